@@ -1,0 +1,19 @@
+# Third-party libraries from Debian 12 packages. Two of them ship no usable CMake package
+# (Bullet's is broken, Recast/Detour has none), so imported targets are made here.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(GTest CONFIG REQUIRED)
+find_package(benchmark CONFIG QUIET)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(KB_${lib}_LIBRARY NAMES ${lib} REQUIRED)
+  add_library(recast::${lib} SHARED IMPORTED)
+  set_target_properties(recast::${lib} PROPERTIES
+    IMPORTED_LOCATION ${KB_${lib}_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES /usr/include/recastnavigation)
+endforeach()

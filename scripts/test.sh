@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite (extra arguments go to ctest, e.g. -L core).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh"
+"$here/tools/check_layers.sh"
+jobs=$(nproc 2>/dev/null || echo 2)
+cd "$here/build"
+ctest --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,28 @@
+#pragma once
+// Template: a detached tree of scene objects that World::instantiate copies. Its objects belong
+// to no world and run no hooks; a copy gets fresh components whose declared fields are copied,
+// with references inside the tree pointing into the copy.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/scene_object.h"
+
+namespace kb {
+
+class Template : public Asset {
+public:
+  static constexpr const char* kAssetKind = "Template";
+  Template() = default;
+  ~Template() override;
+
+  // The first object created is the root.
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject* root() const { return objects_.empty() ? nullptr : objects_.front().get(); }
+
+private:
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+}  // namespace kb
