@@ -6,6 +6,8 @@
 // callbacks, nextFixedStep routines), update, routines, animation, lateUpdate, destruction and
 // scene loads, rendering.
 #include <cstdint>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +106,14 @@ public:
   AssetLibrary& assets() { return assets_; }
   Random& random() { return random_; }
 
+  // Per-world services of higher modules (the physics world, the mixer, the input state...),
+  // looked up by type. Not owned; a module sets its service when it is installed.
+  template <class T> void setService(T* service) { services_[typeid(T)] = service; }
+  template <class T> T* service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   // Destroys every live object that is not kept across scenes, now (scene unload).
   void unloadScene();
   // Carries out deferred destruction now (step 9; also used by tests).
@@ -136,6 +146,7 @@ private:
   SceneManager scenes_;
   AssetLibrary assets_;
   Random random_;
+  std::map<std::type_index, void*> services_;
 
   double time_ = 0.0, fixedTime_ = 0.0, unscaledTime_ = 0.0, accumulator_ = 0.0;
   float deltaTime_ = 0.0f, unscaledDeltaTime_ = 0.0f, fixedDeltaTime_ = 0.02f, timeScale_ = 1.0f;
