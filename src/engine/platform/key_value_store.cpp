@@ -1,0 +1,216 @@
+#include "engine/platform/key_value_store.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+namespace kb {
+
+namespace {
+
+KeyValueStore* gCurrent = nullptr;
+
+bool validKey(const std::string& key) {
+  if (key.empty()) return false;
+  for (char c : key)
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return false;
+  return true;
+}
+
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+bool unescape(const std::string& s, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') { out += s[i]; continue; }
+    if (++i >= s.size()) return false;
+    if (s[i] == '\\') out += '\\';
+    else if (s[i] == 'n') out += '\n';
+    else if (s[i] == 'r') out += '\r';
+    else return false;
+  }
+  return true;
+}
+
+bool parseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+std::string KeyValueStore::defaultFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::string(xdg) + "/keepblade";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/keepblade";
+  return ".keepblade";
+}
+
+KeyValueStore::KeyValueStore(std::string folder)
+    : folder_(std::move(folder)), path_(folder_ + "/store.txt") {
+  load();
+}
+
+KeyValueStore* KeyValueStore::current() { return gCurrent; }
+void KeyValueStore::setCurrent(KeyValueStore* store) { gCurrent = store; }
+
+int KeyValueStore::getInt(const std::string& key, int defaultValue) const {
+  auto it = ints_.find(key);
+  return it == ints_.end() ? defaultValue : it->second;
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) const {
+  auto it = strings_.find(key);
+  return it == strings_.end() ? defaultValue : it->second;
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const {
+  return ints_.count(key) != 0 || strings_.count(key) != 0;
+}
+
+void KeyValueStore::setInt(const std::string& key, int value) {
+  if (!validKey(key)) return;
+  strings_.erase(key);
+  ints_[key] = value;
+  dirty_.insert(key);
+}
+
+void KeyValueStore::setString(const std::string& key, const std::string& value) {
+  if (!validKey(key)) return;
+  ints_.erase(key);
+  strings_[key] = value;
+  dirty_.insert(key);
+}
+
+void KeyValueStore::deleteKey(const std::string& key) {
+  ints_.erase(key);
+  strings_.erase(key);
+}
+
+bool KeyValueStore::load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return true;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) {
+    moveAside("cannot be read");
+    return false;
+  }
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> strings;
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    std::size_t sp1 = line.find(' ');
+    std::size_t sp2 = sp1 == std::string::npos ? sp1 : line.find(' ', sp1 + 1);
+    if (sp1 != 1 || sp2 == std::string::npos) {
+      moveAside("line " + std::to_string(lineNo) + " is malformed");
+      return false;
+    }
+    std::string key = line.substr(2, sp2 - 2);
+    std::string value = line.substr(sp2 + 1);
+    if (!validKey(key)) {
+      moveAside("line " + std::to_string(lineNo) + " has a bad key");
+      return false;
+    }
+    if (line[0] == 'i') {
+      int v = 0;
+      if (!parseInt(value, v)) {
+        moveAside("line " + std::to_string(lineNo) + " has a bad integer");
+        return false;
+      }
+      ints[key] = v;
+    } else if (line[0] == 's') {
+      std::string v;
+      if (!unescape(value, v)) {
+        moveAside("line " + std::to_string(lineNo) + " has a bad escape");
+        return false;
+      }
+      strings[key] = v;
+    } else {
+      moveAside("line " + std::to_string(lineNo) + " has an unknown kind");
+      return false;
+    }
+  }
+  ints_ = std::move(ints);
+  strings_ = std::move(strings);
+  return true;
+}
+
+void KeyValueStore::moveAside(const std::string& why) {
+  std::error_code ec;
+  std::string target;
+  for (int n = 1;; ++n) {
+    target = path_ + ".corrupt-" + std::to_string(n);
+    if (!std::filesystem::exists(target, ec)) break;
+  }
+  std::filesystem::rename(path_, target, ec);
+  if (ec) {
+    Log::write("warning: store " + path_ + " " + why + " and could not be moved aside: " + ec.message() +
+               "; using defaults");
+  } else {
+    setAside_ = target;
+    Log::write("warning: store " + path_ + " " + why + "; moved to " + target + ", using defaults");
+  }
+  ints_.clear();
+  strings_.clear();
+}
+
+bool KeyValueStore::save() {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::string tmp = path_ + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    Log::write("warning: store " + path_ + " cannot be written: " + std::strerror(errno));
+    return false;
+  }
+  std::ostringstream out;
+  for (auto& [k, v] : ints_) out << "i " << k << ' ' << v << '\n';
+  for (auto& [k, v] : strings_) out << "s " << k << ' ' << escape(v) << '\n';
+  std::string text = out.str();
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    Log::write("warning: store " + path_ + " cannot be written: " + std::strerror(errno));
+    std::remove(tmp.c_str());
+    return false;
+  }
+  for (const std::string& key : dirty_) {
+    if (auto it = ints_.find(key); it != ints_.end()) Trace::emit("store", {{"key", key}, {"value", it->second}});
+    else if (auto st = strings_.find(key); st != strings_.end())
+      Trace::emit("store", {{"key", key}, {"value", st->second}});
+  }
+  dirty_.clear();
+  return true;
+}
+
+}  // namespace kb
