@@ -29,7 +29,7 @@ public:
   Transform& transform() const;
   World& world() const;
 
-  template <class T> T* getComponent() const;
+  template <class T> T* getComponent() const;  // defined in scene_object.h
   // True once the component has been destroyed (destruction itself happens at the end of the frame).
   bool isDestroyed() const { return destroyed_; }
 
@@ -90,10 +90,4 @@ private:
   std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 
-}  // namespace kb
-
-#include "engine/core/scene_object.h"
-
-namespace kb {
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
 }  // namespace kb

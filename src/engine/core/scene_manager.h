@@ -48,7 +48,8 @@ public:
   // Replaces the current scene at the end of this frame.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);
-  // Prepares the scene over the next frames, then replaces the current one.
+  // Prepares the scene over the next frames (one slice a frame, progress up to 0.9), then, once
+  // allowSceneActivation holds, replaces the current one at the end of a frame (progress 1, done).
   std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
 
   const std::string& activeSceneName() const { return active_; }
@@ -76,6 +77,7 @@ private:
   std::string pending_;
   std::shared_ptr<AsyncLoad> async_;
   std::unique_ptr<SceneBuild> asyncBuild_;
+  bool asyncPrepared_ = false;
   std::vector<std::function<void(const std::string&)>> loaded_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/transform.h"
 
 namespace kb {
@@ -76,8 +77,10 @@ private:
   friend class World;
   friend class Transform;
   friend class Template;
-  void refreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& turnedOn,
-                                std::vector<SceneObject*>& turnedOff);
+  // Recomputes activeInHierarchy below this object and runs the enable/disable hooks.
+  void refreshActivation();
+  void refreshAfterReparent() { refreshActivation(); }
+  void collectActivation(bool parentActive, std::vector<SceneObject*>& on, std::vector<SceneObject*>& off);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -115,5 +118,7 @@ template <class T> T* SceneObject::getComponentInParent() const {
     if (T* t = o->getComponent<T>()) return t;
   return nullptr;
 }
+
+template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
 
 }  // namespace kb

@@ -88,6 +88,8 @@ public:
   std::uint64_t changeStamp() const { return stamp_; }
 
 private:
+  friend class SceneObject;
+  friend class World;
   void markDirty();
   void detachFromParent();
 

@@ -125,6 +125,7 @@ private:
 
   void registerBehaviour(Behaviour* b);
   void runCreateAndEnable(SceneObject& o);
+  void enliven(Behaviour& b);
   void runDisable(SceneObject& o);
   void runStarts();
   void runFixedSteps(float scaledDelta);
