@@ -13,6 +13,7 @@
 #include "engine/core/field_value.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/log.h"
+#include "engine/core/object_copy.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"

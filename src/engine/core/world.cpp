@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/object_copy.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
 
@@ -105,73 +106,18 @@ void World::runDisable(SceneObject& o) {
   }
 }
 
-namespace {
-
-// Rewrites references into the source tree so they point into the copy.
-FieldValue remap(const FieldValue& v, const std::unordered_map<const SceneObject*, SceneObject*>& objects,
-                 const std::unordered_map<const Component*, Component*>& components) {
-  if (auto* o = v.as<SceneObject*>()) {
-    auto it = objects.find(*o);
-    return it == objects.end() ? v : FieldValue(it->second);
-  }
-  if (auto* c = v.as<Component*>()) {
-    auto it = components.find(*c);
-    return it == components.end() ? v : FieldValue(it->second);
-  }
-  if (auto* l = v.as<FieldList>()) {
-    FieldList out;
-    out.reserve(l->size());
-    for (auto& e : *l) out.push_back(remap(e, objects, components));
-    return FieldValue(std::move(out));
-  }
-  return v;
-}
-
-}  // namespace
-
 SceneObject* World::instantiate(const SceneObject& original, const glm::vec3& position,
                                 const glm::quat& rotation, SceneObject* parent) {
-  std::unordered_map<const SceneObject*, SceneObject*> objects;
-  std::unordered_map<const Component*, Component*> components;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  TypeRegistry& reg = TypeRegistry::instance();
-
-  // Structure: objects, transforms and fresh components, all pending.
-  auto copyTree = [&](auto& self, const SceneObject& src, SceneObject* dstParent) -> SceneObject* {
-    SceneObject* dst = createObject(src.name_, dstParent);
-    dst->tag_ = src.tag_;
-    dst->layer_ = src.layer_;
-    dst->activeSelf_ = src.activeSelf_;
-    dst->transform_.localPosition_ = src.transform_.localPosition_;
-    dst->transform_.localRotation_ = src.transform_.localRotation_;
-    dst->transform_.localScale_ = src.transform_.localScale_;
-    dst->transform_.markDirty();
-    objects[&src] = dst;
-    for (auto& c : src.components_) {
-      if (c->isDestroyed()) continue;
-      const TypeInfo* info = reg.typeOf(*c);
-      if (!info || !info->create) continue;  // unregistered components are not copied
-      auto copy = info->create();
-      if (auto* sb = dynamic_cast<const Behaviour*>(c.get()))
-        if (auto* db = dynamic_cast<Behaviour*>(copy.get())) db->enabled_ = sb->enabled_;
-      Component& ref = dst->attach(std::move(copy));
-      components[c.get()] = &ref;
-      pairs.emplace_back(c.get(), &ref);
-    }
-    for (Transform* child : src.transform_.children()) self(self, child->object(), dst);
-    return dst;
-  };
-  SceneObject* root = copyTree(copyTree, original, parent);
+  SceneObject* root = copyPending(original, parent);
   root->transform_.setPosition(position);
   root->transform_.setRotation(rotation);
-
-  // Fields, with references into the source tree redirected to the copy.
-  for (auto& [src, dst] : pairs) {
-    const TypeInfo* info = reg.typeOf(*src);
-    for (const FieldInfo* f : info->fields()) f->set(*dst, remap(f->get(*src), objects, components));
-  }
   activate(*root);
   return root;
+}
+
+SceneObject* World::copyPending(const SceneObject& original, SceneObject* parent) {
+  return copyObjectTree(original, parent,
+                        [this](const std::string& name, SceneObject* p) { return createObject(name, p); });
 }
 
 SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent) {

@@ -51,6 +51,8 @@ public:
   SceneObject* instantiate(const SceneObject& original, const glm::vec3& position,
                            const glm::quat& rotation, SceneObject* parent = nullptr);
   SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // The copy without activation: a pending tree (scene building, tests).
+  SceneObject* copyPending(const SceneObject& original, SceneObject* parent = nullptr);
   SceneObject* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                            SceneObject* parent = nullptr);
   // Destroys at the end of the frame (after `delay` seconds of game time when given).
