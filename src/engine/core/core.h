@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/settings.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
 #include "engine/core/transform.h"

@@ -21,6 +21,9 @@ World::~World() {
     for (auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->stopAllRoutines();
   objects_.clear();
+  systems_.clear();
+  // Module objects go last, newest first.
+  while (!owned_.empty()) owned_.pop_back();
   if (gCurrent == this) gCurrent = nullptr;
 }
 

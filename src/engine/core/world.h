@@ -111,6 +111,11 @@ public:
   // Per-world services of higher modules (the physics world, the mixer, the input state...),
   // looked up by type. Not owned; a module sets its service when it is installed.
   template <class T> void setService(T* service) { services_[typeid(T)] = service; }
+  // Keeps a module's object alive as long as the world (released after every scene object).
+  template <class T> T* adopt(std::shared_ptr<T> thing) {
+    owned_.push_back(thing);
+    return thing.get();
+  }
   template <class T> T* service() const {
     auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
@@ -150,6 +155,7 @@ private:
   AssetLibrary assets_;
   Random random_;
   std::map<std::type_index, void*> services_;
+  std::vector<std::shared_ptr<void>> owned_;
 
   double time_ = 0.0, fixedTime_ = 0.0, unscaledTime_ = 0.0, accumulator_ = 0.0;
   float deltaTime_ = 0.0f, unscaledDeltaTime_ = 0.0f, fixedDeltaTime_ = 0.02f, timeScale_ = 1.0f;
