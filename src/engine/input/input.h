@@ -1,0 +1,151 @@
+#pragma once
+// engine/input: keys, named buttons and axes, the device back key and touches.
+//
+// Input is a World service (world.service<Input>()) and a FrameSystem. Between frames the
+// platform (or the input-script player) feeds raw events through the feeding calls; at step 1 of
+// the frame Input turns them into this frame's state, which every reader of the frame sees alike.
+// Named buttons and axes combine every source bound to them: keyboard and gamepad through the
+// bindings data file (InputBindings), on-screen controls (engine/ui) and the input script.
+//
+// "Went down": a press is seen by every physics step of the frame in which it happened and by
+// every per-frame reader of that frame. If that frame runs no physics step, the press stays
+// "went down" for physics readers until a physics step of a later frame has seen it, so a press
+// is never lost; per-frame readers still see it only in its own frame. The same holds for
+// "went up". Repeated key-down events of a held key (auto-repeat) are not new presses.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/frame_system.h"
+#include "engine/input/input_bindings.h"
+#include "engine/input/input_switch.h"
+
+namespace kb {
+
+class World;
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
+
+// One finger (or the mouse's left button, id -1) as seen in this frame. Positions are window
+// pixels, origin top-left; delta is the movement since the previous frame.
+struct Touch {
+  int id = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 startPosition{0.0f};
+  glm::vec2 delta{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Who drives a virtual button or axis; each source keeps its own state and the named button or
+// axis combines them.
+enum class InputSource : std::uint8_t { Controls, Script };
+
+class Input : public FrameSystem {
+public:
+  static constexpr int kOrder = -1000;  // before every other system's step-1 work
+
+  Input();
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Becomes `world`'s Input service and joins its frame. Uninstalls itself when destroyed.
+  void install(World& world);
+  // The current world's Input; throws std::logic_error when none is installed.
+  static Input& current();
+
+  void setBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+  const InputBindings& bindings() const { return bindings_; }
+
+  // --- feeding (platform side, between frames) ----------------------------------------------
+  // Key names: "A".."Z", "0".."9", "Space", "Escape", "Backspace", "Return", "LeftShift", "Up",
+  // "Down", "Left", "Right", "F1".."F12", ... (InputBindings::isKeyName lists them all).
+  void keyDown(std::string_view keyName);
+  void keyUp(std::string_view keyName);
+  void touchBegin(int id, glm::vec2 px);
+  void touchMove(int id, glm::vec2 px);
+  void touchEnd(int id, glm::vec2 px);
+  void mouseWheel(float delta);
+  // Game-controller names: "a", "b", "x", "y", "back", "start", "leftshoulder", ...; axes
+  // "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger", in −1..1 (y down).
+  void gamepadButton(std::string_view name, bool down);
+  void gamepadAxis(std::string_view name, float value);
+  // The device back key: went down in the next frame, up in the one after.
+  void backKey();
+  void setScreenSize(glm::vec2 px) { screenSize_ = px; }
+
+  // --- virtual sources (on-screen controls and the script) ----------------------------------
+  // Called during step 1 (after this system's beginFrame) they act in the current frame;
+  // called between frames they act in the next one.
+  void setVirtualButton(std::string_view name, bool held, InputSource source = InputSource::Controls);
+  // Holds until changed; 0 releases.
+  void setVirtualAxis(std::string_view name, float value, InputSource source = InputSource::Controls);
+  // A scripted touch-pad drag for the next frame only (axis units of the pad).
+  void addPadDrag(glm::vec2 drag) { pendingPadDrag_ += drag; }
+  glm::vec2 padDrag() const { return padDrag_; }
+  // A tap on the UI button with this object name; engine/ui takes the taps each frame.
+  void requestTap(std::string objectName) { pendingTaps_.push_back(std::move(objectName)); }
+  std::vector<std::string> takeTaps();
+
+  // --- queries (game side) -------------------------------------------------------------------
+  bool getButtonDown(std::string_view name) const;
+  bool getButton(std::string_view name) const;
+  bool getButtonUp(std::string_view name) const;
+  // Largest-magnitude value among the axis's sources; stick axes are in −1..1.
+  float getAxis(std::string_view name) const;
+  bool getKeyDown(std::string_view keyName) const;
+  bool getKey(std::string_view keyName) const;
+  bool getKeyUp(std::string_view keyName) const;
+  // The device back key or a key or gamepad button bound to "back" went down this frame.
+  bool backKeyDown() const;
+  const std::vector<Touch>& touches() const { return touches_; }
+  const Touch* touch(int id) const;
+  float mouseWheelDelta() const { return wheel_; }
+  glm::vec2 screenSize() const { return screenSize_; }
+
+  // --- frame ---------------------------------------------------------------------------------
+  void beginFrame(World& world) override;
+  void afterPhysicsStep(World& world) override;
+  void endFrame(World& world) override;
+
+private:
+  struct RawTouch {
+    glm::vec2 position{0.0f};
+    glm::vec2 lastFramePosition{0.0f};
+    glm::vec2 startPosition{0.0f};
+    bool began = false;     // began since the last frame
+    bool ended = false;     // ended since the last frame
+    bool reported = false;  // has been reported as Began
+  };
+  using SwitchMap = std::map<std::string, InputSwitch, std::less<>>;
+
+  bool physicsReader() const;
+  bool down(const InputSwitch* s) const { return s && s->wentDown(clock_, physicsReader()); }
+  bool up(const InputSwitch* s) const { return s && s->wentUp(clock_, physicsReader()); }
+  static const InputSwitch* find(const SwitchMap& m, std::string_view name);
+  static InputSwitch& at(SwitchMap& m, std::string_view name);
+  template <class Fn> bool anySource(std::string_view button, Fn fn) const;
+
+  World* world_ = nullptr;
+  InputBindings bindings_;
+  InputClock clock_;
+  bool inFrame_ = false;  // between this system's beginFrame and the end of the frame
+  SwitchMap keys_, padButtons_;
+  SwitchMap virtualButtons_[2];
+  std::map<std::string, float, std::less<>> padAxes_;
+  std::map<std::string, float, std::less<>> virtualAxes_[2];
+  InputSwitch deviceBack_;
+  int deviceBackPresses_ = 0;
+  std::map<int, RawTouch> rawTouches_;
+  std::vector<Touch> touches_;
+  float pendingWheel_ = 0.0f, wheel_ = 0.0f;
+  glm::vec2 pendingPadDrag_{0.0f}, padDrag_{0.0f};
+  std::vector<std::string> pendingTaps_;
+  glm::vec2 screenSize_{1280.0f, 720.0f};
+};
+
+}  // namespace kb
