@@ -105,7 +105,9 @@ public:
   // --- services ------------------------------------------------------------------------------
   RoutineScheduler& routines() { return routines_; }
   SceneManager& scenes() { return scenes_; }
+  const SceneManager& scenes() const { return scenes_; }
   AssetLibrary& assets() { return assets_; }
+  const AssetLibrary& assets() const { return assets_; }
   Random& random() { return random_; }
 
   // Per-world services of higher modules (the physics world, the mixer, the input state...),

@@ -1,0 +1,118 @@
+#include "app/game_app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/trace_writer.h"
+#include "engine/core/data_error.h"
+#include "engine/core/log.h"
+#include "engine/core/type_registry.h"
+#include "engine/data/data.h"
+#include "state/game_constants.h"
+
+namespace app {
+
+namespace {
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+constexpr float kDefaultHeadlessSeconds = 10.0f;
+}  // namespace
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  kb::KeyValueStore::setCurrent(nullptr);
+  if (trace_) world_.removeSystem(trace_.get());
+}
+
+void GameApp::registerAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+  reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
+}
+
+std::string GameApp::defaultDataDir() {
+  // Beside the program (installed or built), else the source tree it was built from.
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "data";
+    if (std::filesystem::is_directory(beside / "scenes", ec)) return beside.string();
+  }
+  return KB_SOURCE_DATA_DIR;
+}
+
+std::string GameApp::firstScene() const {
+  if (options_.scene) return *options_.scene;
+  auto names = world_.scenes().source()->sceneNames();
+  if (names.empty() || !std::filesystem::exists(world_.assets().dataDir() + "/scenes/" + names.front() + ".json"))
+    throw UsageError("there is no start scene yet: give one with --scene (for example --scene Sandbox)");
+  return names.front();
+}
+
+void GameApp::watchGameValues() {
+  auto& t = *trace_;
+  t.watch("currentGameState", [] { return kb::FieldValue(std::string(gameStateName(GameConstants::currentGameState))); });
+  t.watch("currentLevel", [] { return kb::FieldValue(GameConstants::currentLevel); });
+  t.watch("unlockedLevel", [] { return kb::FieldValue(GameConstants::unlockedLevel); });
+  t.watch("EnemyDiedCounter", [] { return kb::FieldValue(GameConstants::EnemyDiedCounter); });
+  t.watch("EnemyDiedByArrowCounter", [] { return kb::FieldValue(GameConstants::EnemyDiedByArrowCounter); });
+  t.watch("EnemyDiedBySurrikenCounter", [] { return kb::FieldValue(GameConstants::EnemyDiedBySurrikenCounter); });
+  t.watch("isDungeonModeActivated", [] { return kb::FieldValue(GameConstants::isDungeonModeActivated); });
+  t.watch("currentDungeonLevel", [] { return kb::FieldValue(GameConstants::currentDungeonLevel); });
+  t.watch("isShieldVisible", [] { return kb::FieldValue(GameConstants::isShieldVisible); });
+  t.watch("timeScale", [this] { return kb::FieldValue(world_.timeScale()); });
+  for (const char* f : {"currentHealth", "maxArrowContains", "maxSurrikenContains", "weaponState", "baseState", "isDied"})
+    t.watchComponentField(std::string("hero.") + f, "HeroCtrl", f);
+  t.watchComponentField("camera.camState", "HeroCamera", "camState");
+  t.watchComponentField("hud.currentMeue", "HUD", "currentMeue");
+}
+
+void GameApp::setUp() {
+  registerAllTypes();
+  world_.random().setSeed(options_.seed);
+  if (options_.trace) {
+    std::ostream* out = &std::cout;
+    if (*options_.trace != "-") {
+      traceFile_.open(*options_.trace, std::ios::binary | std::ios::trunc);
+      if (!traceFile_) throw UsageError("cannot write the trace to \"" + *options_.trace + "\"");
+      out = &traceFile_;
+    }
+    trace_ = std::make_unique<TraceWriter>(world_, *out);
+    world_.addSystem(trace_.get());
+    watchGameValues();
+    world_.scenes().onSceneLoaded([this](const std::string& name) { trace_->event("scene", {{"name", name}}); });
+  }
+  const std::string dataDir = options_.dataDir ? *options_.dataDir : defaultDataDir();
+  if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
+  kb::installData(world_, dataDir);
+  store_ = std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
+  kb::KeyValueStore::setCurrent(store_.get());
+  GameConstants::loadSettings();
+  if (options_.level) GameConstants::currentLevel = *options_.level;
+}
+
+int GameApp::runHeadless() {
+  long frames = options_.frames ? *options_.frames
+                                : static_cast<long>((options_.seconds ? *options_.seconds : kDefaultHeadlessSeconds) /
+                                                        kHeadlessStep +
+                                                    0.5f);
+  for (long i = 0; i < frames; ++i) world_.frame(kHeadlessStep);
+  return 0;
+}
+
+int GameApp::run() {
+  setUp();
+  world_.scenes().loadNow(firstScene());
+  if (options_.mode == Options::Mode::Screenshot) throw UsageError("--screenshot is not available in this build yet");
+  if (options_.mode == Options::Mode::Window) {
+    kb::Log::write("no window support in this build: running headless");
+  }
+  return runHeadless();
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// GameApp: one run of the game. It registers every component type, installs the engine modules
+// into a World, opens the store and the trace, loads the first scene and runs the frames: a fixed
+// step without a clock in headless mode, or the window's real-time loop.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+#include "engine/platform/key_value_store.h"
+
+namespace app {
+
+class TraceWriter;
+
+class GameApp {
+public:
+  explicit GameApp(Options options);
+  ~GameApp();
+  // Runs to the end; returns the exit status (0, or 3 after a data error).
+  int run();
+
+  kb::World& world() { return world_; }
+
+  // Every component type and enumeration of the engine and the game (idempotent).
+  static void registerAllTypes();
+  // The data folder used when --data-dir is not given.
+  static std::string defaultDataDir();
+
+private:
+  void setUp();
+  std::string firstScene() const;
+  int runHeadless();
+  void watchGameValues();
+
+  Options options_;
+  kb::World world_;
+  std::unique_ptr<kb::KeyValueStore> store_;
+  std::ofstream traceFile_;
+  std::unique_ptr<TraceWriter> trace_;
+};
+
+}  // namespace app

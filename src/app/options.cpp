@@ -1,0 +1,104 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+double number(const std::string& opt, const std::string& v) {
+  char* end = nullptr;
+  errno = 0;
+  double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end || errno) throw UsageError(opt + " expects a number, got \"" + v + "\"");
+  return d;
+}
+
+long whole(const std::string& opt, const std::string& v) {
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || errno) throw UsageError(opt + " expects a whole number, got \"" + v + "\"");
+  return n;
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: keepblade                                    play in a window\n"
+         "       keepblade --headless [--seconds S | --frames N] [--scene NAME] [--level N] [--seed K]\n"
+         "                 [--input FILE] [--trace FILE|-] [--save-dir DIR] [--data-dir DIR] [--no-ads]\n"
+         "       keepblade --screenshot FILE.png [--scene NAME] [--level N] [--seconds S] [--size WxH]\n"
+         "       keepblade --help | --version\n";
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  bool headless = false, screenshot = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.mode = Options::Mode::Help;
+      return o;
+    } else if (a == "--version") {
+      o.mode = Options::Mode::Version;
+      return o;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--screenshot") {
+      screenshot = true;
+      o.screenshotFile = value();
+    } else if (a == "--seconds") {
+      double s = number(a, value());
+      if (s < 0) throw UsageError("--seconds must not be negative");
+      o.seconds = static_cast<float>(s);
+    } else if (a == "--frames") {
+      long n = whole(a, value());
+      if (n < 0) throw UsageError("--frames must not be negative");
+      o.frames = n;
+    } else if (a == "--scene") {
+      o.scene = value();
+    } else if (a == "--level") {
+      long n = whole(a, value());
+      if (n < 0 || n > 8) throw UsageError("--level must be 0 to 8, got " + std::to_string(n));
+      o.level = static_cast<int>(n);
+    } else if (a == "--seed") {
+      long n = whole(a, value());
+      o.seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--input") {
+      o.inputScript = value();
+    } else if (a == "--trace") {
+      o.trace = value();
+    } else if (a == "--save-dir") {
+      o.saveDir = value();
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+    } else if (a == "--no-ads") {
+      o.noAds = true;
+    } else if (a == "--size") {
+      const std::string& v = value();
+      std::size_t x = v.find('x');
+      if (x == std::string::npos) throw UsageError("--size expects WxH, got \"" + v + "\"");
+      long w = whole("--size", v.substr(0, x)), h = whole("--size", v.substr(x + 1));
+      if (w < 16 || h < 16 || w > 8192 || h > 8192) throw UsageError("--size must be between 16x16 and 8192x8192");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+      o.sizeGiven = true;
+    } else {
+      throw UsageError("unknown option \"" + a + "\" (see keepblade --help)");
+    }
+  }
+  if (headless && screenshot) throw UsageError("--headless and --screenshot do not go together");
+  if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
+  if (o.frames && screenshot) throw UsageError("--screenshot takes --seconds, not --frames");
+  if (o.sizeGiven && !screenshot) throw UsageError("--size goes with --screenshot");
+  o.mode = headless ? Options::Mode::Headless : screenshot ? Options::Mode::Screenshot : Options::Mode::Window;
+  return o;
+}
+
+}  // namespace app

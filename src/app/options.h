@@ -1,0 +1,35 @@
+#pragma once
+// The command line (docs/command-line.md). parseOptions throws UsageError with a one-line message
+// for anything it does not understand; the program then exits with status 2.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  enum class Mode { Window, Headless, Screenshot, Help, Version } mode = Mode::Window;
+  std::optional<float> seconds;
+  std::optional<long> frames;
+  std::optional<std::string> scene;
+  std::optional<int> level;
+  std::uint64_t seed = 1;
+  std::optional<std::string> inputScript;
+  std::optional<std::string> trace;  // a file, or "-" for standard output
+  std::optional<std::string> saveDir;
+  std::optional<std::string> dataDir;
+  bool noAds = false;
+  std::string screenshotFile;
+  int width = 1280, height = 720;
+  bool sizeGiven = false;
+};
+
+Options parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace app
