@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/sandbox_director.h"
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
@@ -32,6 +33,7 @@ void GameApp::registerAllTypes() {
   if (done) return;
   done = true;
   kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+  reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
 }
 
