@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+using app::Options;
+using app::parseOptions;
+using app::UsageError;
+
+namespace {
+
+TEST(Options, HeadlessRunWithEverything) {
+  Options o = parseOptions({"--headless", "--seconds", "2.5", "--scene", "GamePlay", "--level", "3", "--seed", "9",
+                            "--input", "in.txt", "--trace", "-", "--save-dir", "/tmp/s", "--data-dir", "d", "--no-ads"});
+  EXPECT_EQ(o.mode, Options::Mode::Headless);
+  EXPECT_FLOAT_EQ(*o.seconds, 2.5f);
+  EXPECT_EQ(*o.scene, "GamePlay");
+  EXPECT_EQ(*o.level, 3);
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_EQ(*o.trace, "-");
+  EXPECT_TRUE(o.noAds);
+}
+
+TEST(Options, ScreenshotWithSize) {
+  Options o = parseOptions({"--screenshot", "shots/a.png", "--size", "640x360", "--seconds", "1"});
+  EXPECT_EQ(o.mode, Options::Mode::Screenshot);
+  EXPECT_EQ(o.screenshotFile, "shots/a.png");
+  EXPECT_EQ(o.width, 640);
+  EXPECT_EQ(o.height, 360);
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, GiveOneLineErrors) {
+  try {
+    parseOptions(GetParam().args);
+    FAIL() << "accepted";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptions,
+    ::testing::Values(BadCase{{"--fly"}, "unknown option \"--fly\" (see keepblade --help)"},
+                      BadCase{{"--headless", "--seconds"}, "--seconds needs a value"},
+                      BadCase{{"--headless", "--seconds", "soon"}, "--seconds expects a number, got \"soon\""},
+                      BadCase{{"--headless", "--frames", "-3"}, "--frames must not be negative"},
+                      BadCase{{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
+                      BadCase{{"--level", "9"}, "--level must be 0 to 8, got 9"},
+                      BadCase{{"--screenshot", "a.png", "--size", "big"}, "--size expects WxH, got \"big\""},
+                      BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"}));
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Runs the real program: exit statuses, error lines and the byte-identical trace of a seeded run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;  // standard output and standard error together
+};
+
+Result run(const std::string& args) {
+  std::string cmd = std::string(KB_PROGRAM) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+std::string tmpDir(const std::string& name) {
+  std::string d = std::string(KB_BINARY_DIR) + "/test-program/" + name;
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+std::string slurp(const std::string& f) {
+  std::ifstream in(f);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Program, UnknownOptionExitsTwo) {
+  Result r = run("--headless --warp 9");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "keepblade: unknown option \"--warp\" (see keepblade --help)\n");
+}
+
+TEST(Program, HelpAndVersion) {
+  EXPECT_EQ(run("--help").status, 0);
+  Result v = run("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("keepblade ", 0), 0u);
+}
+
+TEST(Program, BrokenSceneExitsThreeNamingFileAndField) {
+  std::string d = tmpDir("broken");
+  std::filesystem::create_directories(d + "/data/scenes");
+  std::ofstream(d + "/data/scenes/Arena.json")
+      << R"({"objects": [{"name": "a", "components": [{"type": "SandboxDirector", "slowAt": "later"}]}]})";
+  Result r = run("--headless --frames 1 --scene Arena --save-dir " + d + "/save --data-dir " + d + "/data");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "keepblade: " + d + "/data/scenes/Arena.json: objects[0].components[0].slowAt: expected a number, got \"later\"\n");
+}
+
+TEST(Program, MissingSceneExitsThree) {
+  std::string d = tmpDir("missing");
+  Result r = run("--headless --frames 1 --scene Nowhere --save-dir " + d);
+  EXPECT_EQ(r.status, 3);
+}
+
+TEST(Program, SameSeedGivesTheSameTraceByteForByte) {
+  std::string d = tmpDir("seeded");
+  const std::string common = " --headless --scene Sandbox --seconds 8 --seed 5 --save-dir " + d + "/save --trace ";
+  ASSERT_EQ(run(common + d + "/a.jsonl").status, 0);
+  ASSERT_EQ(run(common + d + "/b.jsonl").status, 0);
+  std::string a = slurp(d + "/a.jsonl");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, slurp(d + "/b.jsonl"));
+  EXPECT_NE(a.find(R"("ev":"var","name":"timeScale","value":0.5)"), std::string::npos);
+  EXPECT_NE(a.find(R"("ev":"scene","name":"Sandbox")"), std::string::npos);
+}
+
+}  // namespace
