@@ -1,0 +1,241 @@
+#include "engine/input/input.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/world.h"
+
+namespace kb {
+
+Input::Input() : FrameSystem(kOrder) {}
+
+Input::~Input() {
+  if (world_ && World::currentOrNull() == world_) {
+    world_->removeSystem(this);
+    if (world_->service<Input>() == this) world_->setService<Input>(nullptr);
+  }
+}
+
+void Input::install(World& world) {
+  world_ = &world;
+  world.setService<Input>(this);
+  world.addSystem(this);
+}
+
+Input& Input::current() {
+  World* w = World::currentOrNull();
+  Input* in = w ? w->service<Input>() : nullptr;
+  if (!in) throw std::logic_error("no Input installed in the current world");
+  return *in;
+}
+
+// --- feeding -------------------------------------------------------------------------------
+
+const InputSwitch* Input::find(const SwitchMap& m, std::string_view name) {
+  auto it = m.find(name);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+InputSwitch& Input::at(SwitchMap& m, std::string_view name) {
+  auto it = m.find(name);
+  if (it == m.end()) it = m.emplace(std::string(name), InputSwitch{}).first;
+  return it->second;
+}
+
+void Input::keyDown(std::string_view keyName) { at(keys_, keyName).set(true, true, clock_); }
+void Input::keyUp(std::string_view keyName) { at(keys_, keyName).set(false, true, clock_); }
+
+void Input::gamepadButton(std::string_view name, bool down) { at(padButtons_, name).set(down, true, clock_); }
+
+void Input::gamepadAxis(std::string_view name, float value) {
+  auto it = padAxes_.find(name);
+  if (it == padAxes_.end()) it = padAxes_.emplace(std::string(name), 0.0f).first;
+  it->second = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::backKey() { ++deviceBackPresses_; }
+
+void Input::mouseWheel(float delta) { pendingWheel_ += delta; }
+
+void Input::touchBegin(int id, glm::vec2 px) {
+  RawTouch& t = rawTouches_[id];
+  t = RawTouch{};
+  t.position = t.lastFramePosition = t.startPosition = px;
+  t.began = true;
+}
+
+void Input::touchMove(int id, glm::vec2 px) {
+  auto it = rawTouches_.find(id);
+  if (it != rawTouches_.end() && !it->second.ended) it->second.position = px;
+}
+
+void Input::touchEnd(int id, glm::vec2 px) {
+  auto it = rawTouches_.find(id);
+  if (it == rawTouches_.end() || it->second.ended) return;
+  it->second.position = px;
+  it->second.ended = true;
+}
+
+void Input::setVirtualButton(std::string_view name, bool held, InputSource source) {
+  at(virtualButtons_[static_cast<int>(source)], name).set(held, !inFrame_, clock_);
+}
+
+void Input::setVirtualAxis(std::string_view name, float value, InputSource source) {
+  auto& m = virtualAxes_[static_cast<int>(source)];
+  auto it = m.find(name);
+  if (it == m.end()) it = m.emplace(std::string(name), 0.0f).first;
+  it->second = value;
+}
+
+std::vector<std::string> Input::takeTaps() {
+  std::vector<std::string> out;
+  out.swap(pendingTaps_);
+  return out;
+}
+
+// --- frame ---------------------------------------------------------------------------------
+
+void Input::beginFrame(World& world) {
+  world_ = &world;
+  ++clock_.frame;
+  clock_.stepsAtFrameStart = clock_.steps;
+  inFrame_ = true;
+
+  for (SwitchMap* m : {&keys_, &padButtons_, &virtualButtons_[0], &virtualButtons_[1]})
+    for (auto& [name, s] : *m) s.beginFrame(clock_);
+
+  // The device back key has no level of its own: each press is down for one frame, up the next.
+  if (deviceBack_.held()) deviceBack_.set(false, false, clock_);
+  deviceBack_.beginFrame(clock_);
+  if (deviceBackPresses_ > 0) {
+    deviceBackPresses_ = 0;
+    deviceBack_.set(true, false, clock_);
+  }
+
+  wheel_ = pendingWheel_;
+  pendingWheel_ = 0.0f;
+  padDrag_ = pendingPadDrag_;
+  pendingPadDrag_ = glm::vec2(0.0f);
+
+  // Touches: a touch that ended was reported as Ended last frame and is gone now. A touch that
+  // began and ended between two frames is reported Began now and Ended next frame.
+  touches_.clear();
+  for (auto it = rawTouches_.begin(); it != rawTouches_.end();) {
+    RawTouch& t = it->second;
+    Touch out;
+    out.id = it->first;
+    out.startPosition = t.startPosition;
+    if (!t.reported) {
+      t.reported = true;
+      t.began = false;
+      out.position = t.ended ? t.startPosition : t.position;
+      out.phase = TouchPhase::Began;
+      t.lastFramePosition = out.position;
+      touches_.push_back(out);
+      ++it;
+      continue;
+    }
+    out.position = t.position;
+    out.delta = t.position - t.lastFramePosition;
+    t.lastFramePosition = t.position;
+    if (t.ended) {
+      out.phase = TouchPhase::Ended;
+      touches_.push_back(out);
+      it = rawTouches_.erase(it);
+      continue;
+    }
+    out.phase = (out.delta.x != 0.0f || out.delta.y != 0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+    touches_.push_back(out);
+    ++it;
+  }
+}
+
+void Input::afterPhysicsStep(World&) { ++clock_.steps; }
+
+void Input::endFrame(World&) { inFrame_ = false; }
+
+// --- queries -------------------------------------------------------------------------------
+
+bool Input::physicsReader() const { return world_ && world_->inFixedStep(); }
+
+template <class Fn> bool Input::anySource(std::string_view button, Fn fn) const {
+  for (const auto& m : virtualButtons_)
+    if (fn(find(m, button))) return true;
+  if (const ButtonBinding* b = bindings_.button(button)) {
+    for (const std::string& k : b->keys)
+      if (fn(find(keys_, k))) return true;
+    for (const std::string& p : b->gamepadButtons)
+      if (fn(find(padButtons_, p))) return true;
+  }
+  return false;
+}
+
+bool Input::getButtonDown(std::string_view name) const {
+  return anySource(name, [&](const InputSwitch* s) { return down(s); });
+}
+
+bool Input::getButton(std::string_view name) const {
+  return anySource(name, [](const InputSwitch* s) { return s && s->held(); });
+}
+
+bool Input::getButtonUp(std::string_view name) const {
+  return !getButton(name) && anySource(name, [&](const InputSwitch* s) { return up(s); });
+}
+
+float Input::getAxis(std::string_view name) const {
+  float best = 0.0f;
+  auto consider = [&best](float v) {
+    if (std::fabs(v) > std::fabs(best)) best = v;
+  };
+  for (const auto& m : virtualAxes_) {
+    auto it = m.find(name);
+    if (it != m.end()) consider(it->second);
+  }
+  if (const AxisBinding* a = bindings_.axis(name)) {
+    float keys = 0.0f;
+    for (const std::string& k : a->positiveKeys)
+      if (const InputSwitch* s = find(keys_, k); s && s->held()) { keys += 1.0f; break; }
+    for (const std::string& k : a->negativeKeys)
+      if (const InputSwitch* s = find(keys_, k); s && s->held()) { keys -= 1.0f; break; }
+    consider(keys);
+    if (!a->gamepadAxis.empty()) {
+      auto it = padAxes_.find(a->gamepadAxis);
+      if (it != padAxes_.end()) {
+        float v = a->invert ? -it->second : it->second;
+        float mag = std::fabs(v);
+        // Rescaled past the dead zone so the stick still reaches full value smoothly.
+        if (mag <= a->deadZone) v = 0.0f;
+        else v = std::copysign((mag - a->deadZone) / (1.0f - a->deadZone), v);
+        consider(v);
+      }
+    }
+  }
+  return best;
+}
+
+bool Input::getKeyDown(std::string_view keyName) const { return down(find(keys_, keyName)); }
+
+bool Input::getKey(std::string_view keyName) const {
+  const InputSwitch* s = find(keys_, keyName);
+  return s && s->held();
+}
+
+bool Input::getKeyUp(std::string_view keyName) const { return up(find(keys_, keyName)); }
+
+bool Input::backKeyDown() const {
+  // Per frame only: the back key acts once per press, in the frame of the press.
+  if (deviceBack_.wentDown(clock_, false)) return true;
+  for (const std::string& k : bindings_.back.keys)
+    if (const InputSwitch* s = find(keys_, k); s && s->wentDown(clock_, false)) return true;
+  for (const std::string& p : bindings_.back.gamepadButtons)
+    if (const InputSwitch* s = find(padButtons_, p); s && s->wentDown(clock_, false)) return true;
+  return false;
+}
+
+const Touch* Input::touch(int id) const {
+  for (const Touch& t : touches_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+}  // namespace kb

@@ -1,0 +1,110 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/input_bindings.h"
+
+namespace kb {
+
+namespace {
+
+bool toNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+struct LineParser {
+  const std::string& file;
+  int line;
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw InputScriptError(file + ":" + std::to_string(line) + ": " + what);
+  }
+  double number(const std::string& s, const char* what) const {
+    double v = 0.0;
+    if (!toNumber(s, v)) fail("expected " + std::string(what) + ", got \"" + s + "\"");
+    return v;
+  }
+  void arity(const std::vector<std::string>& w, std::size_t n, const char* usage) const {
+    if (w.size() != n) fail("expected \"" + std::string(usage) + "\"");
+  }
+};
+
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text, const std::string& fileName) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+
+    LineParser p{fileName, lineNo};
+    InputEvent e;
+    e.line = lineNo;
+    e.time = p.number(w[0], "a time in seconds");
+    if (e.time < 0.0) p.fail("time must not be negative");
+    if (w.size() < 2) p.fail("expected an event after the time");
+    const std::string& kind = w[1];
+    if (kind == "press") {
+      p.arity(w, 3, "TIME press BUTTON");
+      e.kind = InputEvent::Kind::Press;
+      e.name = w[2];
+    } else if (kind == "hold") {
+      p.arity(w, 4, "TIME hold BUTTON SECONDS");
+      e.kind = InputEvent::Kind::Hold;
+      e.name = w[2];
+      e.a = static_cast<float>(p.number(w[3], "a duration in seconds"));
+      if (e.a <= 0.0f) p.fail("hold duration must be positive");
+    } else if (kind == "axis") {
+      p.arity(w, 4, "TIME axis NAME VALUE");
+      e.kind = InputEvent::Kind::Axis;
+      e.name = w[2];
+      e.a = static_cast<float>(p.number(w[3], "an axis value"));
+    } else if (kind == "pad") {
+      p.arity(w, 4, "TIME pad HORIZONTAL VERTICAL");
+      e.kind = InputEvent::Kind::Pad;
+      e.a = static_cast<float>(p.number(w[2], "a horizontal drag value"));
+      e.b = static_cast<float>(p.number(w[3], "a vertical drag value"));
+    } else if (kind == "key") {
+      p.arity(w, 3, "TIME key KEY");
+      e.kind = InputEvent::Kind::Key;
+      e.name = w[2];
+      if (!InputBindings::isKeyName(e.name)) p.fail("unknown key \"" + e.name + "\"");
+    } else if (kind == "back") {
+      p.arity(w, 2, "TIME back");
+      e.kind = InputEvent::Kind::Back;
+    } else if (kind == "tap") {
+      p.arity(w, 3, "TIME tap OBJECT_NAME");
+      e.kind = InputEvent::Kind::Tap;
+      e.name = w[2];
+    } else {
+      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back or tap)");
+    }
+    script.events.push_back(std::move(e));
+  }
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const InputEvent& x, const InputEvent& y) { return x.time < y.time; });
+  return script;
+}
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputScriptError(path + ": cannot read the input script");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), path);
+}
+
+}  // namespace kb

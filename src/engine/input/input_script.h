@@ -1,0 +1,42 @@
+#pragma once
+// InputScript: a recorded player, one event a line (format in docs/input.md):
+//
+//   1.0 press Jump        # the named button goes down in the frame at 1.0 s, up the next frame
+//   1.0 hold Punch 0.5    # held for 0.5 s
+//   0.0 axis Vertical 1   # a scripted axis value, kept until the next axis line of that name
+//   2.0 pad 0.3 0         # a touch-pad drag for one frame (horizontal, vertical)
+//   3.0 key 1             # a keyboard key, down for one frame
+//   4.0 back              # the device back key
+//   5.0 tap PlayButton    # a finger tap on the UI button with that object name
+//
+// Times are seconds of real time since the start of the run. A malformed line throws
+// InputScriptError ("file:line: what"); the program reports it and exits with status 2.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+class InputScriptError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct InputEvent {
+  enum class Kind { Press, Hold, Axis, Pad, Key, Back, Tap };
+  double time = 0.0;
+  Kind kind = Kind::Press;
+  std::string name;        // button, axis, key or object name
+  float a = 0.0f, b = 0.0f;  // hold: seconds; axis: value; pad: horizontal, vertical
+  int line = 0;
+};
+
+class InputScript {
+public:
+  static InputScript parse(const std::string& text, const std::string& fileName);
+  static InputScript load(const std::string& path);
+
+  std::vector<InputEvent> events;  // in time order; equal times keep the file's order
+};
+
+}  // namespace kb
