@@ -103,7 +103,7 @@ int GameApp::runHeadless() {
                                 : static_cast<long>((options_.seconds ? *options_.seconds : kDefaultHeadlessSeconds) /
                                                         kHeadlessStep +
                                                     0.5f);
-  for (long i = 0; i < frames; ++i) world_.frame(kHeadlessStep);
+  for (long i = 0; i < frames && !world_.quitRequested(); ++i) world_.frame(kHeadlessStep);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/object_copy.h"
 #include "engine/core/template.h"
+#include "engine/core/trace.h"
 #include "engine/core/type_registry.h"
 
 namespace kb {
@@ -224,6 +225,12 @@ void World::compactLists() {
   std::erase_if(fixedList_, [](Behaviour* b) { return b->isDestroyed() || !b->hasHook(Behaviour::kFixedUpdate); });
   std::erase_if(lateList_, [](Behaviour* b) { return b->isDestroyed() || !b->hasHook(Behaviour::kLateUpdate); });
   std::erase_if(startQueue_, gone);
+}
+
+void World::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  Trace::emit("quit");
 }
 
 void World::keepAcrossScenes(SceneObject* object) {

@@ -123,6 +123,10 @@ public:
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // The game asks to end the run: traced as `quit`; the runner stops after the current frame.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
   // Destroys every live object that is not kept across scenes, now (scene unload).
   void unloadScene();
   // Carries out deferred destruction now (step 9; also used by tests).
@@ -151,6 +155,7 @@ private:
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<FrameSystem*> systems_;
   bool needsCompaction_ = false;
+  bool quitRequested_ = false;
 
   RoutineScheduler routines_;
   SceneManager scenes_;
