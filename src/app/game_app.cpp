@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/data/data.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script_player.h"
 #include "state/game_constants.h"
 
 namespace app {
@@ -26,6 +28,23 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
   kb::KeyValueStore::setCurrent(nullptr);
   if (trace_) world_.removeSystem(trace_.get());
+  script_.reset();
+  input_.reset();
+}
+
+void GameApp::setUpInput(const std::string& dataDir) {
+  input_ = std::make_unique<kb::Input>();
+  const std::string bindings = dataDir + "/input/bindings.json";
+  if (std::filesystem::exists(bindings)) input_->setBindings(kb::InputBindings::load(bindings));
+  input_->install(world_);
+  if (options_.inputScript) {
+    try {
+      script_ = std::make_unique<kb::InputScriptPlayer>(kb::InputScript::load(*options_.inputScript), *input_);
+    } catch (const kb::InputScriptError& e) {
+      throw UsageError(e.what());
+    }
+    script_->install(world_);
+  }
 }
 
 void GameApp::registerAllTypes() {
@@ -92,6 +111,7 @@ void GameApp::setUp() {
   const std::string dataDir = options_.dataDir ? *options_.dataDir : defaultDataDir();
   if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
   kb::installData(world_, dataDir);
+  setUpInput(dataDir);
   store_ = std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
   GameConstants::loadSettings();

@@ -10,6 +10,11 @@
 #include "engine/core/world.h"
 #include "engine/platform/key_value_store.h"
 
+namespace kb {
+class Input;
+class InputScriptPlayer;
+}  // namespace kb
+
 namespace app {
 
 class TraceWriter;
@@ -33,12 +38,15 @@ private:
   std::string firstScene() const;
   int runHeadless();
   void watchGameValues();
+  void setUpInput(const std::string& dataDir);
 
   Options options_;
   kb::World world_;
   std::unique_ptr<kb::KeyValueStore> store_;
   std::ofstream traceFile_;
   std::unique_ptr<TraceWriter> trace_;
+  std::unique_ptr<kb::Input> input_;
+  std::unique_ptr<kb::InputScriptPlayer> script_;
 };
 
 }  // namespace app

@@ -68,9 +68,19 @@ TEST(Program, MissingSceneExitsThree) {
   EXPECT_EQ(r.status, 3);
 }
 
+TEST(Program, MalformedInputScriptExitsTwoWithItsLineNumber) {
+  std::string d = tmpDir("script");
+  std::ofstream(d + "/in.txt") << "# a comment\n0.5 press Jump\n1.0 hold Punch soon\n";
+  Result r = run("--headless --frames 1 --scene Sandbox --save-dir " + d + " --input " + d + "/in.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.rfind("keepblade: " + d + "/in.txt:3: ", 0), 0u) << r.out;
+}
+
 TEST(Program, SameSeedGivesTheSameTraceByteForByte) {
   std::string d = tmpDir("seeded");
-  const std::string common = " --headless --scene Sandbox --seconds 8 --seed 5 --save-dir " + d + "/save --trace ";
+  std::ofstream(d + "/in.txt") << "0.0 axis Vertical 1\n1.0 press Jump\n2.0 back\n";
+  const std::string common = " --headless --scene Sandbox --seconds 8 --seed 5 --input " + d + "/in.txt --save-dir " +
+                             d + "/save --trace ";
   ASSERT_EQ(run(common + d + "/a.jsonl").status, 0);
   ASSERT_EQ(run(common + d + "/b.jsonl").status, 0);
   std::string a = slurp(d + "/a.jsonl");
