@@ -10,6 +10,7 @@
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
@@ -114,6 +115,9 @@ void GameApp::setUp() {
   setUpInput(dataDir);
   store_ = std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
+  // Run facts the platform stand-ins read: no device actions in headless runs, no ads on screen.
+  if (options_.mode != Options::Mode::Window) kb::Settings::instance().set("headless", "true");
+  if (options_.noAds) kb::Settings::instance().set("adsVisible", "false");
   GameConstants::loadSettings();
   if (options_.level) GameConstants::currentLevel = *options_.level;
 }
