@@ -1,0 +1,43 @@
+#include "engine/audio/audio.h"
+
+#include "engine/audio/clip_synth.h"
+#include "engine/audio/device_audio_backend.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/sound_recipe.h"
+#include "engine/core/data_error.h"
+#include "engine/core/log.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+
+namespace kb {
+
+void registerAudioTypes(TypeRegistry& registry) { registry.add<AudioSource>("AudioSource"); }
+
+std::unique_ptr<AudioClip> loadAudioClip(const std::string& dataDir, const std::string& name) {
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '.')
+      throw DataError(dataDir + "/sounds", "", "\"" + name + "\" is not a sound name (letters, digits, _ and -)");
+  const std::string file = dataDir + "/sounds/" + name + ".json";
+  SoundRecipe recipe = loadSoundRecipe(file, name);
+  auto clip = std::make_unique<AudioClip>(synthesizeClip(recipe), recipe.sampleRate);
+  clip->setName(name);
+  return clip;
+}
+
+std::unique_ptr<AudioMixer> installAudio(World& world, const AudioOptions& options) {
+  world.assets().registerKind(AudioClip::kAssetKind, [](AssetLibrary& lib, const std::string& name) {
+    return std::unique_ptr<Asset>(loadAudioClip(lib.dataDir(), name));
+  });
+  std::unique_ptr<AudioBackend> backend;
+  if (options.output == AudioOptions::Output::Device) {
+    std::string error;
+    backend = DeviceAudioBackend::open(options.deviceRate, error);
+    if (!backend) Log::write("audio: no sound device (" + error + "), playing silently");
+  }
+  if (!backend) backend = std::make_unique<NullAudioBackend>();
+  auto mixer = std::make_unique<AudioMixer>(world, std::move(backend));
+  mixer->setMasterVolume(options.masterVolume);
+  return mixer;
+}
+
+}  // namespace kb
