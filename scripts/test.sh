@@ -5,6 +5,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 "$here/tools/check_layers.sh"
+"$here/tools/check_style.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 cd "$here/build"
 ctest --output-on-failure -j "$jobs" "$@"

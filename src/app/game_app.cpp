@@ -78,7 +78,8 @@ std::string GameApp::firstScene() const {
 
 void GameApp::watchGameValues() {
   auto& t = *trace_;
-  t.watch("currentGameState", [] { return kb::FieldValue(std::string(gameStateName(GameConstants::currentGameState))); });
+  t.watch("currentGameState",
+          [] { return kb::FieldValue(std::string(gameStateName(GameConstants::currentGameState))); });
   t.watch("currentLevel", [] { return kb::FieldValue(GameConstants::currentLevel); });
   t.watch("unlockedLevel", [] { return kb::FieldValue(GameConstants::unlockedLevel); });
   t.watch("EnemyDiedCounter", [] { return kb::FieldValue(GameConstants::EnemyDiedCounter); });
@@ -88,7 +89,8 @@ void GameApp::watchGameValues() {
   t.watch("currentDungeonLevel", [] { return kb::FieldValue(GameConstants::currentDungeonLevel); });
   t.watch("isShieldVisible", [] { return kb::FieldValue(GameConstants::isShieldVisible); });
   t.watch("timeScale", [this] { return kb::FieldValue(world_.timeScale()); });
-  for (const char* f : {"currentHealth", "maxArrowContains", "maxSurrikenContains", "weaponState", "baseState", "isDied"})
+  for (const char* f :
+       {"currentHealth", "maxArrowContains", "maxSurrikenContains", "weaponState", "baseState", "isDied"})
     t.watchComponentField(std::string("hero.") + f, "HeroCtrl", f);
   t.watchComponentField("camera.camState", "HeroCamera", "camState");
   t.watchComponentField("hud.currentMeue", "HUD", "currentMeue");
@@ -113,7 +115,8 @@ void GameApp::setUp() {
   if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
   kb::installData(world_, dataDir);
   setUpInput(dataDir);
-  store_ = std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
+  store_ =
+      std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
   // Run facts the platform stand-ins read: no device actions in headless runs, no ads on screen.
   if (options_.mode != Options::Mode::Window) kb::Settings::instance().set("headless", "true");
@@ -123,10 +126,10 @@ void GameApp::setUp() {
 }
 
 int GameApp::runHeadless() {
-  long frames = options_.frames ? *options_.frames
-                                : static_cast<long>((options_.seconds ? *options_.seconds : kDefaultHeadlessSeconds) /
-                                                        kHeadlessStep +
-                                                    0.5f);
+  long frames =
+      options_.frames
+          ? *options_.frames
+          : static_cast<long>((options_.seconds ? *options_.seconds : kDefaultHeadlessSeconds) / kHeadlessStep + 0.5f);
   for (long i = 0; i < frames && !world_.quitRequested(); ++i) world_.frame(kHeadlessStep);
   return 0;
 }

@@ -20,7 +20,7 @@ namespace app {
 class TraceWriter;
 
 class GameApp {
-public:
+ public:
   explicit GameApp(Options options);
   ~GameApp();
   // Runs to the end; returns the exit status (0, or 3 after a data error).
@@ -33,7 +33,7 @@ public:
   // The data folder used when --data-dir is not given.
   static std::string defaultDataDir();
 
-private:
+ private:
   void setUp();
   std::string firstScene() const;
   int runHeadless();

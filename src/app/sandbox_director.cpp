@@ -22,12 +22,13 @@ kb::Routine SandboxDirector::spawnLoop() {
     co_await every;
     if (!crate) continue;
     const float x = world().random().range(-3.0f, 3.0f);
-    kb::SceneObject* c = world().instantiate(*crate, transform().position() + glm::vec3(x, 2, 0), glm::quat(1, 0, 0, 0));
+    kb::SceneObject* c =
+        world().instantiate(*crate, transform().position() + glm::vec3(x, 2, 0), glm::quat(1, 0, 0, 0));
     world().destroy(c, crateLifetime);
     ++spawned;
     // Copies destroyed on time keep the count of live crates at lifetime / period.
-    kb::Log::write("Spawned:" + std::to_string(spawned) + " live:" +
-                   std::to_string(world().findAllWithTag(c->tag()).size()));
+    kb::Log::write("Spawned:" + std::to_string(spawned) +
+                   " live:" + std::to_string(world().findAllWithTag(c->tag()).size()));
     requestEffect(spawnSound);
   }
 }

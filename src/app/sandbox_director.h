@@ -9,7 +9,7 @@
 namespace app {
 
 class SandboxDirector : public kb::Behaviour {
-public:
+ public:
   const kb::Template* crate = nullptr;
   float spawnEvery = 0.5f;
   float crateLifetime = 1.5f;
@@ -22,7 +22,7 @@ public:
   static void describe(kb::TypeBuilder<SandboxDirector>& t);
   void onStart() override;
 
-private:
+ private:
   kb::Routine spawnLoop();
   kb::Routine slowMotion();
 };

@@ -17,7 +17,7 @@ class World;
 namespace app {
 
 class TraceWriter : public kb::FrameSystem {
-public:
+ public:
   TraceWriter(kb::World& world, std::ostream& out);
   ~TraceWriter() override;
 
@@ -29,7 +29,7 @@ public:
 
   void afterLateUpdate(kb::World& world) override;
 
-private:
+ private:
   struct Watch {
     std::string name;
     std::function<kb::FieldValue()> read;

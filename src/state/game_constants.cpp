@@ -4,11 +4,16 @@
 
 const char* gameStateName(GameState s) {
   switch (s) {
-    case GameState::GamePlay: return "GamePlay";
-    case GameState::LevelCompleted: return "LevelCompleted";
-    case GameState::LevelFailed: return "LevelFailed";
-    case GameState::LevelPaused: return "LevelPaused";
-    case GameState::LevelObjective: return "LevelObjective";
+    case GameState::GamePlay:
+      return "GamePlay";
+    case GameState::LevelCompleted:
+      return "LevelCompleted";
+    case GameState::LevelFailed:
+      return "LevelFailed";
+    case GameState::LevelPaused:
+      return "LevelPaused";
+    case GameState::LevelObjective:
+      return "LevelObjective";
   }
   return "GamePlay";
 }

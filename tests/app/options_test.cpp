@@ -9,8 +9,9 @@ using app::UsageError;
 namespace {
 
 TEST(Options, HeadlessRunWithEverything) {
-  Options o = parseOptions({"--headless", "--seconds", "2.5", "--scene", "GamePlay", "--level", "3", "--seed", "9",
-                            "--input", "in.txt", "--trace", "-", "--save-dir", "/tmp/s", "--data-dir", "d", "--no-ads"});
+  Options o =
+      parseOptions({"--headless", "--seconds", "2.5", "--scene", "GamePlay", "--level", "3", "--seed", "9", "--input",
+                    "in.txt", "--trace", "-", "--save-dir", "/tmp/s", "--data-dir", "d", "--no-ads"});
   EXPECT_EQ(o.mode, Options::Mode::Headless);
   EXPECT_FLOAT_EQ(*o.seconds, 2.5f);
   EXPECT_EQ(*o.scene, "GamePlay");
@@ -46,13 +47,14 @@ TEST_P(BadOptions, GiveOneLineErrors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
-    ::testing::Values(BadCase{{"--fly"}, "unknown option \"--fly\" (see keepblade --help)"},
-                      BadCase{{"--headless", "--seconds"}, "--seconds needs a value"},
-                      BadCase{{"--headless", "--seconds", "soon"}, "--seconds expects a number, got \"soon\""},
-                      BadCase{{"--headless", "--frames", "-3"}, "--frames must not be negative"},
-                      BadCase{{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
-                      BadCase{{"--level", "9"}, "--level must be 0 to 8, got 9"},
-                      BadCase{{"--screenshot", "a.png", "--size", "big"}, "--size expects WxH, got \"big\""},
-                      BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"}));
+    ::testing::Values(
+        BadCase{{"--fly"}, "unknown option \"--fly\" (see keepblade --help)"},
+        BadCase{{"--headless", "--seconds"}, "--seconds needs a value"},
+        BadCase{{"--headless", "--seconds", "soon"}, "--seconds expects a number, got \"soon\""},
+        BadCase{{"--headless", "--frames", "-3"}, "--frames must not be negative"},
+        BadCase{{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
+        BadCase{{"--level", "9"}, "--level must be 0 to 8, got 9"},
+        BadCase{{"--screenshot", "a.png", "--size", "big"}, "--size expects WxH, got \"big\""},
+        BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"}));
 
 }  // namespace

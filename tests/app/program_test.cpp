@@ -1,12 +1,12 @@
 // Runs the real program: exit statuses, error lines and the byte-identical trace of a seeded run.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST(Program, BrokenSceneExitsThreeNamingFileAndField) {
       << R"({"objects": [{"name": "a", "components": [{"type": "SandboxDirector", "slowAt": "later"}]}]})";
   Result r = run("--headless --frames 1 --scene Arena --save-dir " + d + "/save --data-dir " + d + "/data");
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.out, "keepblade: " + d + "/data/scenes/Arena.json: objects[0].components[0].slowAt: expected a number, got \"later\"\n");
+  EXPECT_EQ(r.out, "keepblade: " + d +
+                       "/data/scenes/Arena.json: objects[0].components[0].slowAt: expected a number, got \"later\"\n");
 }
 
 TEST(Program, MissingSceneExitsThree) {
@@ -79,8 +80,8 @@ TEST(Program, MalformedInputScriptExitsTwoWithItsLineNumber) {
 TEST(Program, SameSeedGivesTheSameTraceByteForByte) {
   std::string d = tmpDir("seeded");
   std::ofstream(d + "/in.txt") << "0.0 axis Vertical 1\n1.0 press Jump\n2.0 back\n";
-  const std::string common = " --headless --scene Sandbox --seconds 8 --seed 5 --input " + d + "/in.txt --save-dir " +
-                             d + "/save --trace ";
+  const std::string common =
+      " --headless --scene Sandbox --seconds 8 --seed 5 --input " + d + "/in.txt --save-dir " + d + "/save --trace ";
   ASSERT_EQ(run(common + d + "/a.jsonl").status, 0);
   ASSERT_EQ(run(common + d + "/b.jsonl").status, 0);
   std::string a = slurp(d + "/a.jsonl");

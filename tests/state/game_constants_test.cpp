@@ -30,8 +30,10 @@ TEST(GameConstants, ConstantsAndStateNumbers) {
   EXPECT_EQ(GameConstants::LOADING_SCREEN, "Loading");
   EXPECT_EQ(GameConstants::Total_Levels_In_Game, 9);
   EXPECT_FLOAT_EQ(GameConstants::Shield_Time, 120.0f);
-  const std::pair<GameState, int> numbers[] = {{GameState::GamePlay, 0},       {GameState::LevelCompleted, 1},
-                                               {GameState::LevelFailed, 2},    {GameState::LevelPaused, 3},
+  const std::pair<GameState, int> numbers[] = {{GameState::GamePlay, 0},
+                                               {GameState::LevelCompleted, 1},
+                                               {GameState::LevelFailed, 2},
+                                               {GameState::LevelPaused, 3},
                                                {GameState::LevelObjective, 4}};
   for (auto [s, n] : numbers) EXPECT_EQ(static_cast<int>(s), n) << gameStateName(s);
 }

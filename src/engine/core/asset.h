@@ -11,17 +11,17 @@
 namespace kb {
 
 class Asset {
-public:
+ public:
   virtual ~Asset() = default;
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
 
-private:
+ private:
   std::string name_;
 };
 
 class AssetLibrary {
-public:
+ public:
   // Loads one asset of a kind by name; throws DataError (engine/core/data_error.h) on a fault.
   using Loader = std::function<std::unique_ptr<Asset>(AssetLibrary&, const std::string& name)>;
 
@@ -32,14 +32,15 @@ public:
   bool hasKind(const std::string& kind) const { return loaders_.count(kind) != 0; }
   // Returns the cached asset or loads it; nullptr when the kind is unknown.
   const Asset* get(const std::string& kind, const std::string& name);
-  template <class T> const T* get(const std::string& name) {
+  template <class T>
+  const T* get(const std::string& name) {
     return dynamic_cast<const T*>(get(T::kAssetKind, name));
   }
   // Puts an asset made in code into the cache (tests, generated content).
   const Asset* add(const std::string& kind, std::unique_ptr<Asset> asset);
   void clear() { cache_.clear(); }
 
-private:
+ private:
   std::string dataDir_ = "data";
   std::map<std::string, Loader> loaders_;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> cache_;

@@ -19,7 +19,7 @@ class Collider;    // defined by engine/physics
 struct Collision;  // defined by engine/physics
 
 class Component {
-public:
+ public:
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -29,11 +29,12 @@ public:
   Transform& transform() const;
   World& world() const;
 
-  template <class T> T* getComponent() const;  // defined in scene_object.h
+  template <class T>
+  T* getComponent() const;  // defined in scene_object.h
   // True once the component has been destroyed (destruction itself happens at the end of the frame).
   bool isDestroyed() const { return destroyed_; }
 
-private:
+ private:
   friend class SceneObject;
   friend class World;
   SceneObject* object_ = nullptr;
@@ -41,7 +42,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+ public:
   enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
   bool enabled() const { return enabled_; }
@@ -78,7 +79,7 @@ public:
 
   ~Behaviour() override;
 
-private:
+ private:
   friend class World;
   friend class SceneObject;
   friend class RoutineScheduler;

@@ -8,7 +8,7 @@
 namespace kb {
 
 class DataError : public std::runtime_error {
-public:
+ public:
   DataError(const std::string& file, const std::string& path, const std::string& what)
       : std::runtime_error(file + ": " + (path.empty() ? "" : path + ": ") + what) {}
   explicit DataError(const std::string& message) : std::runtime_error(message) {}

@@ -15,11 +15,13 @@ class Asset;
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 
-struct FieldValue
-    : std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
-                   glm::quat, SceneObject*, Component*, const Asset*, FieldList> {
+struct FieldValue : std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
+                                 glm::quat, SceneObject*, Component*, const Asset*, FieldList> {
   using variant::variant;
-  template <class T> const T* as() const { return std::get_if<T>(this); }
+  template <class T>
+  const T* as() const {
+    return std::get_if<T>(this);
+  }
   bool isEmpty() const { return std::holds_alternative<std::monostate>(*this); }
 };
 

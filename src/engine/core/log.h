@@ -8,7 +8,7 @@
 namespace kb {
 
 class Log {
-public:
+ public:
   using Sink = std::function<void(const std::string&)>;
   static Log& instance();
   static void write(const std::string& line) { instance().emit(line); }
@@ -17,7 +17,7 @@ public:
   void removeSink(int id);
   void emit(const std::string& line);
 
-private:
+ private:
   std::vector<std::pair<int, Sink>> sinks_;
   int nextId_ = 1;
 };

@@ -6,7 +6,7 @@
 namespace kb {
 
 class Random {
-public:
+ public:
   explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
   void setSeed(std::uint64_t seed);
   std::uint32_t next();
@@ -17,7 +17,7 @@ public:
   // Uniform float in [0, 1].
   float value();
 
-private:
+ private:
   std::uint32_t s_[4];
 };
 

@@ -21,7 +21,7 @@ class RoutineScheduler;
 struct RoutineState;
 
 class Routine {
-public:
+ public:
   struct promise_type {
     std::shared_ptr<RoutineState> state;
     Routine get_return_object();
@@ -37,7 +37,7 @@ public:
   Routine& operator=(Routine&&) = delete;
   ~Routine();
 
-private:
+ private:
   friend class RoutineScheduler;
   explicit Routine(Handle h) : h_(h) {}
   Handle h_;
@@ -56,7 +56,7 @@ struct RoutineState {
 
 // A started routine. Awaiting it suspends until the routine ends (or is stopped).
 class RoutineHandle {
-public:
+ public:
   RoutineHandle() = default;
   explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
   bool valid() const { return state_ != nullptr; }
@@ -67,7 +67,7 @@ public:
   void await_suspend(Routine::Handle waiter);
   void await_resume() const noexcept {}
 
-private:
+ private:
   std::shared_ptr<RoutineState> state_;
 };
 

@@ -131,9 +131,7 @@ void RoutineScheduler::resumeFixedStep() {
   for (auto& s : list) resume(s);
 }
 
-void RoutineHandle::await_suspend(Routine::Handle waiter) {
-  state_->scheduler->waitFor(waiter, state_);
-}
+void RoutineHandle::await_suspend(Routine::Handle waiter) { state_->scheduler->waitFor(waiter, state_); }
 
 namespace {
 RoutineScheduler& schedulerOf(Routine::Handle h) { return *h.promise().state->scheduler; }

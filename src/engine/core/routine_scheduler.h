@@ -12,7 +12,7 @@
 namespace kb {
 
 class RoutineScheduler {
-public:
+ public:
   RoutineScheduler() = default;
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -41,7 +41,7 @@ public:
   void waitNextFixed(Routine::Handle h);
   void waitFor(Routine::Handle h, const std::shared_ptr<RoutineState>& target);
 
-private:
+ private:
   struct Timer {
     double wake;
     std::uint64_t seq;

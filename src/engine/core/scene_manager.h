@@ -15,14 +15,14 @@ class World;
 // A scene being prepared. advance() does one slice of work and returns the progress in [0, 1];
 // instantiate() creates the scene's objects in the world once progress has reached 1.
 class SceneBuild {
-public:
+ public:
   virtual ~SceneBuild() = default;
   virtual float advance() = 0;
   virtual void instantiate(World& world) = 0;
 };
 
 class SceneSource {
-public:
+ public:
   virtual ~SceneSource() = default;
   // Scene names in build order: the index of a name is its build index.
   virtual std::vector<std::string> sceneNames() const = 0;
@@ -39,7 +39,7 @@ struct AsyncLoad {
 };
 
 class SceneManager {
-public:
+ public:
   explicit SceneManager(World& world) : world_(world) {}
 
   void setSource(SceneSource* source) { source_ = source; }
@@ -58,9 +58,7 @@ public:
   std::string nameOf(int buildIndex) const;
 
   // Called after a scene has been built and activated.
-  void onSceneLoaded(std::function<void(const std::string&)> callback) {
-    loaded_.push_back(std::move(callback));
-  }
+  void onSceneLoaded(std::function<void(const std::string&)> callback) { loaded_.push_back(std::move(callback)); }
 
   // Loads a scene now, outside the frame (program start, tests).
   void loadNow(const std::string& name);
@@ -68,7 +66,7 @@ public:
   void processPending();
   bool hasPendingLoad() const { return !pending_.empty() || async_ != nullptr; }
 
-private:
+ private:
   void swapTo(const std::string& name, SceneBuild& build);
 
   World& world_;

@@ -5,8 +5,7 @@
 
 namespace kb {
 
-SceneObject::SceneObject(std::string name, World* world)
-    : name_(std::move(name)), world_(world), transform_(*this) {}
+SceneObject::SceneObject(std::string name, World* world) : name_(std::move(name)), world_(world), transform_(*this) {}
 
 SceneObject::~SceneObject() {
   // Components go first (their destructors may still look at the object), then the hierarchy links.
@@ -15,9 +14,7 @@ SceneObject::~SceneObject() {
   transform_.detachFromParent();
 }
 
-SceneObject* SceneObject::parent() const {
-  return transform_.parent() ? &transform_.parent()->object() : nullptr;
-}
+SceneObject* SceneObject::parent() const { return transform_.parent() ? &transform_.parent()->object() : nullptr; }
 
 void SceneObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
@@ -34,8 +31,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
   return ref;
 }
 
-void SceneObject::collectActivation(bool parentActive, std::vector<SceneObject*>& on,
-                                    std::vector<SceneObject*>& off) {
+void SceneObject::collectActivation(bool parentActive, std::vector<SceneObject*>& on, std::vector<SceneObject*>& off) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;

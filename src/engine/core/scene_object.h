@@ -16,7 +16,7 @@ class Behaviour;
 class World;
 
 class SceneObject {
-public:
+ public:
   SceneObject(std::string name, World* world);
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
@@ -45,7 +45,8 @@ public:
   bool isDestroyed() const { return destroyed_; }
 
   // Adds a component; on a live, active object its onCreate and onEnable run at once.
-  template <class T, class... Args> T& addComponent(Args&&... args) {
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     attach(std::move(c));
@@ -53,13 +54,15 @@ public:
   }
   Component& attach(std::unique_ptr<Component> component);
 
-  template <class T> T* getComponent() const {
+  template <class T>
+  T* getComponent() const {
     for (auto& c : components_)
       if (!c->isDestroyed())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> getComponents() const {
+  template <class T>
+  std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isDestroyed())
@@ -67,13 +70,16 @@ public:
     return out;
   }
   // Searches this object and its descendants, depth first; inactive ones only when asked.
-  template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* getComponentInParent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+ private:
   friend class World;
   friend class Transform;
   friend class Template;
@@ -95,7 +101,8 @@ private:
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* SceneObject::getComponentInChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_ && live_) return nullptr;
   if (T* t = getComponent<T>()) return t;
   for (Transform* c : transform_.children())
@@ -113,12 +120,16 @@ std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const
   return out;
 }
 
-template <class T> T* SceneObject::getComponentInParent() const {
+template <class T>
+T* SceneObject::getComponentInParent() const {
   for (const SceneObject* o = this; o; o = o->parent())
     if (T* t = o->getComponent<T>()) return t;
   return nullptr;
 }
 
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
 
 }  // namespace kb

@@ -8,7 +8,7 @@
 namespace kb {
 
 class Settings {
-public:
+ public:
   static Settings& instance();
 
   bool has(const std::string& key) const { return values_.count(key) != 0; }
@@ -20,7 +20,7 @@ public:
   void clear() { values_.clear(); }
   const std::map<std::string, std::string>& all() const { return values_; }
 
-private:
+ private:
   std::map<std::string, std::string> values_;
 };
 

@@ -12,7 +12,7 @@
 namespace kb {
 
 class Template : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "Template";
   Template() = default;
   ~Template() override;
@@ -21,7 +21,7 @@ public:
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
   SceneObject* root() const { return objects_.empty() ? nullptr : objects_.front().get(); }
 
-private:
+ private:
   std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

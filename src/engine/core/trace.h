@@ -18,7 +18,7 @@ struct TraceField {
 };
 
 class Trace {
-public:
+ public:
   using Sink = std::function<void(const std::string& ev, const std::vector<TraceField>& fields)>;
   static void setSink(Sink sink) { sink_() = std::move(sink); }
   static bool enabled() { return static_cast<bool>(sink_()); }
@@ -26,7 +26,7 @@ public:
     if (auto& s = sink_()) s(ev, fields);
   }
 
-private:
+ private:
   static Sink& sink_() {
     static Sink s;
     return s;

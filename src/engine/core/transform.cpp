@@ -123,16 +123,12 @@ void Transform::setForward(const glm::vec3& dir) {
   lookAt(position() + dir);
 }
 
-glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
-  return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));
-}
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocal() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
-  return glm::inverse(rotation()) * d;
-}
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 glm::vec3 Transform::transformVector(const glm::vec3& v) const {
   return glm::vec3(localToWorld() * glm::vec4(v, 0.0f));
 }
@@ -147,15 +143,19 @@ void Transform::translate(const glm::vec3& d, const Transform& relativeTo) {
 
 void Transform::rotate(const glm::vec3& euler, Space space) {
   const glm::quat r = eulerToQuat(euler);
-  if (space == Space::Self) setLocalRotation(localRotation_ * r);
-  else setRotation(r * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * r);
+  else
+    setRotation(r * rotation());
 }
 
 void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
   if (glm::dot(axis, axis) < 1e-12f) return;
   const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-  if (space == Space::Self) setLocalRotation(localRotation_ * r);
-  else setRotation(r * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * r);
+  else
+    setRotation(r * rotation());
 }
 
 void Transform::rotate(const glm::vec3& euler, const Transform& relativeTo) {
@@ -176,7 +176,8 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   if (glm::dot(f, f) < 1e-12f) return;
   f = glm::normalize(f);
   glm::vec3 up = worldUp;
-  if (std::abs(glm::dot(glm::normalize(up), f)) > 0.9999f) up = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+  if (std::abs(glm::dot(glm::normalize(up), f)) > 0.9999f)
+    up = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
   glm::vec3 r = glm::normalize(glm::cross(up, f));
   glm::vec3 u = glm::cross(f, r);
   glm::mat3 m(r, u, f);  // columns: right, up, forward

@@ -19,7 +19,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+ public:
   explicit Transform(SceneObject& owner) : object_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -55,9 +55,9 @@ public:
 
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
-  glm::vec3 transformDirection(const glm::vec3& local) const;       // rotation only
+  glm::vec3 transformDirection(const glm::vec3& local) const;  // rotation only
   glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
-  glm::vec3 transformVector(const glm::vec3& local) const;          // rotation and scale
+  glm::vec3 transformVector(const glm::vec3& local) const;  // rotation and scale
 
   // Moves by `delta` given in own axes (Self) or world axes (World), or in the axes of `relativeTo`.
   void translate(const glm::vec3& delta, Space space = Space::Self);
@@ -87,7 +87,7 @@ public:
   // Raised whenever this transform or one of its ancestors changes.
   std::uint64_t changeStamp() const { return stamp_; }
 
-private:
+ private:
   friend class SceneObject;
   friend class World;
   void markDirty();

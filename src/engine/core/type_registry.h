@@ -47,7 +47,7 @@ struct FieldInfo {
 };
 
 class TypeInfo {
-public:
+ public:
   std::string name;
   std::type_index type = typeid(void);
   const TypeInfo* base = nullptr;
@@ -60,17 +60,21 @@ public:
   bool isA(const TypeInfo& other) const;
 };
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class TypeRegistry {
-public:
+ public:
   static TypeRegistry& instance();
 
   // Registers T under `name`, with the fields T::describe declares. Base is the registered
   // type whose fields T inherits (optional).
-  template <class T, class Base = void> TypeInfo& add(const std::string& name);
-  template <class E> void addEnum(const std::string& name, std::vector<std::string> names);
-  template <class E> void addEnum(const std::string& name, std::vector<std::pair<std::string, int>> values);
+  template <class T, class Base = void>
+  TypeInfo& add(const std::string& name);
+  template <class E>
+  void addEnum(const std::string& name, std::vector<std::string> names);
+  template <class E>
+  void addEnum(const std::string& name, std::vector<std::pair<std::string, int>> values);
 
   const TypeInfo* find(const std::string& name) const;
   const TypeInfo* find(std::type_index t) const;
@@ -78,7 +82,7 @@ public:
   const EnumInfo* findEnum(std::type_index t) const;
   std::vector<const TypeInfo*> all() const;
 
-private:
+ private:
   std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::map<std::type_index, EnumInfo> enums_;
@@ -86,23 +90,30 @@ private:
 
 namespace detail {
 
-template <class M> struct IsVector : std::false_type {};
-template <class M> struct IsVector<std::vector<M>> : std::true_type {};
+template <class M>
+struct IsVector : std::false_type {};
+template <class M>
+struct IsVector<std::vector<M>> : std::true_type {};
 
 // Converts one member value to and from a FieldValue.
-template <class M> struct FieldTraits {
+template <class M>
+struct FieldTraits {
   static constexpr bool supported = false;
 };
-#define KB_PLAIN_FIELD(Type, Kind)                                         \
-  template <> struct FieldTraits<Type> {                                   \
-    static constexpr bool supported = true;                                \
-    static void describe(FieldInfo& f) { f.kind = FieldKind::Kind; }       \
-    static FieldValue get(const Type& v) { return FieldValue(v); }         \
-    static bool set(Type& m, const FieldValue& v) {                        \
-      if (auto* p = v.as<Type>()) { m = *p; return true; }                 \
-      return convert(m, v);                                                \
-    }                                                                      \
-    static bool convert(Type&, const FieldValue&);                         \
+#define KB_PLAIN_FIELD(Type, Kind)                                   \
+  template <>                                                        \
+  struct FieldTraits<Type> {                                         \
+    static constexpr bool supported = true;                          \
+    static void describe(FieldInfo& f) { f.kind = FieldKind::Kind; } \
+    static FieldValue get(const Type& v) { return FieldValue(v); }   \
+    static bool set(Type& m, const FieldValue& v) {                  \
+      if (auto* p = v.as<Type>()) {                                  \
+        m = *p;                                                      \
+        return true;                                                 \
+      }                                                              \
+      return convert(m, v);                                          \
+    }                                                                \
+    static bool convert(Type&, const FieldValue&);                   \
   };
 KB_PLAIN_FIELD(bool, Bool)
 KB_PLAIN_FIELD(int, Int)
@@ -115,7 +126,7 @@ KB_PLAIN_FIELD(glm::quat, Quat)
 #undef KB_PLAIN_FIELD
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
   static constexpr bool supported = true;
   static void describe(FieldInfo& f) {
@@ -124,18 +135,23 @@ struct FieldTraits<E> {
   }
   static FieldValue get(const E& v) { return FieldValue(static_cast<int>(v)); }
   static bool set(E& m, const FieldValue& v) {
-    if (auto* p = v.as<int>()) { m = static_cast<E>(*p); return true; }
+    if (auto* p = v.as<int>()) {
+      m = static_cast<E>(*p);
+      return true;
+    }
     return false;
   }
 };
 
-template <> struct FieldTraits<SceneObject*> {
+template <>
+struct FieldTraits<SceneObject*> {
   static constexpr bool supported = true;
   static void describe(FieldInfo& f) { f.kind = FieldKind::Object; }
   static FieldValue get(SceneObject* v) { return FieldValue(v); }
   static bool set(SceneObject*& m, const FieldValue& v);
 };
-template <> struct FieldTraits<Transform*> {
+template <>
+struct FieldTraits<Transform*> {
   static constexpr bool supported = true;
   static void describe(FieldInfo& f) { f.kind = FieldKind::Object; }
   static FieldValue get(Transform* v);
@@ -143,7 +159,7 @@ template <> struct FieldTraits<Transform*> {
 };
 
 template <class C>
-  requires std::is_base_of_v<kb::Component, C>
+requires std::is_base_of_v<kb::Component, C>
 struct FieldTraits<C*> {
   static constexpr bool supported = true;
   static void describe(FieldInfo& f) {
@@ -152,10 +168,16 @@ struct FieldTraits<C*> {
   }
   static FieldValue get(C* v) { return FieldValue(static_cast<kb::Component*>(v)); }
   static bool set(C*& m, const FieldValue& v) {
-    if (v.isEmpty()) { m = nullptr; return true; }
+    if (v.isEmpty()) {
+      m = nullptr;
+      return true;
+    }
     auto* p = v.as<kb::Component*>();
     if (!p) return false;
-    if (!*p) { m = nullptr; return true; }
+    if (!*p) {
+      m = nullptr;
+      return true;
+    }
     C* c = dynamic_cast<C*>(*p);
     if (!c) return false;
     m = c;
@@ -164,7 +186,7 @@ struct FieldTraits<C*> {
 };
 
 template <class A>
-  requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldTraits<const A*> {
   static constexpr bool supported = true;
   static void describe(FieldInfo& f) {
@@ -174,10 +196,16 @@ struct FieldTraits<const A*> {
   }
   static FieldValue get(const A* v) { return FieldValue(static_cast<const Asset*>(v)); }
   static bool set(const A*& m, const FieldValue& v) {
-    if (v.isEmpty()) { m = nullptr; return true; }
+    if (v.isEmpty()) {
+      m = nullptr;
+      return true;
+    }
     auto* p = v.as<const Asset*>();
     if (!p) return false;
-    if (!*p) { m = nullptr; return true; }
+    if (!*p) {
+      m = nullptr;
+      return true;
+    }
     const A* a = dynamic_cast<const A*>(*p);
     if (!a) return false;
     m = a;
@@ -185,7 +213,8 @@ struct FieldTraits<const A*> {
   }
 };
 
-template <class M> struct FieldTraits<std::vector<M>> {
+template <class M>
+struct FieldTraits<std::vector<M>> {
   static constexpr bool supported = FieldTraits<M>::supported;
   static void describe(FieldInfo& f) {
     FieldTraits<M>::describe(f);
@@ -210,22 +239,20 @@ template <class M> struct FieldTraits<std::vector<M>> {
 
 }  // namespace detail
 
-template <class T> class TypeBuilder {
-public:
+template <class T>
+class TypeBuilder {
+ public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <class M> TypeBuilder& field(const std::string& name, M T::*member) {
+  template <class M>
+  TypeBuilder& field(const std::string& name, M T::*member) {
     using Traits = detail::FieldTraits<std::remove_cv_t<M>>;
     static_assert(Traits::supported, "unsupported field type");
     FieldInfo f;
     f.name = name;
     Traits::describe(f);
-    f.get = [member](const kb::Component& c) {
-      return Traits::get(static_cast<const T&>(c).*member);
-    };
-    f.set = [member](kb::Component& c, const FieldValue& v) {
-      return Traits::set(static_cast<T&>(c).*member, v);
-    };
+    f.get = [member](const kb::Component& c) { return Traits::get(static_cast<const T&>(c).*member); };
+    f.set = [member](kb::Component& c, const FieldValue& v) { return Traits::set(static_cast<T&>(c).*member, v); };
     info_.ownFields.push_back(std::move(f));
     return *this;
   }
@@ -249,11 +276,12 @@ public:
     return *this;
   }
 
-private:
+ private:
   TypeInfo& info_;
 };
 
-template <class T, class Base> TypeInfo& TypeRegistry::add(const std::string& name) {
+template <class T, class Base>
+TypeInfo& TypeRegistry::add(const std::string& name) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = typeid(T);
@@ -267,7 +295,8 @@ template <class T, class Base> TypeInfo& TypeRegistry::add(const std::string& na
   return ref;
 }
 
-template <class E> void TypeRegistry::addEnum(const std::string& name, std::vector<std::string> names) {
+template <class E>
+void TypeRegistry::addEnum(const std::string& name, std::vector<std::string> names) {
   std::vector<std::pair<std::string, int>> values;
   for (std::size_t i = 0; i < names.size(); ++i) values.emplace_back(names[i], static_cast<int>(i));
   addEnum<E>(name, std::move(values));

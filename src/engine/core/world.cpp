@@ -110,8 +110,8 @@ void World::runDisable(SceneObject& o) {
   }
 }
 
-SceneObject* World::instantiate(const SceneObject& original, const glm::vec3& position,
-                                const glm::quat& rotation, SceneObject* parent) {
+SceneObject* World::instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                SceneObject* parent) {
   SceneObject* root = copyPending(original, parent);
   root->transform_.setPosition(position);
   root->transform_.setRotation(rotation);
@@ -305,7 +305,8 @@ void World::runStarts() {
   });
 }
 
-template <class Fn> void World::forEachHook(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn fn) {
+template <class Fn>
+void World::forEachHook(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn fn) {
   // Behaviours added during the pass wait for the next one.
   const std::size_t n = list.size();
   bool dropped = false;

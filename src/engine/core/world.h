@@ -7,10 +7,10 @@
 // scene loads, rendering.
 #include <cstdint>
 #include <map>
-#include <typeindex>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,7 +29,7 @@ namespace kb {
 class Template;
 
 class World {
-public:
+ public:
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -48,8 +48,8 @@ public:
   // createObject + activate.
   SceneObject* spawn(std::string name, SceneObject* parent = nullptr);
   // Copies an object tree (a live object or a template's root) at a world pose.
-  SceneObject* instantiate(const SceneObject& original, const glm::vec3& position,
-                           const glm::quat& rotation, SceneObject* parent = nullptr);
+  SceneObject* instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                           SceneObject* parent = nullptr);
   SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
   // The copy without activation: a pending tree (scene building, tests).
   SceneObject* copyPending(const SceneObject& original, SceneObject* parent = nullptr);
@@ -65,13 +65,15 @@ public:
   SceneObject* find(std::string_view nameOrPath) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-  template <class T> T* findObjectOfType() const {
+  template <class T>
+  T* findObjectOfType() const {
     for (auto& o : objects_)
       if (o->live_ && o->activeInHierarchy_ && !o->destroyed_)
         if (T* t = o->getComponent<T>()) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> findObjectsOfType() const {
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
     for (auto& o : objects_)
       if (o->live_ && o->activeInHierarchy_ && !o->destroyed_)
@@ -112,13 +114,18 @@ public:
 
   // Per-world services of higher modules (the physics world, the mixer, the input state...),
   // looked up by type. Not owned; a module sets its service when it is installed.
-  template <class T> void setService(T* service) { services_[typeid(T)] = service; }
+  template <class T>
+  void setService(T* service) {
+    services_[typeid(T)] = service;
+  }
   // Keeps a module's object alive as long as the world (released after every scene object).
-  template <class T> T* adopt(std::shared_ptr<T> thing) {
+  template <class T>
+  T* adopt(std::shared_ptr<T> thing) {
     owned_.push_back(thing);
     return thing.get();
   }
-  template <class T> T* service() const {
+  template <class T>
+  T* service() const {
     auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
@@ -132,7 +139,7 @@ public:
   // Carries out deferred destruction now (step 9; also used by tests).
   void flushDestroyed();
 
-private:
+ private:
   friend class SceneObject;
   friend class Behaviour;
 
@@ -142,7 +149,8 @@ private:
   void runDisable(SceneObject& o);
   void runStarts();
   void runFixedSteps(float scaledDelta);
-  template <class Fn> void forEachHook(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn fn);
+  template <class Fn>
+  void forEachHook(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn fn);
   void markDestroyed(SceneObject& o);
   void compactLists();
   void collectTree(SceneObject& root, std::vector<SceneObject*>& out);

@@ -42,10 +42,14 @@ void loadSettings(const std::string& dataDir) {
   nlohmann::json j = readJsonFile(file);
   if (!j.is_object()) throw DataError(file, "", "expected an object of settings");
   for (auto& [key, v] : j.items()) {
-    if (v.is_string()) Settings::instance().set(key, v.get<std::string>());
-    else if (v.is_boolean()) Settings::instance().set(key, v.get<bool>() ? "true" : "false");
-    else if (v.is_number()) Settings::instance().set(key, v.dump());
-    else throw DataError(file, key, "expected a string, a number or true/false, got " + describeJson(v));
+    if (v.is_string())
+      Settings::instance().set(key, v.get<std::string>());
+    else if (v.is_boolean())
+      Settings::instance().set(key, v.get<bool>() ? "true" : "false");
+    else if (v.is_number())
+      Settings::instance().set(key, v.dump());
+    else
+      throw DataError(file, key, "expected a string, a number or true/false, got " + describeJson(v));
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // Reads the file in the first slice, parses one root object (and its assets) per later slice.
 class JsonSceneBuild : public SceneBuild {
-public:
+ public:
   JsonSceneBuild(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
   float advance() override {
@@ -45,7 +45,7 @@ public:
     for (SceneObject* root : builder.build(roots)) world.activate(*root);
   }
 
-private:
+ private:
   float progress() const {
     if (!read_) return 0.0f;
     return static_cast<float>(parsed_.size() + 1) / static_cast<float>(total_ + 1);
@@ -69,7 +69,8 @@ JsonSceneSource::JsonSceneSource(World& world, std::string dataDir) : world_(wor
     throw DataError(list, "scenes", "expected an array of scene names");
   for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
     const auto& n = j["scenes"][i];
-    if (!n.is_string()) throw DataError(list, "scenes[" + std::to_string(i) + "]", "expected a scene name, got " + describeJson(n));
+    if (!n.is_string())
+      throw DataError(list, "scenes[" + std::to_string(i) + "]", "expected a scene name, got " + describeJson(n));
     names_.push_back(n.get<std::string>());
   }
 }

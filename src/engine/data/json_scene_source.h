@@ -11,13 +11,13 @@ namespace kb {
 class World;
 
 class JsonSceneSource : public SceneSource {
-public:
+ public:
   JsonSceneSource(World& world, std::string dataDir);
   std::vector<std::string> sceneNames() const override { return names_; }
   std::unique_ptr<SceneBuild> open(const std::string& name) override;
   std::string fileOf(const std::string& name) const { return dataDir_ + "/scenes/" + name + ".json"; }
 
-private:
+ private:
   World& world_;
   std::string dataDir_;
   std::vector<std::string> names_;

@@ -40,15 +40,22 @@ json readJsonFile(const std::string& file) {
 
 std::string describeJson(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-    case json::value_t::string: return "\"" + v.get<std::string>() + "\"";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    case json::value_t::string:
+      return "\"" + v.get<std::string>() + "\"";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "the number " + v.dump();
-    case json::value_t::array: return "an array of " + std::to_string(v.size());
-    case json::value_t::object: return "an object";
-    default: return v.dump();
+    case json::value_t::number_float:
+      return "the number " + v.dump();
+    case json::value_t::array:
+      return "an array of " + std::to_string(v.size());
+    case json::value_t::object:
+      return "an object";
+    default:
+      return v.dump();
   }
 }
 
@@ -122,8 +129,9 @@ ObjectSpec SpecParser::parseObject(const json& j, const std::string& path) {
     } else if (key == "comment") {
       // Free text for the reader of the file.
     } else {
-      fail(p, "unknown key (expected name, tag, layer, active, position, rotation, scale, template, "
-              "components, children, overrides or comment)");
+      fail(p,
+           "unknown key (expected name, tag, layer, active, position, rotation, scale, template, "
+           "components, children, overrides or comment)");
     }
   }
   // A template's root (path "") takes the template's name when it has none.
@@ -178,7 +186,8 @@ FieldSpec SpecParser::parseField(const FieldInfo& f, const json& v, const std::s
   if (f.isList) {
     if (!v.is_array()) fail(path, "expected an array, got " + describeJson(v));
     FieldList list;
-    for (std::size_t i = 0; i < v.size(); ++i) list.push_back(convert(f, v[i], path + "[" + std::to_string(i) + "]", true));
+    for (std::size_t i = 0; i < v.size(); ++i)
+      list.push_back(convert(f, v[i], path + "[" + std::to_string(i) + "]", true));
     spec.value = FieldValue(std::move(list));
   } else {
     spec.value = convert(f, v, path, false);
@@ -205,8 +214,10 @@ FieldValue SpecParser::convert(const FieldInfo& f, const json& v, const std::str
         fail(path, "expected [x, y], got " + describeJson(v));
       return FieldValue(glm::vec2(v[0].get<float>(), v[1].get<float>()));
     }
-    case FieldKind::Vec3: return FieldValue(vec3(v, path));
-    case FieldKind::Quat: return FieldValue(eulerToQuat(vec3(v, path)));
+    case FieldKind::Vec3:
+      return FieldValue(vec3(v, path));
+    case FieldKind::Quat:
+      return FieldValue(eulerToQuat(vec3(v, path)));
     case FieldKind::Vec4: {
       if (v.is_string()) {
         // "#rrggbb" or "#rrggbbaa"
@@ -250,7 +261,8 @@ FieldValue SpecParser::convert(const FieldInfo& f, const json& v, const std::str
       return FieldValue(a);
     }
     case FieldKind::Object:
-    case FieldKind::Component: break;
+    case FieldKind::Component:
+      break;
   }
   fail(path, "unsupported field");
 }

@@ -18,9 +18,9 @@ class Template;
 
 struct FieldSpec {
   const FieldInfo* field = nullptr;
-  std::string path;        // for error messages
-  FieldValue value;        // converted value (all kinds but references)
-  nlohmann::json refs;     // object and component references, resolved when building
+  std::string path;     // for error messages
+  FieldValue value;     // converted value (all kinds but references)
+  nlohmann::json refs;  // object and component references, resolved when building
   bool isRef = false;
 };
 
@@ -51,13 +51,13 @@ struct ObjectSpec {
 
 // Parses one object (and its children) from `j`; `path` is its field path in the file.
 class SpecParser {
-public:
+ public:
   SpecParser(std::string file, AssetLibrary& assets) : file_(std::move(file)), assets_(assets) {}
   ObjectSpec parseObject(const nlohmann::json& j, const std::string& path);
   [[noreturn]] void fail(const std::string& path, const std::string& what) const;
   const std::string& file() const { return file_; }
 
-private:
+ private:
   ComponentSpec parseComponent(const nlohmann::json& j, const std::string& path);
   FieldSpec parseField(const FieldInfo& f, const nlohmann::json& v, const std::string& path);
   FieldValue convert(const FieldInfo& f, const nlohmann::json& v, const std::string& path, bool element);

@@ -16,12 +16,12 @@ class SceneObject;
 class Component;
 
 class SceneBuilder {
-public:
+ public:
   SceneBuilder(std::string file, ObjectFactory create) : file_(std::move(file)), create_(std::move(create)) {}
   // Builds every spec as a root; returns the roots, all still pending.
   std::vector<SceneObject*> build(const std::vector<const ObjectSpec*>& roots);
 
-private:
+ private:
   struct Pending {
     Component* component;
     const ComponentSpec* spec;

@@ -1,9 +1,9 @@
 #include "engine/platform/key_value_store.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,10 +29,14 @@ bool validKey(const std::string& key) {
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
@@ -40,12 +44,19 @@ std::string escape(const std::string& s) {
 bool unescape(const std::string& s, std::string& out) {
   out.clear();
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\') { out += s[i]; continue; }
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
     if (++i >= s.size()) return false;
-    if (s[i] == '\\') out += '\\';
-    else if (s[i] == 'n') out += '\n';
-    else if (s[i] == 'r') out += '\r';
-    else return false;
+    if (s[i] == '\\')
+      out += '\\';
+    else if (s[i] == 'n')
+      out += '\n';
+    else if (s[i] == 'r')
+      out += '\r';
+    else
+      return false;
   }
   return true;
 }
@@ -63,17 +74,12 @@ bool parseInt(const std::string& s, int& out) {
 }  // namespace
 
 std::string KeyValueStore::defaultFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-    return std::string(xdg) + "/keepblade";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/keepblade";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/keepblade";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/keepblade";
   return ".keepblade";
 }
 
-KeyValueStore::KeyValueStore(std::string folder)
-    : folder_(std::move(folder)), path_(folder_ + "/store.txt") {
-  load();
-}
+KeyValueStore::KeyValueStore(std::string folder) : folder_(std::move(folder)), path_(folder_ + "/store.txt") { load(); }
 
 KeyValueStore* KeyValueStore::current() { return gCurrent; }
 void KeyValueStore::setCurrent(KeyValueStore* store) { gCurrent = store; }
@@ -88,9 +94,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
   return it == strings_.end() ? defaultValue : it->second;
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const {
-  return ints_.count(key) != 0 || strings_.count(key) != 0;
-}
+bool KeyValueStore::hasKey(const std::string& key) const { return ints_.count(key) != 0 || strings_.count(key) != 0; }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
   if (!validKey(key)) return;
@@ -205,7 +209,8 @@ bool KeyValueStore::save() {
     return false;
   }
   for (const std::string& key : dirty_) {
-    if (auto it = ints_.find(key); it != ints_.end()) Trace::emit("store", {{"key", key}, {"value", it->second}});
+    if (auto it = ints_.find(key); it != ints_.end())
+      Trace::emit("store", {{"key", key}, {"value", it->second}});
     else if (auto st = strings_.find(key); st != strings_.end())
       Trace::emit("store", {{"key", key}, {"value", st->second}});
   }

@@ -15,7 +15,7 @@
 namespace kb {
 
 class KeyValueStore {
-public:
+ public:
   // The default folder: $XDG_DATA_HOME/keepblade, else $HOME/.local/share/keepblade.
   static std::string defaultFolder();
 
@@ -28,7 +28,8 @@ public:
   void setInt(const std::string& key, int value);
   void setString(const std::string& key, const std::string& value);
   void deleteKey(const std::string& key);
-  // Writes every value and traces the keys written since the last save; returns false (and logs one line) when the folder cannot be written.
+  // Writes every value and traces the keys written since the last save; returns false (and logs one line) when the
+  // folder cannot be written.
   bool save();
 
   const std::string& path() const { return path_; }
@@ -39,7 +40,7 @@ public:
   static KeyValueStore* current();
   static void setCurrent(KeyValueStore* store);
 
-private:
+ private:
   bool load();
   void moveAside(const std::string& why);
 

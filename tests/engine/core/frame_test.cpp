@@ -7,10 +7,10 @@ using namespace kb;
 namespace {
 
 struct StepCase {
-  float frame;      // real seconds per frame
+  float frame;  // real seconds per frame
   float timeScale;
   int frames;
-  int totalSteps;   // physics steps expected over all frames
+  int totalSteps;  // physics steps expected over all frames
 };
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
@@ -29,12 +29,12 @@ TEST_P(FixedSteps, CountPerFrameLength) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, FixedSteps,
                          ::testing::Values(StepCase{1.0f / 60, 1.0f, 60, 50},   // some frames run none
-                                           StepCase{0.02f, 1.0f, 10, 10},      // one each
-                                           StepCase{0.05f, 1.0f, 4, 10},       // 2 or 3 a frame
-                                           StepCase{1.0f / 60, 0.5f, 120, 50}, // slow motion
-                                           StepCase{1.0f / 60, 0.0f, 30, 0},   // paused
-                                           StepCase{0.25f, 1.0f, 1, 8},        // capped at 8
-                                           StepCase{1.0f, 1.0f, 1, 8}));       // delta clamped, capped
+                                           StepCase{0.02f, 1.0f, 10, 10},       // one each
+                                           StepCase{0.05f, 1.0f, 4, 10},        // 2 or 3 a frame
+                                           StepCase{1.0f / 60, 0.5f, 120, 50},  // slow motion
+                                           StepCase{1.0f / 60, 0.0f, 30, 0},    // paused
+                                           StepCase{0.25f, 1.0f, 1, 8},         // capped at 8
+                                           StepCase{1.0f, 1.0f, 1, 8}));        // delta clamped, capped
 
 TEST(Frame, DeltaTimeReadsFixedStepInsidePhysics) {
   struct Probe : Behaviour {

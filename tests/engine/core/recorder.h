@@ -18,7 +18,7 @@ struct Journal {
 };
 
 class Recorder : public kb::Behaviour {
-public:
+ public:
   Journal* journal = nullptr;
   std::string label;
   bool recordFrames = false;

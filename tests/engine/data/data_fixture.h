@@ -62,9 +62,7 @@ struct DataFolder : ::testing::Test {
     std::filesystem::create_directories(dir + "/scenes");
     std::filesystem::create_directories(dir + "/templates");
   }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir + "/" + rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir + "/" + rel) << text; }
   void install() { kb::installData(world, dir); }
   // Loads a scene and returns the error message, or "" when it loaded.
   std::string tryLoad(const std::string& scene) {

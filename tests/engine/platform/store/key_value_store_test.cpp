@@ -121,7 +121,8 @@ TEST_F(Store, SecondCorruptionGetsANewName) {
 TEST_F(Store, SavedWritesAreTraced) {
   std::vector<std::string> events;
   kb::Trace::setSink([&](const std::string& ev, const std::vector<kb::TraceField>& f) {
-    events.push_back(ev + " " + f[0].key + "=" + *f[0].value.as<std::string>() + " " + std::to_string(*f[1].value.as<int>()));
+    events.push_back(ev + " " + f[0].key + "=" + *f[0].value.as<std::string>() + " " +
+                     std::to_string(*f[1].value.as<int>()));
   });
   KeyValueStore s(dir);
   s.setInt("unlockedLevel_ep", 2);
@@ -148,8 +149,10 @@ TEST_F(Store, DefaultFolderFollowsXdg) {
   EXPECT_EQ(KeyValueStore::defaultFolder(), "/tmp/xdg-here/keepblade");
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
   EXPECT_EQ(KeyValueStore::defaultFolder(), std::string(std::getenv("HOME")) + "/.local/share/keepblade");
-  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (old)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
