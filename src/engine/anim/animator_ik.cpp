@@ -27,8 +27,12 @@ void solveTwoBone(Transform& upper, Transform& lower, Transform& end, const glm:
   const glm::vec3 toTarget = target - a;
   const float reach = std::clamp(glm::length(toTarget), std::fabs(lab - lbc) + 1e-4f, lab + lbc - 1e-4f);
   const glm::vec3 dir = safeNormalize(toTarget, safeNormalize(c - a, glm::vec3(0, -1, 0)));
-  glm::vec3 bend = (b - a) - dir * glm::dot(b - a, dir);
-  if (glm::length(bend) < 1e-4f) bend = poleHint - dir * glm::dot(poleHint, dir);
+  // The chain bends in the plane of its current bend; a straight chain bends toward the hint.
+  const glm::vec3 chain = safeNormalize(c - a, dir);
+  glm::vec3 bend = (b - a) - chain * glm::dot(b - a, chain);
+  if (glm::length(bend) < 0.02f * lab) bend = poleHint;
+  bend = bend - dir * glm::dot(bend, dir);
+  if (glm::length(bend) < 1e-5f) bend = poleHint - dir * glm::dot(poleHint, dir);
   bend = safeNormalize(bend, glm::vec3(0, 0, 1));
   const float cosA = std::clamp((lab * lab + reach * reach - lbc * lbc) / (2.0f * lab * reach), -1.0f, 1.0f);
   const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));

@@ -212,16 +212,20 @@ void Animator::collectEvents(const AnimatorLayer& L, const StatePlay& p) {
   }
   if (!c || c->events.empty()) return;
   const float len = c->length();
-  for (const AnimationEvent& e : c->events) {
-    const float at = len > 0.0f ? e.time / len : 0.0f;  // normalized time of the event in a pass
-    if (!s.loop) {
+  if (!s.loop) {
+    for (const AnimationEvent& e : c->events) {
+      const float at = len > 0.0f ? e.time / len : 0.0f;
       if (p.prevTime <= at && at < p.time) pendingEvents_.push_back(&e);
-      continue;
     }
-    // Every pass whose copy of the event lies in [prevTime, time) fires it once.
-    const double first = std::ceil(static_cast<double>(p.prevTime) - at);
-    for (double k = std::max(0.0, first); at + k < p.time; k += 1.0) pendingEvents_.push_back(&e);
+    return;
   }
+  // Every pass whose copy of an event lies in [prevTime, time) fires it once, in time order.
+  const double firstPass = std::max(0.0, std::floor(static_cast<double>(p.prevTime)));
+  for (double k = firstPass; k <= p.time; k += 1.0)
+    for (const AnimationEvent& e : c->events) {
+      const double at = (len > 0.0f ? e.time / len : 0.0) + k;
+      if (p.prevTime <= at && at < p.time) pendingEvents_.push_back(&e);
+    }
 }
 
 void Animator::bindRig() {
