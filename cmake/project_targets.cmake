@@ -1,7 +1,8 @@
 # Helpers shared by every folder: warnings for our own code, module libraries and tests.
 
 function(kb_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # Designated initializers leave the rest at their defaults on purpose.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 endfunction()
 
 # kb_module(NAME SOURCES ... DEPS ...): a static library whose headers are included from src/.

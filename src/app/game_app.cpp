@@ -98,6 +98,8 @@ void GameApp::watchGameValues() {
 
 void GameApp::setUp() {
   registerAllTypes();
+  // Every run starts from the record's initial values, also a second run in the same process.
+  GameConstants::resetToInitialValues();
   world_.random().setSeed(options_.seed);
   if (options_.trace) {
     std::ostream* out = &std::cout;

@@ -1,0 +1,97 @@
+#include "support/scenario.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/game_app.h"
+#include "engine/core/data_error.h"
+#include "engine/platform/key_value_store.h"
+
+namespace kbtest {
+
+namespace {
+
+std::string runDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "-" + info->name() : "scenario";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return std::string(KB_BINARY_DIR) + "/test-scenarios/" + name;
+}
+
+}  // namespace
+
+std::vector<const TraceEvent*> ScenarioRun::all(const std::string& ev, const nlohmann::json& match) const {
+  std::vector<const TraceEvent*> out;
+  for (const TraceEvent& e : events) {
+    if (e.ev != ev) continue;
+    bool ok = true;
+    for (auto& [k, v] : match.items())
+      if (!e.data.contains(k) || e.data[k] != v) ok = false;
+    if (ok) out.push_back(&e);
+  }
+  return out;
+}
+
+const TraceEvent* ScenarioRun::first(const std::string& ev, const nlohmann::json& match) const {
+  auto a = all(ev, match);
+  return a.empty() ? nullptr : a.front();
+}
+
+std::vector<nlohmann::json> ScenarioRun::values(const std::string& var) const {
+  std::vector<nlohmann::json> out;
+  for (const TraceEvent* e : all("var", {{"name", var}})) out.push_back(e->data["value"]);
+  return out;
+}
+
+ScenarioRun runScenario(const ScenarioOptions& o) {
+  ScenarioRun run;
+  const std::string dir = runDir();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  run.saveDir = dir + "/save";
+  if (!o.store.empty()) {
+    kb::KeyValueStore store(run.saveDir);
+    for (auto& [k, v] : o.store) store.setInt(k, v);
+    store.save();
+  }
+  app::Options opt;
+  opt.mode = app::Options::Mode::Headless;
+  opt.scene = o.scene;
+  opt.seconds = o.seconds;
+  opt.level = o.level;
+  opt.seed = o.seed;
+  opt.saveDir = run.saveDir;
+  opt.noAds = o.noAds;
+  opt.trace = dir + "/trace.jsonl";
+  if (!o.input.empty()) {
+    std::ofstream(dir + "/input.txt") << o.input;
+    opt.inputScript = dir + "/input.txt";
+  }
+  try {
+    app::GameApp game(opt);
+    run.status = game.run();
+  } catch (const app::UsageError& e) {
+    run.status = 2;
+    run.error = e.what();
+  } catch (const kb::DataError& e) {
+    run.status = 3;
+    run.error = e.what();
+  }
+  std::ifstream in(dir + "/trace.jsonl");
+  std::string line;
+  while (std::getline(in, line)) {
+    TraceEvent e;
+    e.data = nlohmann::json::parse(line);
+    e.t = e.data["t"].get<double>();
+    e.f = e.data["f"].get<long>();
+    e.ev = e.data["ev"].get<std::string>();
+    run.events.push_back(std::move(e));
+  }
+  return run;
+}
+
+}  // namespace kbtest

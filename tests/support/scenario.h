@@ -1,0 +1,51 @@
+#pragma once
+// Scenario runs: the real game, headless, in this process, with an input script given as text and a
+// fresh store; the trace comes back as parsed events.
+//
+//   auto run = kbtest::runScenario({.scene = "MainMenu", .seconds = 5, .input = "1.0 tap PlayButton\n"});
+//   EXPECT_TRUE(run.has("scene", {{"name", "Loading"}}));
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kbtest {
+
+struct TraceEvent {
+  double t = 0;
+  long f = 0;
+  std::string ev;
+  nlohmann::json data;  // the whole line
+};
+
+struct ScenarioOptions {
+  std::string scene;
+  float seconds = 5.0f;
+  std::string input;                 // the input script's text
+  std::optional<int> level;
+  std::uint64_t seed = 1;
+  std::map<std::string, int> store;  // ints written to the store before the run
+  bool noAds = false;
+};
+
+struct ScenarioRun {
+  int status = 0;
+  std::string error;  // the one-line error of a failed run
+  std::vector<TraceEvent> events;
+  std::string saveDir;
+
+  // Events of a kind whose keys match every given key/value.
+  std::vector<const TraceEvent*> all(const std::string& ev, const nlohmann::json& match = nlohmann::json::object()) const;
+  const TraceEvent* first(const std::string& ev, const nlohmann::json& match = nlohmann::json::object()) const;
+  bool has(const std::string& ev, const nlohmann::json& match = nlohmann::json::object()) const {
+    return first(ev, match) != nullptr;
+  }
+  // The values a watched variable took, in order.
+  std::vector<nlohmann::json> values(const std::string& var) const;
+};
+
+ScenarioRun runScenario(const ScenarioOptions& options);
+
+}  // namespace kbtest
