@@ -12,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
+#include "engine/anim/anim.h"
 #include "engine/data/data.h"
+#include "hero/hero.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "state/game_constants.h"
@@ -53,6 +55,8 @@ void GameApp::registerAllTypes() {
   if (done) return;
   done = true;
   kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+  kb::registerAnimTypes(reg);
+  registerHeroTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
 }
@@ -116,6 +120,7 @@ void GameApp::setUp() {
   const std::string dataDir = options_.dataDir ? *options_.dataDir : defaultDataDir();
   if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
   kb::installData(world_, dataDir);
+  kb::installAnimation(world_);
   setUpInput(dataDir);
   store_ =
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
