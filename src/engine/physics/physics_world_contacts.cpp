@@ -1,0 +1,207 @@
+// PhysicsWorld: reading contacts after a step and calling the trigger and collision hooks.
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/physics/detail/physics_impl.h"
+
+namespace kb {
+
+using detail::BodyEntry;
+using detail::ColliderEntry;
+using detail::Proxy;
+using detail::TriggerEvent;
+using detail::TriggerPair;
+using detail::toGlm;
+
+namespace {
+
+using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+
+Collider* colliderAt(const Proxy& p, int index) {
+  if (p.kind != Proxy::Kind::Body) return p.collider ? p.collider->collider : nullptr;
+  const BodyEntry& b = *p.body;
+  if (b.parts.empty()) return nullptr;
+  const std::size_t i = b.compound ? static_cast<std::size_t>(index) : 0;
+  if (i >= b.parts.size() || !b.parts[i].collider) return nullptr;
+  return b.parts[i].collider->collider;
+}
+
+SceneObject* bodyObjectOf(const Proxy& p) {
+  return p.body && p.body->body ? &p.body->body->object() : nullptr;
+}
+
+glm::vec3 velocityOf(const btCollisionObject* o) {
+  if (const btRigidBody* rb = btRigidBody::upcast(o)) return toGlm(rb->getLinearVelocity());
+  return glm::vec3(0.0f);
+}
+
+TriggerPair ordered(Collider* a, Collider* b) { return a < b ? TriggerPair{a, b} : TriggerPair{b, a}; }
+
+bool pairLess(const TriggerPair& x, const TriggerPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+
+template <class Fn> void forEachBehaviour(SceneObject* o, Fn fn) {
+  if (!o || o->isDestroyed()) return;
+  // By index: a hook may add components.
+  for (std::size_t i = 0; i < o->components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
+    if (b && !b->isDestroyed() && b->isActiveAndEnabled()) fn(*b);
+  }
+}
+
+// One side's contact point as a Bullet manifold records it.
+struct RawContact {
+  ObjectPair key;
+  Collider* c0;
+  Collider* c1;
+  glm::vec3 point, normalOn0;
+  float separation;
+};
+
+}  // namespace
+
+TriggerEvent PhysicsWorld::Impl::makeEvent(TriggerEvent::Kind k, Collider* a, Collider* b) const {
+  TriggerEvent e{k, a, b, nullptr, nullptr};
+  if (a->entry_ && a->entry_->owner) e.aBody = &a->entry_->owner->body->object();
+  if (b->entry_ && b->entry_->owner) e.bBody = &b->entry_->owner->body->object();
+  return e;
+}
+
+void PhysicsWorld::Impl::collectContacts() {
+  std::vector<TriggerPair> overlaps;
+  std::vector<RawContact> contacts;
+  const int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = mf->getBody0();
+    const btCollisionObject* o1 = mf->getBody1();
+    auto* p0 = static_cast<const Proxy*>(o0->getUserPointer());
+    auto* p1 = static_cast<const Proxy*>(o1->getUserPointer());
+    if (!p0 || !p1) continue;
+    const bool trigger = p0->kind == Proxy::Kind::Trigger || p1->kind == Proxy::Kind::Trigger;
+    for (int k = 0; k < mf->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = mf->getContactPoint(k);
+      if (pt.getDistance() > PhysicsWorld::kContactSlop) continue;
+      Collider* c0 = colliderAt(*p0, pt.m_index0);
+      Collider* c1 = colliderAt(*p1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (trigger) {
+        overlaps.push_back(ordered(c0, c1));
+        continue;
+      }
+      const bool swap = o1 < o0;
+      RawContact rc;
+      rc.key = swap ? ObjectPair{o1, o0} : ObjectPair{o0, o1};
+      rc.c0 = swap ? c1 : c0;
+      rc.c1 = swap ? c0 : c1;
+      rc.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+      // Bullet's normal points from body 1 towards body 0 of the manifold.
+      rc.normalOn0 = swap ? -toGlm(pt.m_normalWorldOnB) : toGlm(pt.m_normalWorldOnB);
+      rc.separation = pt.getDistance();
+      contacts.push_back(rc);
+    }
+  }
+
+  // Triggers: enter for new pairs, stay for kept ones, exit for pairs gone.
+  std::sort(overlaps.begin(), overlaps.end(), pairLess);
+  overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
+  std::vector<TriggerEvent> exits;
+  for (const TriggerPair& p : overlaps)
+    pendingEvents.push_back(makeEvent(
+        std::binary_search(triggerPairs.begin(), triggerPairs.end(), p, pairLess) ? TriggerEvent::Kind::Stay
+                                                                                   : TriggerEvent::Kind::Enter,
+        p.a, p.b));
+  for (const TriggerPair& p : triggerPairs)
+    if (!std::binary_search(overlaps.begin(), overlaps.end(), p, pairLess))
+      pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
+  triggerPairs = std::move(overlaps);
+
+  // Collisions: onCollisionEnter for object pairs that begin touching.
+  std::stable_sort(contacts.begin(), contacts.end(), [](const RawContact& a, const RawContact& b) { return a.key < b.key; });
+  std::vector<ObjectPair> now;
+  for (std::size_t i = 0; i < contacts.size();) {
+    std::size_t j = i;
+    while (j < contacts.size() && contacts[j].key == contacts[i].key) ++j;
+    const ObjectPair key = contacts[i].key;
+    now.push_back(key);
+    if (!std::binary_search(touching.begin(), touching.end(), key)) {
+      const btCollisionObject* side[2] = {key.first, key.second};
+      for (int s = 0; s < 2; ++s) {
+        const Proxy& self = *static_cast<const Proxy*>(side[s]->getUserPointer());
+        const Proxy& other = *static_cast<const Proxy*>(side[1 - s]->getUserPointer());
+        detail::CollisionEvent ev;
+        Collision& col = ev.collision;
+        for (std::size_t k = i; k < j; ++k) {
+          const RawContact& rc = contacts[k];
+          ContactPoint cp;
+          cp.thisCollider = s == 0 ? rc.c0 : rc.c1;
+          cp.otherCollider = s == 0 ? rc.c1 : rc.c0;
+          cp.point = rc.point;
+          cp.normal = s == 0 ? rc.normalOn0 : -rc.normalOn0;
+          cp.separation = rc.separation;
+          col.contacts.push_back(cp);
+          if (std::find(ev.recipients.begin(), ev.recipients.end(), &cp.thisCollider->object()) ==
+              ev.recipients.end())
+            ev.recipients.push_back(&cp.thisCollider->object());
+        }
+        if (SceneObject* bo = bodyObjectOf(self))
+          if (std::find(ev.recipients.begin(), ev.recipients.end(), bo) == ev.recipients.end())
+            ev.recipients.insert(ev.recipients.begin(), bo);
+        col.collider = col.contacts.front().otherCollider;
+        col.rigidBody = other.kind == Proxy::Kind::Body ? other.body->body : nullptr;
+        col.object = col.rigidBody ? &col.rigidBody->object() : &col.collider->object();
+        col.transform = &col.object->transform();
+        col.relativeVelocity = velocityOf(side[1 - s]) - velocityOf(side[s]);
+        pendingCollisions.push_back(std::move(ev));
+      }
+    }
+    i = j;
+  }
+  touching = std::move(now);
+}
+
+void PhysicsWorld::Impl::dispatchEvents() {
+  if (dispatching) return;
+  dispatching = true;
+  while (nextEvent < pendingEvents.size()) {
+    const TriggerEvent e = pendingEvents[nextEvent++];
+    auto send = [&](SceneObject* to, Collider& other) {
+      forEachBehaviour(to, [&](Behaviour& b) {
+        switch (e.kind) {
+          case TriggerEvent::Kind::Enter: b.onTriggerEnter(other); break;
+          case TriggerEvent::Kind::Stay: b.onTriggerStay(other); break;
+          case TriggerEvent::Kind::Exit: b.onTriggerExit(other); break;
+        }
+      });
+    };
+    send(&e.a->object(), *e.b);
+    if (e.aBody && e.aBody != &e.a->object()) send(e.aBody, *e.b);
+    send(&e.b->object(), *e.a);
+    if (e.bBody && e.bBody != &e.b->object()) send(e.bBody, *e.a);
+  }
+  pendingEvents.clear();
+  nextEvent = 0;
+  std::vector<detail::CollisionEvent> collisions = std::move(pendingCollisions);
+  pendingCollisions.clear();
+  for (const auto& ev : collisions)
+    for (SceneObject* o : ev.recipients) forEachBehaviour(o, [&](Behaviour& b) { b.onCollisionEnter(ev.collision); });
+  dispatching = false;
+  // Exits raised by the hooks themselves (a collider disabled inside a trigger).
+  if (!pendingEvents.empty()) dispatchEvents();
+}
+
+void PhysicsWorld::Impl::colliderLeaving(Collider& c) {
+  // Events not yet delivered that name this collider are void; its overlaps end now.
+  pendingEvents.erase(std::remove_if(pendingEvents.begin() + static_cast<std::ptrdiff_t>(nextEvent),
+                                     pendingEvents.end(),
+                                     [&](const TriggerEvent& e) { return e.a == &c || e.b == &c; }),
+                      pendingEvents.end());
+  std::vector<TriggerPair> kept;
+  for (const TriggerPair& p : triggerPairs) {
+    if (p.a == &c || p.b == &c) pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
+    else kept.push_back(p);
+  }
+  triggerPairs = std::move(kept);
+  dispatchEvents();
+}
+
+}  // namespace kb
