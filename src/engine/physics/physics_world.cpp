@@ -65,6 +65,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
                                                        config.get());
   dynamics->setGravity(toBt(gravity));
   dynamics->setForceUpdateAllAabbs(false);
+  dynamics->getSolverInfo().m_numIterations = 20;
   filter = std::make_unique<PairFilter>(*this);
   dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
   layerMatrix.fill(0xffffffffu);
@@ -593,6 +594,8 @@ void PhysicsWorld::Impl::formJoints() {
     j.constraint = std::make_unique<btConeTwistConstraint>(*a->rb, *b->rb, fa, fb);
     // Bullet's first swing span is about the frame's z axis, the second about its y axis.
     j.constraint->setLimit(glm::radians(c.swing2Limit), glm::radians(c.swing1Limit), glm::radians(c.twistLimit));
+    // Stiffer than Bullet's default error correction: a bone must not drift off its parent.
+    for (int axis = 0; axis < 3; ++axis) j.constraint->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
     dynamics->addConstraint(j.constraint.get(), true);
     j.a = a;
     j.b = b;
@@ -625,8 +628,9 @@ void PhysicsWorld::physicsStep(World& world, float dt) {
       continue;
     }
     btRigidBody& rb = *b.rb;
-    if (c.velocitySet_) rb.setLinearVelocity(toBt(c.velocity_));
-    if (c.angularVelocitySet_) rb.setAngularVelocity(toBt(c.angularVelocity_));
+    // Constrained axes hold even against velocities set directly.
+    if (c.velocitySet_) rb.setLinearVelocity(toBt(c.velocity_) * rb.getLinearFactor());
+    if (c.angularVelocitySet_) rb.setAngularVelocity(toBt(c.angularVelocity_) * rb.getAngularFactor());
     c.velocitySet_ = c.angularVelocitySet_ = false;
     if (c.force_ != glm::vec3(0.0f)) rb.applyCentralForce(toBt(c.force_));
     if (c.torque_ != glm::vec3(0.0f)) rb.applyTorque(toBt(c.torque_));
