@@ -161,7 +161,7 @@ Targets targetsOf(const Segment& s, float local) {
       float closure = s.duration * 0.6f;
       if (local >= closure) {
         float b = local - closure;
-        t.frication = b < 0.015f ? p.noise : p.noise * 0.25f;
+        t.frication = b < 0.015f ? p.noise : p.noise * 0.12f;
         t.aspiration = p.kind == Kind::Stop ? 0.3f : 0.0f;
         if (p.kind == Kind::VoicedStop) t.voice = 0.5f;
       }
