@@ -1,0 +1,42 @@
+#pragma once
+// Camera: a view into the world, drawn each rendered frame. The camera looks along its object's
+// forward axis (+z) with +y up; the picture has +x to the right (left-handed view).
+//
+// Cameras draw in ascending `depth`; each clears its own viewport first (sky or plain colour).
+// The main camera is the first enabled camera with `isMain` set; a minimap is a second camera
+// with a small `viewport`, a greater depth and usually `orthographic` set.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace kb {
+
+class Camera : public Behaviour {
+public:
+  enum class Clear : std::uint8_t { Sky, Color, DepthOnly };
+
+  float fieldOfView = 60.0f;      // vertical, degrees
+  float nearClipPlane = 0.1f;     // metres
+  float farClipPlane = 300.0f;    // metres
+  bool isMain = false;
+  bool orthographic = false;
+  float orthographicSize = 10.0f;  // half the view height in metres, when orthographic
+  // Normalised viewport (x, y, width, height), origin at the window's bottom-left corner.
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+  Clear clearFlags = Clear::Sky;
+  glm::vec4 clearColor{0.2f, 0.25f, 0.3f, 1.0f};
+  float depth = 0.0f;
+  int cullingMask = -1;  // bit per layer that this camera draws
+
+  static void describe(TypeBuilder<Camera>& t);
+
+  // The main camera of the current world, or nullptr.
+  static Camera* main();
+
+  // Matrices for a target of `aspect` = width / height (of this camera's viewport).
+  glm::mat4 viewMatrix() const;
+  glm::mat4 projectionMatrix(float aspect) const;
+};
+
+}  // namespace kb

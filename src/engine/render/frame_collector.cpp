@@ -1,0 +1,146 @@
+#include "engine/render/frame_collector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/point_light.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/water_surface.h"
+#include "engine/render/world_bar.h"
+
+namespace kb {
+namespace {
+constexpr int kAspectBuckets = 64;
+constexpr float kAspectStep = 0.125f;
+}  // namespace
+
+int FrameCollector::meshKey(MeshKind kind, const glm::vec3& size) {
+  int bucket = 0;
+  if (kind == MeshKind::Capsule) {
+    float d = std::max(std::max(size.x, size.z), 1e-4f);
+    float aspect = std::max(size.y / d, 1.0f);
+    bucket = std::clamp(static_cast<int>(std::lround((aspect - 1.0f) / kAspectStep)), 0, kAspectBuckets - 1);
+  }
+  return static_cast<int>(kind) * kAspectBuckets + bucket;
+}
+
+float FrameCollector::aspectOfKey(int key) { return 1.0f + static_cast<float>(key % kAspectBuckets) * kAspectStep; }
+
+glm::mat4 FrameCollector::modelMatrix(const MeshRenderer& r) {
+  glm::vec3 s = r.size;
+  if (r.mesh == MeshKind::Capsule) {
+    // The capsule mesh of the key's bucket is drawn at the diameter of the larger side.
+    float d = std::max(r.size.x, r.size.z);
+    float aspect = aspectOfKey(meshKey(r.mesh, r.size));
+    s = glm::vec3(d, d * aspect, d);
+    if (r.size.y < d) s.y = r.size.y;  // squashed capsule: a flattened sphere
+  }
+  return glm::scale(r.transform().localToWorld(), s);
+}
+
+MeshInstance FrameCollector::instanceOf(const MeshRenderer& r) {
+  MeshInstance m;
+  m.model = modelMatrix(r);
+  m.color = r.material.color;
+  m.params = glm::vec4(static_cast<float>(r.material.surface), 0, 0, 0);
+  m.layer = r.object().layer();
+  m.castShadows = r.castShadows;
+  return m;
+}
+
+void FrameCollector::collect(World& world, FrameData& out) {
+  out.cameras.clear();
+  out.mainCamera = nullptr;
+  out.lights = FrameLights{};
+  out.settings = nullptr;
+  out.staticRenderers.clear();
+  for (auto& g : out.groups) g.instances.clear();
+  out.transparent.clear();
+  out.transparentKeys.clear();
+  out.water.clear();
+  out.trails.clear();
+  out.particles.clear();
+  out.bars.clear();
+  out.time = world.time();
+  if (groupIndex_.empty()) groupIndex_.assign(6 * kAspectBuckets, -1);
+  for (std::size_t i = 0; i < out.groups.size(); ++i) groupIndex_[out.groups[i].meshKey] = static_cast<int>(i);
+
+  bool sunFound = false;
+  for (const auto& op : world.objects()) {
+    SceneObject& o = *op;
+    if (!o.isLive() || !o.activeInHierarchy() || o.isDestroyed()) continue;
+    for (const auto& cp : o.components()) {
+      Component* c = cp.get();
+      if (c->isDestroyed()) continue;
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (!b || !b->enabled()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
+        if (r->isStatic && r->material.color.a >= 0.999f) {
+          out.staticRenderers.push_back(r);
+          continue;
+        }
+        int key = meshKey(r->mesh, r->size);
+        if (r->material.color.a < 0.999f) {
+          out.transparent.push_back(instanceOf(*r));
+          out.transparentKeys.push_back(key);
+          continue;
+        }
+        int gi = groupIndex_[key];
+        if (gi < 0) {
+          gi = static_cast<int>(out.groups.size());
+          groupIndex_[key] = gi;
+          out.groups.push_back(InstanceGroup{key, {}});
+        }
+        out.groups[gi].instances.push_back(instanceOf(*r));
+      } else if (auto* cam = dynamic_cast<Camera*>(b)) {
+        out.cameras.push_back(cam);
+      } else if (auto* l = dynamic_cast<DirectionalLight*>(b)) {
+        if (sunFound) continue;
+        sunFound = true;
+        out.lights.hasSun = true;
+        out.lights.sunDirection = glm::normalize(l->transform().forward());
+        out.lights.sunColor = l->color * l->intensity;
+        out.lights.shadows = l->shadows;
+        out.lights.shadowDistance = l->shadowDistance;
+        out.lights.shadowStrength = l->shadowStrength;
+      } else if (auto* p = dynamic_cast<PointLight*>(b)) {
+        out.lights.points.push_back(p);
+      } else if (auto* s = dynamic_cast<RenderSettings*>(b)) {
+        if (!out.settings) out.settings = s;
+      } else if (auto* w = dynamic_cast<WaterSurface*>(b)) {
+        out.water.push_back(w);
+      } else if (auto* t = dynamic_cast<TrailRenderer*>(b)) {
+        out.trails.push_back(t);
+      } else if (auto* pb = dynamic_cast<ParticleBurst*>(b)) {
+        out.particles.push_back(pb);
+      } else if (auto* bar = dynamic_cast<WorldBar*>(b)) {
+        out.bars.push_back(bar);
+      }
+    }
+  }
+  std::stable_sort(out.cameras.begin(), out.cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : out.cameras)
+    if (c->isMain) { out.mainCamera = c; break; }
+  if (!out.mainCamera && !out.cameras.empty()) out.mainCamera = out.cameras.front();
+
+  // The four point lights nearest to the main camera light the frame.
+  if (out.mainCamera && out.lights.points.size() > 4) {
+    glm::vec3 eye = out.mainCamera->transform().position();
+    std::partial_sort(out.lights.points.begin(), out.lights.points.begin() + 4, out.lights.points.end(),
+                      [&](const PointLight* a, const PointLight* b) {
+                        return glm::distance(a->transform().position(), eye) <
+                               glm::distance(b->transform().position(), eye);
+                      });
+    out.lights.points.resize(4);
+  }
+}
+
+}  // namespace kb
