@@ -1,5 +1,7 @@
 #include "engine/render/effect_geometry.h"
 
+#include "engine/core/scene_object.h"
+
 #include <algorithm>
 #include <cmath>
 

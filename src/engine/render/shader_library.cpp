@@ -10,7 +10,8 @@ std::string ShaderLibrary::versionHeader(Target target) {
 }
 
 // Shared by the scene and water fragment shaders: noise, shadows, lights and fog.
-#define KB_LIGHTING_COMMON R"(
+namespace {
+const char* const kLightingCommon = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
@@ -85,7 +86,8 @@ vec3 applyFog(vec3 c, vec3 p) {
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   return mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
 }
-)"
+)";
+}  // namespace
 
 const char* ShaderLibrary::sceneVertex() {
   return R"(
@@ -116,7 +118,7 @@ void main() {
 }
 
 const char* ShaderLibrary::sceneFragment() {
-  return KB_LIGHTING_COMMON R"(
+  static const std::string source = std::string(kLightingCommon) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -213,6 +215,7 @@ void main() {
   fragColor = vec4(applyFog(c, vWorld), vColor.a);
 }
 )";
+  return source.c_str();
 }
 
 const char* ShaderLibrary::shadowVertex() {
@@ -325,7 +328,7 @@ void main() {
 }
 
 const char* ShaderLibrary::waterFragment() {
-  return KB_LIGHTING_COMMON R"(
+  static const std::string source = std::string(kLightingCommon) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uDeep;
@@ -353,6 +356,7 @@ void main() {
   fragColor = vec4(applyFog(c, vWorld), clamp(a + fres * 0.3, 0.0, 1.0));
 }
 )";
+  return source.c_str();
 }
 
 const char* ShaderLibrary::effectVertex() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/scene_object.h"
 #include "engine/render/frame_collector.h"
 #include "engine/render/mesh_renderer.h"
 
