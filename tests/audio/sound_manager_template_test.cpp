@@ -48,9 +48,19 @@ TEST(SoundManagerTemplate, EveryClipAndSourceIsAssigned) {
   world.frame(1.0f / 60.0f);
   EXPECT_EQ(sm->MusicAudioSource->clip(), sm->menuMusic);
   EXPECT_TRUE(sm->MusicAudioSource->isPlaying());
-  // The footstep source holds its clip but stays silent until a footstep command starts it.
-  EXPECT_EQ(sm->ExtraAudioSource->clip(), sm->footStepsSound);
-  EXPECT_FALSE(sm->ExtraAudioSource->isPlaying());
+  // The footstep loop runs muted from the start; command 3 makes it heard at the input's pitch.
+  kb::AudioSource* steps = sm->ExtraAudioSource;
+  EXPECT_EQ(steps->clip(), sm->footStepsSound);
+  EXPECT_TRUE(steps->isPlaying());
+  EXPECT_TRUE(steps->mute());
+  sm->PlayExtraSound(3, 0.0f);
+  EXPECT_FALSE(steps->mute());
+  const float held = steps->time();
+  for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(steps->time(), held);  // standing still: the loop holds, silent
+  sm->PlayExtraSound(3, 1.0f);
+  for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f);
+  EXPECT_NE(steps->time(), held);
 }
 
 }  // namespace
