@@ -3,6 +3,7 @@
 // window pixels, back to front, plus the atlases those quads sample. engine/ui fills it;
 // engine/render draws it (one pass, alpha blended, no depth test).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,8 @@
 namespace kb {
 
 class World;
+class UiFont;
+class IconAtlas;
 
 // Which atlas a quad samples. White is a 1×1 white texel: plain colour.
 enum class UiTexture : std::uint8_t { White, Font, Icons };
@@ -52,8 +55,15 @@ public:
   const UiImage& white() const;
   const UiImage& image(UiTexture t) const;
 
+  UiFont& fonts() { return *font_; }
+  const IconAtlas& iconAtlas() const { return *icons_; }
+
 private:
   UiAtlases();
+  ~UiAtlases();
+  std::unique_ptr<UiFont> font_;
+  std::unique_ptr<IconAtlas> icons_;
+  UiImage white_;
 };
 
 // All canvases of a world, in draw order, laid out for a window of `screenSize` pixels.

@@ -1,0 +1,32 @@
+#pragma once
+// Text: a string in DejaVu Sans inside the rectangle, wrapped at the rectangle's width (words
+// longer than a line are broken), aligned by `alignment`, in `fontSize` canvas units. Lines end at
+// "\n". Text is drawn at the window's pixel size, so it is crisp at every scale.
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_font.h"
+
+namespace kb {
+
+enum class TextAnchor : std::uint8_t {
+  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  int fontSize = 28;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.0f;
+  bool wrap = true;
+
+  void paint(UiPainter& painter, const UiRect& rect) override;
+  static void describe(TypeBuilder<Text>& t);
+};
+
+}  // namespace kb

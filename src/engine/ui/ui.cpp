@@ -1,0 +1,42 @@
+#include "engine/ui/ui.h"
+
+#include "engine/core/data_error.h"
+#include "engine/core/type_registry.h"
+
+namespace kb {
+
+void registerUiTypes(TypeRegistry& r) {
+  r.addEnum<Image::Type>("Image.Type", std::vector<std::string>{"Simple", "Sliced", "Filled"});
+  r.addEnum<FontStyle>("FontStyle", std::vector<std::string>{"Normal", "Bold"});
+  r.addEnum<TextAnchor>("TextAnchor",
+                        std::vector<std::string>{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                                 "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+  r.add<RectTransform>("RectTransform");
+  r.add<Canvas>("Canvas");
+  r.add<Graphic>("Graphic");
+  r.add<Image, Graphic>("Image");
+  r.add<Text, Graphic>("Text");
+  r.add<Button>("Button");
+  r.add<Slider>("Slider");
+  r.add<TouchJoystick>("TouchJoystick");
+  r.add<TouchPad>("TouchPad");
+  r.add<VirtualButton>("VirtualButton");
+}
+
+namespace {
+// A copy of an atlas sprite owned by the asset library (the atlas keeps its own).
+std::unique_ptr<Asset> loadSprite(AssetLibrary&, const std::string& name) {
+  const Sprite* s = UiAtlases::instance().iconAtlas().find(name);
+  if (!s) {
+    std::string known;
+    for (const std::string& n : UiAtlases::instance().iconAtlas().names()) known += (known.empty() ? "" : ", ") + n;
+    throw DataError("sprite \"" + name + "\": no such icon (icons: " + known + ")");
+  }
+  auto copy = std::make_unique<Sprite>(*s);
+  return copy;
+}
+}  // namespace
+
+void registerUiAssets(AssetLibrary& assets) { assets.registerKind(Sprite::kAssetKind, &loadSprite); }
+
+}  // namespace kb
