@@ -19,7 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <class Fn> double medianMicros(int reps, Fn fn) {
+template <class Fn>
+double medianMicros(int reps, Fn fn) {
   std::vector<double> t;
   for (int i = 0; i < reps; ++i) {
     auto t0 = Clock::now();

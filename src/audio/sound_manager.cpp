@@ -49,9 +49,7 @@ void registerGameAudioTypes(kb::TypeRegistry& registry) { registry.add<SoundMana
 
 namespace {
 
-void traceSound(const char* kind, int slot) {
-  kb::Trace::emit("sound", {{"kind", std::string(kind)}, {"slot", slot}});
-}
+void traceSound(const char* kind, int slot) { kb::Trace::emit("sound", {{"kind", std::string(kind)}, {"slot", slot}}); }
 
 }  // namespace
 
@@ -105,39 +103,71 @@ SoundManager::Clip SoundManager::pick(const ClipList& clips, int bound) {
 SoundManager::Clip SoundManager::effectClip(int slot, float& delay) {
   delay = 0.0f;
   switch (slot) {
-    case 0: return buttonClickSound;
-    case 1: return closedDoorSound;
-    case 2: delay = 0.1f; return swordHitSound01;
-    case 3: delay = 0.1f; return swordHitSound02;
-    case 4: delay = 0.15f; return punchSound;
-    case 5: delay = 0.25f; return kickSound;
-    case 6: return switchWeaponSound;
-    case 7: return surrikenThrowSound;
-    case 8: delay = 1.0f; return arrowReleaseSound;
-    case 9: return arrowHitSound;
-    case 10: return jumpSound;
-    case 11: return defendSound;
-    case 12: return pick(gotHitSounds, 10000);
-    case 13: return pick(deathSound, 10000);
-    case 14: return weaponSelectionSound;
-    case 15: return itemPicSound;
-    case 16: return letterTypingSound;
-    default: return nullptr;
+    case 0:
+      return buttonClickSound;
+    case 1:
+      return closedDoorSound;
+    case 2:
+      delay = 0.1f;
+      return swordHitSound01;
+    case 3:
+      delay = 0.1f;
+      return swordHitSound02;
+    case 4:
+      delay = 0.15f;
+      return punchSound;
+    case 5:
+      delay = 0.25f;
+      return kickSound;
+    case 6:
+      return switchWeaponSound;
+    case 7:
+      return surrikenThrowSound;
+    case 8:
+      delay = 1.0f;
+      return arrowReleaseSound;
+    case 9:
+      return arrowHitSound;
+    case 10:
+      return jumpSound;
+    case 11:
+      return defendSound;
+    case 12:
+      return pick(gotHitSounds, 10000);
+    case 13:
+      return pick(deathSound, 10000);
+    case 14:
+      return weaponSelectionSound;
+    case 15:
+      return itemPicSound;
+    case 16:
+      return letterTypingSound;
+    default:
+      return nullptr;
   }
 }
 
 SoundManager::Clip SoundManager::voiceOverClip(int slot) {
   auto element = [](const ClipList& l, std::size_t i) -> Clip { return i < l.size() ? l[i] : nullptr; };
   switch (slot) {
-    case 0: return pick(fightExpressionsVO, 100000);
-    case 1: return pick(playerAlertsVO, 100000);
-    case 2: return pick(gotHitSounds, 10000);
-    case 3: return pick(deathSound, 10000);
-    case 4: return element(helpMeVO, 0);
-    case 5: return element(helpMeVO, 1);
-    case 6: return element(terrifiedVO, 0);
-    case 7: return element(terrifiedVO, 1);
-    default: return nullptr;
+    case 0:
+      return pick(fightExpressionsVO, 100000);
+    case 1:
+      return pick(playerAlertsVO, 100000);
+    case 2:
+      return pick(gotHitSounds, 10000);
+    case 3:
+      return pick(deathSound, 10000);
+    case 4:
+      return element(helpMeVO, 0);
+    case 5:
+      return element(helpMeVO, 1);
+    case 6:
+      return element(terrifiedVO, 0);
+    case 7:
+      return element(terrifiedVO, 1);
+    default:
+      return nullptr;
   }
 }
 
@@ -146,13 +176,31 @@ void SoundManager::PlayMusic(int pMusicID) {
   float volume = 1.0f;
   bool loop = true;
   switch (pMusicID) {
-    case 0: clip = menuMusic; break;
-    case 1: clip = gamePlayMusic; volume = 0.65f; break;
-    case 2: clip = levelFailMusic; loop = false; break;
-    case 3: clip = levelSuccessMusic; loop = false; break;
-    case 4: clip = dialogSwitchMusic; volume = 0.65f; break;
-    case 5: clip = cutSceneMusic; volume = 0.65f; break;
-    default: return;  // not a music slot: the current music goes on
+    case 0:
+      clip = menuMusic;
+      break;
+    case 1:
+      clip = gamePlayMusic;
+      volume = 0.65f;
+      break;
+    case 2:
+      clip = levelFailMusic;
+      loop = false;
+      break;
+    case 3:
+      clip = levelSuccessMusic;
+      loop = false;
+      break;
+    case 4:
+      clip = dialogSwitchMusic;
+      volume = 0.65f;
+      break;
+    case 5:
+      clip = cutSceneMusic;
+      volume = 0.65f;
+      break;
+    default:
+      return;  // not a music slot: the current music goes on
   }
   if (!clip) {
     noteMissing("music", pMusicID);
@@ -222,7 +270,8 @@ void SoundManager::PlayExtraSound(int pSoundID, float pitch) {
         ExtraAudioSource->setMute(false);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -272,8 +321,7 @@ kb::Routine SoundManager::PlayVoiceOverSoundWithDelay(Clip pSound, float pDelay,
   isVoiceOverPlaying = false;
 }
 
-kb::Routine SoundManager::PlayExtraSoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch,
-                                                  float volum) {
+kb::Routine SoundManager::PlayExtraSoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch, float volum) {
   if (pDelay > 0.0f) co_await kb::wait(pDelay);
   startSound(ExtraAudioSource, pSound, pLooped, pPitch, volum);
   if (pSound) co_await kb::wait(pSound->length());

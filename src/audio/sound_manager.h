@@ -21,7 +21,7 @@
 #include "engine/core/type_registry.h"
 
 class SoundManager : public kb::Behaviour {
-public:
+ public:
   using Clip = const kb::AudioClip*;
   using ClipList = std::vector<const kb::AudioClip*>;
 
@@ -32,34 +32,34 @@ public:
   static void describe(kb::TypeBuilder<SoundManager>& t);
 
   // Clips, assigned by the scene.
-  Clip buttonClickSound = nullptr;     // effect 0
-  Clip footStepsSound = nullptr;       // the footstep loop
-  Clip switchWeaponSound = nullptr;    // effect 6
-  Clip weaponSelectionSound = nullptr; // effect 14
-  Clip punchSound = nullptr;           // effect 4
-  Clip kickSound = nullptr;            // effect 5
-  Clip jumpSound = nullptr;            // effect 10
-  Clip defendSound = nullptr;          // effect 11
-  Clip swordHitSound01 = nullptr;      // effect 2
-  Clip swordHitSound02 = nullptr;      // effect 3
-  Clip closedDoorSound = nullptr;      // effect 1
-  Clip surrikenThrowSound = nullptr;   // effect 7
-  Clip arrowReleaseSound = nullptr;    // effect 8
-  Clip arrowHitSound = nullptr;        // effect 9
-  Clip itemPicSound = nullptr;         // effect 15
-  Clip letterTypingSound = nullptr;    // effect 16
-  ClipList gotHitSounds;               // effect 12 and voice-over 2, picked at random
-  ClipList deathSound;                 // effect 13 and voice-over 3, picked at random
-  ClipList helpMeVO;                   // voice-overs 4 and 5 (elements 0 and 1)
-  ClipList terrifiedVO;                // voice-overs 6 (female) and 7 (male)
-  ClipList playerAlertsVO;             // voice-over 1, picked at random
-  ClipList fightExpressionsVO;         // voice-over 0, picked at random
-  Clip cutSceneMusic = nullptr;        // music 5
-  Clip dialogSwitchMusic = nullptr;    // music 4
-  Clip levelSuccessMusic = nullptr;    // music 3
-  Clip levelFailMusic = nullptr;       // music 2
-  Clip menuMusic = nullptr;            // music 0
-  Clip gamePlayMusic = nullptr;        // music 1
+  Clip buttonClickSound = nullptr;      // effect 0
+  Clip footStepsSound = nullptr;        // the footstep loop
+  Clip switchWeaponSound = nullptr;     // effect 6
+  Clip weaponSelectionSound = nullptr;  // effect 14
+  Clip punchSound = nullptr;            // effect 4
+  Clip kickSound = nullptr;             // effect 5
+  Clip jumpSound = nullptr;             // effect 10
+  Clip defendSound = nullptr;           // effect 11
+  Clip swordHitSound01 = nullptr;       // effect 2
+  Clip swordHitSound02 = nullptr;       // effect 3
+  Clip closedDoorSound = nullptr;       // effect 1
+  Clip surrikenThrowSound = nullptr;    // effect 7
+  Clip arrowReleaseSound = nullptr;     // effect 8
+  Clip arrowHitSound = nullptr;         // effect 9
+  Clip itemPicSound = nullptr;          // effect 15
+  Clip letterTypingSound = nullptr;     // effect 16
+  ClipList gotHitSounds;                // effect 12 and voice-over 2, picked at random
+  ClipList deathSound;                  // effect 13 and voice-over 3, picked at random
+  ClipList helpMeVO;                    // voice-overs 4 and 5 (elements 0 and 1)
+  ClipList terrifiedVO;                 // voice-overs 6 (female) and 7 (male)
+  ClipList playerAlertsVO;              // voice-over 1, picked at random
+  ClipList fightExpressionsVO;          // voice-over 0, picked at random
+  Clip cutSceneMusic = nullptr;         // music 5
+  Clip dialogSwitchMusic = nullptr;     // music 4
+  Clip levelSuccessMusic = nullptr;     // music 3
+  Clip levelFailMusic = nullptr;        // music 2
+  Clip menuMusic = nullptr;             // music 0
+  Clip gamePlayMusic = nullptr;         // music 1
 
   // Sources, assigned by the scene.
   kb::AudioSource* SoundAudioSource = nullptr;
@@ -92,8 +92,8 @@ public:
   kb::Routine PlaySoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch, float volum);
   kb::Routine PlayVoiceOverSoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch, float volum);
   kb::Routine PlayExtraSoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch, float volum);
-  kb::Routine PlaySoundWithDelay(kb::AudioSource* pAudioSource, Clip pSound, float pDelay, bool pLooped,
-                                 float pPitch, float volum);
+  kb::Routine PlaySoundWithDelay(kb::AudioSource* pAudioSource, Clip pSound, float pDelay, bool pLooped, float pPitch,
+                                 float volum);
   // Plays the clips in order, pLooped passes, each after pDelay seconds, then opens the sequence gate.
   kb::Routine PlayVoiceOverSoundsWithDelay(ClipList pSound, float pDelay, int pLooped, float pPitch, float volum);
 
@@ -103,7 +103,7 @@ public:
   void onDisable() override;
   void onDestroy() override;
 
-private:
+ private:
   Clip effectClip(int slot, float& delay);
   Clip voiceOverClip(int slot);
   Clip pick(const ClipList& clips, int bound);

@@ -36,7 +36,7 @@ struct Request {
 };
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     mixer = kb::installAudio(world, {});
     kb::Trace::setSink([this](const std::string& ev, const std::vector<kb::TraceField>& fields) {
@@ -50,9 +50,7 @@ protected:
     });
     sm = makeManager("SoundManager");
   }
-  void TearDown() override {
-    kb::Trace::setSink(nullptr);
-  }
+  void TearDown() override { kb::Trace::setSink(nullptr); }
 
   // A manager object with its five sources and the game's clips, as the scene sets it up.
   SoundManager* makeManager(const std::string& name) {
@@ -147,7 +145,7 @@ TEST_F(SoundManagerTest, ArrowReleaseHoldsTheGateForItsDelayPlusItsLength) {
   run(0.2f);
   EXPECT_EQ(sm->SoundAudioSource->clip(), clip("arrow_release"));
   EXPECT_TRUE(sm->SoundAudioSource->isPlaying());
-  run(len - 0.15f);  // 1 s + length - 0.05 s after the request
+  run(len - 0.15f);   // 1 s + length - 0.05 s after the request
   sm->PlaySound(10);  // a jump in that time is silent
   EXPECT_EQ(sm->SoundAudioSource->clip(), clip("arrow_release"));
   EXPECT_TRUE(sm->isSoundPlayed);

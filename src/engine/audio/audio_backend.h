@@ -9,7 +9,7 @@
 namespace kb {
 
 class AudioBackend {
-public:
+ public:
   virtual ~AudioBackend() = default;
   virtual std::string name() const = 0;
   // False for a back end that renders nothing: the mixer then skips building the voice list.

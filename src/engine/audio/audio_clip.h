@@ -11,7 +11,7 @@
 namespace kb {
 
 class AudioClip : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "AudioClip";
 
   AudioClip(std::vector<float> samples, int sampleRate);
@@ -23,7 +23,7 @@ public:
   // Seconds at pitch 1.
   float length() const { return length_; }
 
-private:
+ private:
   std::shared_ptr<const std::vector<float>> samples_;
   int sampleRate_;
   float length_;

@@ -15,7 +15,7 @@ class AudioSource;
 class World;
 
 class AudioMixer : public FrameSystem {
-public:
+ public:
   // Order among the frame systems: late, after everything that may start or stop a sound.
   static constexpr int kOrder = 900;
 
@@ -34,7 +34,7 @@ public:
 
   void endFrame(World&) override;
 
-private:
+ private:
   friend class AudioSource;
   void add(AudioSource* s);
   void remove(AudioSource* s);

@@ -8,16 +8,16 @@
 // its object) stops it; with playOnAwake it plays its clip whenever it is enabled.
 #include <cstdint>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
-#include "engine/audio/audio_clip.h"
 
 namespace kb {
 
 class AudioMixer;
 
 class AudioSource : public Behaviour {
-public:
+ public:
   AudioSource();
   ~AudioSource() override;
   static void describe(TypeBuilder<AudioSource>& t);
@@ -49,7 +49,7 @@ public:
   void onEnable() override;
   void onDisable() override;
 
-private:
+ private:
   friend class AudioMixer;
   double now() const;
   double position() const;  // unwrapped seconds of clip time since play()

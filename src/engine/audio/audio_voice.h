@@ -7,8 +7,8 @@
 namespace kb {
 
 struct AudioVoice {
-  std::uint64_t source = 0;     // stable identity of the source while it lives
-  std::uint64_t playCount = 0;  // changes whenever the source starts its clip from the beginning
+  std::uint64_t source = 0;                           // stable identity of the source while it lives
+  std::uint64_t playCount = 0;                        // changes whenever the source starts its clip from the beginning
   std::shared_ptr<const std::vector<float>> samples;  // mono
   int sampleRate = 22050;
   double position = 0.0;  // seconds into the clip, as the game's clock has it

@@ -36,8 +36,9 @@ std::vector<float> renderAny(const SynthLayer& l, float noteFreq, float duration
     const float norm = l.drive > 0.0f ? 1.0f / std::tanh(1.0f + l.drive) : 1.0f;
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (l.filter.type != SynthFilter::None) {
-        if ((i & 31) == 0) f.set(l.filter.cutoff.at(static_cast<float>(i) / static_cast<float>(v.size())),
-                                 l.filter.q, static_cast<float>(sr));
+        if ((i & 31) == 0)
+          f.set(l.filter.cutoff.at(static_cast<float>(i) / static_cast<float>(v.size())), l.filter.q,
+                static_cast<float>(sr));
         v[i] = f.process(v[i], mode);
       }
       if (l.drive > 0.0f) v[i] = std::tanh(v[i] * (1.0f + l.drive)) * norm;
@@ -134,9 +135,12 @@ std::vector<float> synthesizeMusic(const SoundRecipe& r) {
     for (int pass = 0; pass < passes; ++pass) {
       for (std::size_t i = 0; i < n; ++i) {
         std::size_t j;
-        if (i >= d) j = i - d;
-        else if (r.loop) j = (i + n - (d % n)) % n;
-        else continue;
+        if (i >= d)
+          j = i - d;
+        else if (r.loop)
+          j = (i + n - (d % n)) % n;
+        else
+          continue;
         wet[i] = out[j] + r.echoFeedback * wet[j];
       }
     }

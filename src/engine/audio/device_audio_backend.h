@@ -10,7 +10,7 @@
 namespace kb {
 
 class DeviceAudioBackend : public AudioBackend {
-public:
+ public:
   // Opens the default device at `rate` frames per second; on failure returns nullptr and puts the
   // reason in `error`.
   static std::unique_ptr<DeviceAudioBackend> open(int rate, std::string& error);
@@ -23,7 +23,7 @@ public:
 
   struct Impl;
 
-private:
+ private:
   explicit DeviceAudioBackend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -153,8 +153,12 @@ Targets targetsOf(const Segment& s, float local) {
   const Phoneme& p = *s.ph;
   Targets t{s.f1, s.f2, s.f3, p.voice, 0.0f, 0.0f, p.noiseFreq > 0 ? p.noiseFreq : 3000.0f};
   switch (p.kind) {
-    case Kind::Aspirate: t.aspiration = p.noise; break;
-    case Kind::Fricative: t.frication = p.noise; break;
+    case Kind::Aspirate:
+      t.aspiration = p.noise;
+      break;
+    case Kind::Fricative:
+      t.frication = p.noise;
+      break;
     case Kind::Stop:
     case Kind::VoicedStop: {
       // Closure, then a short burst and a breath of aspiration into the next sound.
@@ -167,7 +171,8 @@ Targets targetsOf(const Segment& s, float local) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return t;
 }

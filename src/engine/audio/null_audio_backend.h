@@ -6,7 +6,7 @@
 namespace kb {
 
 class NullAudioBackend : public AudioBackend {
-public:
+ public:
   std::string name() const override { return "null"; }
   bool wantsVoices() const override { return false; }
   void submit(const std::vector<AudioVoice>&, float) override {}

@@ -25,18 +25,24 @@ namespace {
 
 const char* kindOf(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
 // Reads the fields of one JSON object, naming the field path in every error.
 class Reader {
-public:
+ public:
   Reader(const json& j, std::string file, std::string path, std::set<std::string> allowed)
       : j_(j), file_(std::move(file)), path_(std::move(path)), allowed_(std::move(allowed)) {
     if (!j_.is_object()) fail(path_, std::string("expected an object, got ") + kindOf(j_));
@@ -44,9 +50,7 @@ public:
       if (!allowed_.count(it.key())) fail(sub(it.key()), "unknown field");
   }
 
-  [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-    throw DataError(file_, path, what);
-  }
+  [[noreturn]] void fail(const std::string& path, const std::string& what) const { throw DataError(file_, path, what); }
   std::string sub(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
   bool has(const std::string& key) const { return j_.contains(key); }
   const json& raw(const std::string& key) const { return j_.at(key); }
@@ -88,7 +92,8 @@ public:
     if (!v.is_string()) fail(sub(key), std::string("expected a string, got ") + describe(v));
     return v.get<std::string>();
   }
-  template <class E> E choice(const std::string& key, E def, std::initializer_list<std::pair<const char*, E>> names) const {
+  template <class E>
+  E choice(const std::string& key, E def, std::initializer_list<std::pair<const char*, E>> names) const {
     if (!has(key)) return def;
     std::string s = string(key, "");
     std::string list;
@@ -129,7 +134,7 @@ public:
     return kindOf(v);
   }
 
-private:
+ private:
   const json& j_;
   std::string file_;
   std::string path_;
@@ -152,10 +157,9 @@ SynthFilter readFilter(const Reader& parent, const std::string& key) {
   SynthFilter f;
   if (!parent.has(key)) return f;
   Reader r(parent.raw(key), parent.file(), parent.sub(key), {"type", "cutoff", "q"});
-  f.type = r.choice<SynthFilter::Type>("type", SynthFilter::Lowpass,
-                                       {{"lowpass", SynthFilter::Lowpass},
-                                        {"highpass", SynthFilter::Highpass},
-                                        {"bandpass", SynthFilter::Bandpass}});
+  f.type = r.choice<SynthFilter::Type>(
+      "type", SynthFilter::Lowpass,
+      {{"lowpass", SynthFilter::Lowpass}, {"highpass", SynthFilter::Highpass}, {"bandpass", SynthFilter::Bandpass}});
   f.cutoff = r.ramp("cutoff", f.cutoff, 10.0f, 20000.0f);
   f.cutoff.exponential = true;
   f.q = r.number("q", f.q, 0.1f, 40.0f);
@@ -189,10 +193,9 @@ std::vector<std::pair<float, float>> readContour(const Reader& r, const std::str
 }
 
 SynthLayer readLayer(const json& j, const std::string& file, const std::string& path, bool inInstrument) {
-  Reader r(j, file, path,
-           {"source", "start", "duration", "gain", "drive", "envelope", "filter", "repeat", "wave", "freq",
-            "detune", "fm", "vibrato", "color", "phonemes", "pitch", "formantScale", "breath", "tempo",
-            "jitter"});
+  Reader r(j, file, path, {"source",   "start", "duration",     "gain",   "drive", "envelope", "filter",
+                           "repeat",   "wave",  "freq",         "detune", "fm",    "vibrato",  "color",
+                           "phonemes", "pitch", "formantScale", "breath", "tempo", "jitter"});
   SynthLayer l;
   l.source = r.choice<SynthLayer::Source>(
       "source", SynthLayer::Tone,
@@ -213,8 +216,11 @@ SynthLayer readLayer(const json& j, const std::string& file, const std::string& 
   }
   using synth::Wave;
   l.wave = r.choice<Wave>("wave", Wave::Sine,
-                          {{"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square},
-                           {"saw", Wave::Saw}, {"pulse", Wave::Pulse}});
+                          {{"sine", Wave::Sine},
+                           {"triangle", Wave::Triangle},
+                           {"square", Wave::Square},
+                           {"saw", Wave::Saw},
+                           {"pulse", Wave::Pulse}});
   SynthRamp defFreq = inInstrument ? SynthRamp{1.0f, 1.0f, true} : SynthRamp{440.0f, 440.0f, true};
   l.freq = r.ramp("freq", defFreq, inInstrument ? 0.01f : 1.0f, 20000.0f);
   l.freq.exponential = true;
@@ -260,8 +266,8 @@ std::vector<SynthLayer> readLayers(const Reader& r, const std::string& key, bool
 }
 
 // "E4/1", "C3+E3+G3/2@0.7", "r/0.5"
-void parseNotes(const Reader& r, const std::string& key, const std::string& text, int transpose,
-                float& beat, std::vector<SynthNote>& out) {
+void parseNotes(const Reader& r, const std::string& key, const std::string& text, int transpose, float& beat,
+                std::vector<SynthNote>& out) {
   std::istringstream in(text);
   std::string tok;
   int index = 0;
@@ -362,8 +368,13 @@ float noteFrequency(const std::string& note) {
   if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return -1.0f;
   int semis = kOffsets[note[0] - 'A'];
   std::size_t i = 1;
-  if (note[i] == '#') { ++semis; ++i; }
-  else if (note[i] == 'b') { --semis; ++i; }
+  if (note[i] == '#') {
+    ++semis;
+    ++i;
+  } else if (note[i] == 'b') {
+    --semis;
+    ++i;
+  }
   if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return -1.0f;
   int octave = note[i] - '0';
   int midi = 12 * (octave + 1) + semis;
@@ -380,8 +391,8 @@ SoundRecipe parseSoundRecipe(const std::string& text, const std::string& file, c
     throw DataError(file, "", "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos)));
   }
   Reader r(j, file, "",
-           {"type", "sampleRate", "seed", "peak", "length", "layers", "tempo", "beatsPerBar", "bars", "loop",
-            "swing", "echo", "instruments", "tracks", "comment"});
+           {"type", "sampleRate", "seed", "peak", "length", "layers", "tempo", "beatsPerBar", "bars", "loop", "swing",
+            "echo", "instruments", "tracks", "comment"});
   SoundRecipe s;
   s.name = name;
   s.file = file;

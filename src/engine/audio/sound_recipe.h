@@ -45,7 +45,7 @@ struct SynthLayer {
   float start = 0.0f;      // seconds after the start of the clip (or of the note)
   float duration = -1.0f;  // seconds until the release begins; < 0: to the end of the clip or note
   float gain = 1.0f;
-  float drive = 0.0f;      // tanh saturation amount, 0 = clean
+  float drive = 0.0f;  // tanh saturation amount, 0 = clean
   SynthEnvelope envelope;
   SynthFilter filter;
   // Repetition: `count` copies `interval` seconds apart, each with a little seeded variation.
@@ -57,7 +57,7 @@ struct SynthLayer {
   // Tone: frequency in Hz (for an instrument, a ratio to the note's frequency).
   synth::Wave wave = synth::Wave::Sine;
   SynthRamp freq{440.0f, 440.0f, true};
-  float detune = 0.0f;  // a second oscillator this fraction above the first
+  float detune = 0.0f;   // a second oscillator this fraction above the first
   float fmRatio = 0.0f;  // frequency modulation: modulator at freq * fmRatio
   SynthRamp fmIndex{0.0f, 0.0f, false};
   float vibratoRate = 0.0f, vibratoDepth = 0.0f;  // Hz, fraction of the frequency
@@ -83,8 +83,8 @@ struct SynthInstrument {
 };
 
 struct SynthNote {
-  float beat = 0.0f;   // start, in beats from the start of the piece
-  float beats = 1.0f;  // length in beats
+  float beat = 0.0f;         // start, in beats from the start of the piece
+  float beats = 1.0f;        // length in beats
   std::vector<float> freqs;  // a chord; empty for a drum hit
   float velocity = 1.0f;
 };
@@ -102,7 +102,7 @@ struct SoundRecipe {
   std::string file;  // for messages
   int sampleRate = 22050;
   std::uint64_t seed = 0;
-  float peak = 0.9f;  // the rendered clip is scaled so that its largest sample is this
+  float peak = 0.9f;    // the rendered clip is scaled so that its largest sample is this
   float length = 0.0f;  // seconds; music: bars * beatsPerBar beats
   bool loop = false;    // music that loops: release tails wrap to the start
 

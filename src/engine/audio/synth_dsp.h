@@ -11,7 +11,7 @@ constexpr float kTwoPi = 6.28318530717959f;
 
 // Seeded noise (splitmix64); no clocks, no global state.
 class Rng {
-public:
+ public:
   explicit Rng(std::uint64_t seed) : s_(seed) {}
   std::uint64_t next() {
     std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
@@ -20,9 +20,9 @@ public:
     return z ^ (z >> 31);
   }
   float uniform() { return static_cast<float>(next() >> 40) / 16777216.0f; }  // [0, 1)
-  float bipolar() { return uniform() * 2.0f - 1.0f; }                        // [-1, 1)
+  float bipolar() { return uniform() * 2.0f - 1.0f; }                         // [-1, 1)
 
-private:
+ private:
   std::uint64_t s_;
 };
 
@@ -64,9 +64,12 @@ struct StateVariableFilter {
     ic1 = 2.0f * v1 - ic1;
     ic2 = 2.0f * v2 - ic2;
     switch (mode) {
-      case Lowpass: return v2;
-      case Highpass: return x - k * v1 - v2;
-      case Bandpass: return v1;
+      case Lowpass:
+        return v2;
+      case Highpass:
+        return x - k * v1 - v2;
+      case Bandpass:
+        return v1;
     }
     return v2;
   }
@@ -95,8 +98,10 @@ enum class Wave { Sine, Triangle, Square, Saw, Pulse };
 // (a short linear ramp) so that high notes alias less.
 inline float waveAt(Wave w, float phase, float softness = 0.02f) {
   switch (w) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Triangle: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
     case Wave::Square: {
       float s = softness;
       if (phase < s) return phase / s;
@@ -105,7 +110,8 @@ inline float waveAt(Wave w, float phase, float softness = 0.02f) {
       if (phase < 1.0f - s) return -1.0f;
       return (phase - 1.0f) / s;
     }
-    case Wave::Pulse: return phase < 0.25f ? 1.0f : -0.333f;
+    case Wave::Pulse:
+      return phase < 0.25f ? 1.0f : -0.333f;
     case Wave::Saw: {
       float s = softness;
       if (phase > 1.0f - s) return 1.0f - 2.0f * (phase - (1.0f - s)) / s;

@@ -16,8 +16,7 @@ void VoiceMixer::sync(const std::vector<AudioVoice>& voices, float masterVolume)
   for (Playing& p : voices_) p.leaving = true;
   for (const AudioVoice& v : voices) {
     if (!v.samples || v.samples->empty()) continue;
-    auto it = std::find_if(voices_.begin(), voices_.end(),
-                           [&](const Playing& p) { return p.source == v.source; });
+    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Playing& p) { return p.source == v.source; });
     const double step = std::max(0.0f, v.pitch) * static_cast<double>(v.sampleRate) / rate_;
     const float target = v.pitch > 0.0f ? std::max(0.0f, v.gain) : 0.0f;
     if (it != voices_.end() && it->playCount == v.playCount && it->samples == v.samples) {
@@ -46,7 +45,8 @@ void VoiceMixer::sync(const std::vector<AudioVoice>& voices, float masterVolume)
 }
 
 std::size_t VoiceMixer::activeVoices() const {
-  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Playing& p) { return !p.ended; }));
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Playing& p) { return !p.ended; }));
 }
 
 void VoiceMixer::mix(float* out, int frames) {
@@ -59,7 +59,8 @@ void VoiceMixer::mix(float* out, int frames) {
     const double n = static_cast<double>(s.size());
     const float target = p.leaving ? 0.0f : p.target;
     for (int f = 0; f < frames; ++f) {
-      if (p.gain != target) p.gain = p.gain < target ? std::min(target, p.gain + ramp) : std::max(target, p.gain - ramp);
+      if (p.gain != target)
+        p.gain = p.gain < target ? std::min(target, p.gain + ramp) : std::max(target, p.gain - ramp);
       if (p.cursor >= n) {
         if (!p.loop) {
           p.ended = true;

@@ -12,7 +12,7 @@
 namespace kb {
 
 class VoiceMixer {
-public:
+ public:
   explicit VoiceMixer(int outputRate);
 
   // Brings the playing set in line with the game's view: new or restarted voices start at their
@@ -26,7 +26,7 @@ public:
   // Voices still sounding (fading ones included).
   std::size_t activeVoices() const;
 
-private:
+ private:
   struct Playing {
     std::uint64_t source = 0, playCount = 0;
     std::shared_ptr<const std::vector<float>> samples;

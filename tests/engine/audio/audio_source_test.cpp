@@ -10,7 +10,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     mixer = kb::installAudio(world, {});
     // A clip of exactly 0.5 s.

@@ -43,12 +43,40 @@ float dominantPitch(const std::vector<float>& s, std::size_t from, std::size_t l
 }
 
 // Every clip the sound manager names, by recipe name.
-const char* const kGameClips[] = {
-    "button_click", "foot_steps", "switch_weapon", "weapon_selection", "punch", "kick", "jump", "defend",
-    "sword_hit_01", "sword_hit_02", "gate_open", "surriken_throw", "arrow_release", "arrow_hit", "item_pick",
-    "letter_typing", "got_hit_1", "got_hit_2", "death_1", "death_2", "help_me_1", "help_me_2",
-    "terrified_female", "terrified_male", "alert_1", "alert_2", "fight_1", "fight_2", "menu_music",
-    "game_play_music", "level_fail_music", "level_success_music", "dialog_switch_music", "cut_scene_music"};
+const char* const kGameClips[] = {"button_click",
+                                  "foot_steps",
+                                  "switch_weapon",
+                                  "weapon_selection",
+                                  "punch",
+                                  "kick",
+                                  "jump",
+                                  "defend",
+                                  "sword_hit_01",
+                                  "sword_hit_02",
+                                  "gate_open",
+                                  "surriken_throw",
+                                  "arrow_release",
+                                  "arrow_hit",
+                                  "item_pick",
+                                  "letter_typing",
+                                  "got_hit_1",
+                                  "got_hit_2",
+                                  "death_1",
+                                  "death_2",
+                                  "help_me_1",
+                                  "help_me_2",
+                                  "terrified_female",
+                                  "terrified_male",
+                                  "alert_1",
+                                  "alert_2",
+                                  "fight_1",
+                                  "fight_2",
+                                  "menu_music",
+                                  "game_play_music",
+                                  "level_fail_music",
+                                  "level_success_music",
+                                  "dialog_switch_music",
+                                  "cut_scene_music"};
 
 TEST(ClipSynth, EveryGameClipExistsAndIsAudible) {
   for (const char* name : kGameClips) {

@@ -10,7 +10,8 @@ constexpr int kRate = 48000;
 
 std::shared_ptr<const std::vector<float>> sine(float freq, int rate, float seconds) {
   auto s = std::make_shared<std::vector<float>>(static_cast<std::size_t>(rate * seconds));
-  for (std::size_t i = 0; i < s->size(); ++i) (*s)[i] = 0.5f * std::sin(2.0f * float(M_PI) * freq * float(i) / float(rate));
+  for (std::size_t i = 0; i < s->size(); ++i)
+    (*s)[i] = 0.5f * std::sin(2.0f * float(M_PI) * freq * float(i) / float(rate));
   return s;
 }
 
@@ -54,10 +55,10 @@ TEST(VoiceMixer, ResamplesAtThePitchAndScalesByTheGain) {
     float rms;
   };
   const float full = 0.5f / std::sqrt(2.0f);
-  for (Case c : {Case{1.0f, 1.0f, 1.0f, 441, full}, Case{2.0f, 1.0f, 1.0f, 882, full},
-                 Case{0.5f, 1.0f, 1.0f, 220, full}, Case{1.0f, 0.5f, 1.0f, 441, full / 2},
-                 Case{1.0f, 1.0f, 0.25f, 441, full / 4}, Case{1.0f, 0.0f, 1.0f, 0, 0.0f},
-                 Case{0.0f, 1.0f, 1.0f, 0, 0.0f}}) {
+  for (Case c :
+       {Case{1.0f, 1.0f, 1.0f, 441, full}, Case{2.0f, 1.0f, 1.0f, 882, full}, Case{0.5f, 1.0f, 1.0f, 220, full},
+        Case{1.0f, 0.5f, 1.0f, 441, full / 2}, Case{1.0f, 1.0f, 0.25f, 441, full / 4}, Case{1.0f, 0.0f, 1.0f, 0, 0.0f},
+        Case{0.0f, 1.0f, 1.0f, 0, 0.0f}}) {
     kb::VoiceMixer m(kRate);
     m.sync({voice(clip, c.pitch, c.gain)}, c.master);
     Stats st = render(m, kRate / 2 + kRate / 100);
