@@ -41,37 +41,45 @@ std::vector<float> renderSynthLayer(const SynthLayer& l, float noteFreq, float d
   const float invTotal = 1.0f / std::max(total, 1e-6f);
   const float invSr = 1.0f / sr;
 
+  // Frequency, vibrato, modulation index and filter cutoff move slowly: they are computed once per
+  // block of kBlock samples; the oscillators, the filter and the envelope run per sample.
+  constexpr std::size_t kBlock = 16;
+  float f = 0.0f, idx = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) * invSr;
-    const float u = t * invTotal;
-    if (l.filter.type != SynthFilter::None && (i & 31) == 0) {
-      float cutoff = l.filter.cutoff.at(u);
-      if (l.source == SynthLayer::Tone && noteFreq > 1.0f) cutoff = std::min(cutoff, sr * 0.45f);
-      filter.set(cutoff, l.filter.q, sr);
+    if (i % kBlock == 0) {
+      const float u = t * invTotal;
+      if (l.filter.type != SynthFilter::None && i % (2 * kBlock) == 0) {
+        float cutoff = l.filter.cutoff.at(u);
+        if (l.source == SynthLayer::Tone && noteFreq > 1.0f) cutoff = std::min(cutoff, sr * 0.45f);
+        filter.set(cutoff, l.filter.q, sr);
+      }
+      if (l.source == SynthLayer::Tone) {
+        f = l.freq.at(u) * noteFreq;
+        if (l.vibratoDepth > 0.0f) f *= 1.0f + l.vibratoDepth * std::sin(synth::kTwoPi * l.vibratoRate * t);
+        idx = l.fmRatio > 0.0f ? l.fmIndex.at(u) / synth::kTwoPi : 0.0f;
+      }
     }
     float x;
     if (l.source == SynthLayer::Noise) {
       float w = rng.bipolar();
       x = l.color == SynthLayer::Pink ? colored.pink(w) : l.color == SynthLayer::Brown ? colored.red(w) : w;
     } else {
-      float f = l.freq.at(u) * noteFreq;
-      if (l.vibratoDepth > 0.0f) f *= 1.0f + l.vibratoDepth * std::sin(synth::kTwoPi * l.vibratoRate * t);
       float p = phase;
       if (l.fmRatio > 0.0f) {
-        float idx = l.fmIndex.at(u);
-        p += idx * std::sin(synth::kTwoPi * modPhase) / synth::kTwoPi;
+        p += idx * std::sin(synth::kTwoPi * modPhase);
         p -= std::floor(p);
         modPhase += f * l.fmRatio * invSr;
-        modPhase -= std::floor(modPhase);
+        if (modPhase >= 1.0f) modPhase -= std::floor(modPhase);
       }
       x = synth::waveAt(l.wave, p);
       if (l.detune > 0.0f) {
         x = 0.5f * (x + synth::waveAt(l.wave, phase2));
         phase2 += f * (1.0f + l.detune) * invSr;
-        phase2 -= std::floor(phase2);
+        if (phase2 >= 1.0f) phase2 -= std::floor(phase2);
       }
       phase += f * invSr;
-      phase -= std::floor(phase);
+      if (phase >= 1.0f) phase -= std::floor(phase);
     }
     if (l.filter.type != SynthFilter::None) x = filter.process(x, mode);
     if (l.drive > 0.0f) x = std::tanh(x * (1.0f + l.drive)) * driveNorm;
