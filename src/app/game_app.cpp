@@ -12,7 +12,15 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
+#include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window_loop.h"
+#include "engine/render/render.h"
 #include "engine/data/data.h"
 #include "hero/hero.h"
 #include "engine/input/input.h"
@@ -55,7 +63,11 @@ void GameApp::registerAllTypes() {
   if (done) return;
   done = true;
   kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+  kb::registerPhysicsTypes(reg);
   kb::registerAnimTypes(reg);
+  kb::registerAudioTypes(reg);
+  kb::registerRenderTypes(reg);
+  registerGameAudioTypes(reg);
   registerHeroTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
@@ -120,7 +132,13 @@ void GameApp::setUp() {
   const std::string dataDir = options_.dataDir ? *options_.dataDir : defaultDataDir();
   if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
   kb::installData(world_, dataDir);
+  // Module systems live as long as the world and go after its last object.
+  world_.adopt(std::make_shared<kb::PhysicsWorld>(world_));
   kb::installAnimation(world_);
+  kb::AudioOptions audio;
+  if (options_.mode == Options::Mode::Window) audio.output = kb::AudioOptions::Output::Device;
+  audio.masterVolume = kb::Settings::instance().getFloat("masterVolume", 1.0f);
+  world_.adopt(std::shared_ptr<kb::AudioMixer>(kb::installAudio(world_, audio)));
   setUpInput(dataDir);
   store_ =
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
@@ -142,11 +160,24 @@ int GameApp::runHeadless() {
 }
 
 int GameApp::run() {
+  if (options_.mode == Options::Mode::Window && !kb::displayAvailable()) {
+    std::fprintf(stderr, "keepblade: no display found: running headless\n");
+    options_.mode = Options::Mode::Headless;
+  }
   setUp();
   world_.scenes().loadNow(firstScene());
-  if (options_.mode == Options::Mode::Screenshot) throw UsageError("--screenshot is not available in this build yet");
+  if (options_.mode == Options::Mode::Screenshot) {
+    kb::ScreenshotOptions shot;
+    shot.file = options_.screenshotFile;
+    shot.width = options_.width;
+    shot.height = options_.height;
+    shot.seconds = options_.seconds ? *options_.seconds : 0.0f;
+    return kb::captureScreenshot(world_, shot) ? 0 : 1;
+  }
   if (options_.mode == Options::Mode::Window) {
-    kb::Log::write("no window support in this build: running headless");
+    kb::WindowOptions window;
+    window.fullscreen = kb::Settings::instance().getBool("fullscreen", false);
+    return kb::runWindowed(world_, window);
   }
   return runHeadless();
 }

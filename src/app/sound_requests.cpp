@@ -1,6 +1,11 @@
 #include "app/sound_requests.h"
 
+#include "audio/sound_manager.h"
+
 namespace app {
-// Until the sound manager is linked in, requests go nowhere.
-void requestEffect(int) {}
+
+void requestEffect(int slot) {
+  if (SoundManager* m = SoundManager::Instance()) m->PlaySound(slot);
+}
+
 }  // namespace app

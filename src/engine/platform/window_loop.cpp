@@ -79,7 +79,7 @@ int runWindowed(World& world, const WindowOptions& o) {
     float delta = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     world.frame(delta);
-    if (state.quitRequested()) running = false;
+    if (state.quitRequested() || world.quitRequested()) running = false;
 
     renderer.render(world, px.x, px.y, true);
     window->swap();
