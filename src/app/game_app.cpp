@@ -21,6 +21,8 @@
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window_loop.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_system.h"
 #include "engine/data/data.h"
 #include "hero/hero.h"
 #include "engine/input/input.h"
@@ -48,6 +50,7 @@ void GameApp::setUpInput(const std::string& dataDir) {
   const std::string bindings = dataDir + "/input/bindings.json";
   if (std::filesystem::exists(bindings)) input_->setBindings(kb::InputBindings::load(bindings));
   input_->install(world_);
+  world_.adopt(std::make_shared<kb::UiSystem>())->install(world_);
   if (options_.inputScript) {
     try {
       script_ = std::make_unique<kb::InputScriptPlayer>(kb::InputScript::load(*options_.inputScript), *input_);
@@ -67,6 +70,7 @@ void GameApp::registerAllTypes() {
   kb::registerAnimTypes(reg);
   kb::registerAudioTypes(reg);
   kb::registerRenderTypes(reg);
+  kb::registerUiTypes(reg);
   registerGameAudioTypes(reg);
   registerHeroTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
@@ -135,6 +139,7 @@ void GameApp::setUp() {
   // Module systems live as long as the world and go after its last object.
   world_.adopt(std::make_shared<kb::PhysicsWorld>(world_));
   kb::installAnimation(world_);
+  kb::registerUiAssets(world_.assets());
   kb::AudioOptions audio;
   if (options_.mode == Options::Mode::Window) audio.output = kb::AudioOptions::Output::Device;
   audio.masterVolume = kb::Settings::instance().getFloat("masterVolume", 1.0f);
