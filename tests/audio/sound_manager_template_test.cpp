@@ -2,6 +2,8 @@
 // and the manager comes up playing the menu music.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "audio/sound_manager.h"
@@ -61,6 +63,43 @@ TEST(SoundManagerTemplate, EveryClipAndSourceIsAssigned) {
   sm->PlayExtraSound(3, 1.0f);
   for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f);
   EXPECT_NE(steps->time(), held);
+}
+
+// Two scenes that both hold the manager: loading the second keeps the first manager, its copy
+// removes itself, and the music goes on.
+TEST(SoundManagerTemplate, SurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
+  namespace fs = std::filesystem;
+  kb::registerAudioTypes(kb::TypeRegistry::instance());
+  registerGameAudioTypes(kb::TypeRegistry::instance());
+  const fs::path dir = fs::path(KB_BINARY_DIR) / "sound_manager_scenes";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  fs::create_directory_symlink(fs::path(KB_SOURCE_DIR) / "data" / "sounds", dir / "sounds");
+  fs::create_directory_symlink(fs::path(KB_SOURCE_DIR) / "data" / "templates", dir / "templates");
+  std::ofstream(dir / "scenes" / "scenes.json") << R"({"scenes": ["Menu", "Play"]})";
+  std::ofstream(dir / "scenes" / "Menu.json") << R"({"objects": [{"template": "SoundManager"}, {"name": "Title"}]})";
+  std::ofstream(dir / "scenes" / "Play.json") << R"({"objects": [{"name": "Arena"}, {"template": "SoundManager"}]})";
+
+  kb::World world;
+  kb::installData(world, dir.string());
+  auto mixer = kb::installAudio(world, {});
+  world.scenes().loadNow("Menu");
+  SoundManager* first = SoundManager::Instance();
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 60; ++i) world.frame(1.0f / 60.0f);
+  EXPECT_EQ(first->MusicAudioSource->clip(), first->menuMusic);
+  const float before = first->MusicAudioSource->time();
+
+  world.scenes().loadScene("Play");
+  for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f);
+  EXPECT_EQ(world.scenes().activeSceneName(), "Play");
+  EXPECT_EQ(SoundManager::Instance(), first);
+  EXPECT_EQ(world.findObjectsOfType<SoundManager>().size(), 1u);
+  EXPECT_EQ(world.find("Title"), nullptr);
+  EXPECT_NE(world.find("Arena"), nullptr);
+  EXPECT_EQ(first->MusicAudioSource->clip(), first->menuMusic);
+  EXPECT_GT(first->MusicAudioSource->time(), before + 0.4f);  // not restarted by the copy
+  fs::remove_all(dir);
 }
 
 }  // namespace
