@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
+#include "ads/ads_manager.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -72,6 +73,7 @@ void GameApp::registerAllTypes() {
   kb::registerRenderTypes(reg);
   kb::registerUiTypes(reg);
   registerGameAudioTypes(reg);
+  registerAdsTypes(reg);
   registerHeroTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
