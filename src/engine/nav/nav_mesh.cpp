@@ -1,0 +1,204 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/nav/detail/nav_impl.h"
+
+namespace kb {
+
+namespace detail {
+
+dtPolyRef NavMeshData::nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out, int grow) const {
+  if (!query) return 0;
+  glm::vec3 ext = halfExtents;
+  for (int i = 0; i <= grow; ++i, ext *= 4.0f) {
+    dtPolyRef ref = 0;
+    float pt[3];
+    if (dtStatusSucceed(query->findNearestPoly(&p.x, &ext.x, &filter, &ref, pt)) && ref) {
+      out = {pt[0], pt[1], pt[2]};
+      return ref;
+    }
+  }
+  return 0;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Owns the intermediate Recast structures of one build.
+struct RecastScratch {
+  rcHeightfield* solid = nullptr;
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* cset = nullptr;
+  rcPolyMesh* pmesh = nullptr;
+  rcPolyMeshDetail* dmesh = nullptr;
+  ~RecastScratch() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+  }
+};
+
+void require(bool ok, const char* stage) {
+  if (!ok) throw std::runtime_error(std::string("navigation mesh build failed: ") + stage);
+}
+
+}  // namespace
+
+float NavPath::length() const {
+  float d = 0.0f;
+  for (std::size_t i = 1; i < corners.size(); ++i) d += glm::distance(corners[i - 1], corners[i]);
+  return d;
+}
+
+NavMesh::~NavMesh() = default;
+
+int NavMesh::polygonCount() const { return data_ ? data_->polygons : 0; }
+
+std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshConfig& config) {
+  std::unique_ptr<NavMesh> mesh(new NavMesh());
+  mesh->config_ = config;
+  mesh->data_ = std::make_unique<detail::NavMeshData>();
+  mesh->data_->filter.setIncludeFlags(detail::kWalkFlag);
+  mesh->data_->filter.setExcludeFlags(0);
+  if (geo.triangleCount() == 0) return mesh;
+
+  const float cs = std::max(0.01f, config.cellSize), ch = std::max(0.01f, config.cellHeight);
+  rcConfig cfg{};
+  cfg.cs = cs;
+  cfg.ch = ch;
+  cfg.walkableSlopeAngle = config.agentSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(config.agentHeight / ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(config.agentClimb / ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(config.agentRadius / cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cs * 6.0f;
+  cfg.detailSampleMaxError = ch;
+
+  const float* verts = &geo.vertices[0].x;
+  const int nverts = static_cast<int>(geo.vertices.size());
+  const int ntris = static_cast<int>(geo.triangleCount());
+  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  RecastScratch s;
+  s.solid = rcAllocHeightfield();
+  require(s.solid && rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
+          "heightfield");
+  // Ground is walkable where its slope allows; obstacles never are, but still block.
+  std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geo.triangles.data(), ntris, areas.data());
+  for (int i = 0; i < ntris; ++i)
+    if (!geo.walkable[static_cast<std::size_t>(i)]) areas[static_cast<std::size_t>(i)] = RC_NULL_AREA;
+  require(rcRasterizeTriangles(&ctx, verts, nverts, geo.triangles.data(), areas.data(), ntris, *s.solid,
+                               cfg.walkableClimb),
+          "rasterization");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
+
+  s.chf = rcAllocCompactHeightfield();
+  require(s.chf && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf),
+          "compact heightfield");
+  rcFreeHeightField(s.solid);
+  s.solid = nullptr;
+  require(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf), "erosion");
+  require(rcBuildDistanceField(&ctx, *s.chf), "distance field");
+  require(rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
+
+  s.cset = rcAllocContourSet();
+  require(s.cset && rcBuildContours(&ctx, *s.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.cset), "contours");
+  s.pmesh = rcAllocPolyMesh();
+  require(s.pmesh && rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh), "polygon mesh");
+  s.dmesh = rcAllocPolyMeshDetail();
+  require(s.dmesh && rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                                           *s.dmesh),
+          "detail mesh");
+  if (s.pmesh->npolys == 0) return mesh;
+  for (int i = 0; i < s.pmesh->npolys; ++i)
+    s.pmesh->flags[i] = s.pmesh->areas[i] == RC_WALKABLE_AREA ? detail::kWalkFlag : 0;
+
+  dtNavMeshCreateParams p{};
+  p.verts = s.pmesh->verts;
+  p.vertCount = s.pmesh->nverts;
+  p.polys = s.pmesh->polys;
+  p.polyAreas = s.pmesh->areas;
+  p.polyFlags = s.pmesh->flags;
+  p.polyCount = s.pmesh->npolys;
+  p.nvp = s.pmesh->nvp;
+  p.detailMeshes = s.dmesh->meshes;
+  p.detailVerts = s.dmesh->verts;
+  p.detailVertsCount = s.dmesh->nverts;
+  p.detailTris = s.dmesh->tris;
+  p.detailTriCount = s.dmesh->ntris;
+  p.walkableHeight = config.agentHeight;
+  p.walkableRadius = config.agentRadius;
+  p.walkableClimb = config.agentClimb;
+  rcVcopy(p.bmin, s.pmesh->bmin);
+  rcVcopy(p.bmax, s.pmesh->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* navData = nullptr;
+  int navDataSize = 0;
+  require(dtCreateNavMeshData(&p, &navData, &navDataSize), "Detour data (too many vertices for one tile?)");
+
+  detail::NavMeshData& d = *mesh->data_;
+  d.nav = dtAllocNavMesh();
+  if (!d.nav || dtStatusFailed(d.nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+    dtFree(navData);
+    require(false, "Detour mesh");
+  }
+  d.query = dtAllocNavMeshQuery();
+  require(d.query && dtStatusSucceed(d.query->init(d.nav, 4096)), "Detour query");
+  d.polygons = s.pmesh->npolys;
+  return mesh;
+}
+
+std::optional<glm::vec3> NavMesh::nearestPoint(const glm::vec3& p, const glm::vec3& halfExtents) const {
+  glm::vec3 out;
+  if (!data_->nearest(p, halfExtents, out, 0)) return std::nullopt;
+  return out;
+}
+
+NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
+  NavPath path;
+  detail::NavMeshData& d = *data_;
+  glm::vec3 start, end;
+  const dtPolyRef startRef = d.nearest(from, {2, 4, 2}, start);
+  dtPolyRef endRef = d.nearest(to, {2, 4, 2}, end);
+  if (!startRef || !endRef) return path;
+  constexpr int kMaxPolys = 1024;
+  dtPolyRef polys[kMaxPolys];
+  int n = 0;
+  const dtStatus st = d.query->findPath(startRef, endRef, &start.x, &end.x, &d.filter, polys, &n, kMaxPolys);
+  if (dtStatusFailed(st) || n == 0) return path;
+  path.status = NavPathStatus::Complete;
+  if (polys[n - 1] != endRef) {
+    // Unreachable: head for the point of the last reachable polygon nearest the goal.
+    path.status = NavPathStatus::Partial;
+    endRef = polys[n - 1];
+    d.query->closestPointOnPoly(endRef, &to.x, &end.x, nullptr);
+  }
+  constexpr int kMaxCorners = 256;
+  float corners[kMaxCorners * 3];
+  int nc = 0;
+  d.query->findStraightPath(&start.x, &end.x, polys, n, corners, nullptr, nullptr, &nc, kMaxCorners);
+  for (int i = 0; i < nc; ++i) path.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+  return path;
+}
+
+}  // namespace kb

@@ -1,0 +1,47 @@
+#pragma once
+// NavMesh: a navigation mesh built with Recast from NavGeometry, queried with Detour.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_mesh_config.h"
+
+namespace kb {
+
+namespace detail { struct NavMeshData; }
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+
+struct NavPath {
+  NavPathStatus status = NavPathStatus::Invalid;
+  std::vector<glm::vec3> corners;  // from the start to the end point actually reached
+  float length() const;
+};
+
+class NavMesh {
+public:
+  // Throws std::runtime_error naming the Recast stage that failed; empty geometry gives an empty mesh.
+  static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshConfig& config);
+  ~NavMesh();
+
+  const NavMeshConfig& config() const { return config_; }
+  int polygonCount() const;
+  bool empty() const { return polygonCount() == 0; }
+  // The closest point of the mesh within `halfExtents` of p (a box around it).
+  std::optional<glm::vec3> nearestPoint(const glm::vec3& p, const glm::vec3& halfExtents = {2, 4, 2}) const;
+  // The path between the mesh points nearest `from` and `to`; an unreachable `to` gives a partial
+  // path to the reachable point nearest it.
+  NavPath findPath(const glm::vec3& from, const glm::vec3& to) const;
+
+  detail::NavMeshData& data() const { return *data_; }
+
+private:
+  NavMesh() = default;
+  NavMeshConfig config_;
+  std::unique_ptr<detail::NavMeshData> data_;
+};
+
+}  // namespace kb

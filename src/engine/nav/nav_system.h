@@ -1,0 +1,67 @@
+#pragma once
+// NavSystem: a World's navigation mesh and crowd, a FrameSystem and the World's NavSystem service.
+//
+// Creating it installs it (World::setService and World::addSystem) and takes in the agents already
+// enabled; it must be destroyed before its World. The level code calls NavSystem::build(world)
+// once the level is instantiated; without that, the first crowd update builds the mesh itself.
+// The crowd advances once per frame in the animation phase (after update, before animators), by
+// the frame's scaled time. A scene unload drops the mesh.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/frame_system.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace kb {
+
+class World;
+class NavAgent;
+
+class NavSystem : public FrameSystem {
+public:
+  static constexpr int kDefaultOrder = -100;  // before the animation systems in the same phase
+  static constexpr int kMaxAgents = 256;
+
+  explicit NavSystem(World& world, int order = kDefaultOrder);
+  ~NavSystem() override;
+  NavSystem(const NavSystem&) = delete;
+  NavSystem& operator=(const NavSystem&) = delete;
+
+  static NavSystem* of(const World& world);
+  // Builds the mesh of `world`'s current level through its NavSystem; false when none is installed.
+  static bool build(World& world);
+  // Builds from the world's NavSurfaces now, replacing any mesh; agents rejoin where they stand.
+  void rebuild();
+  // Uses a mesh made elsewhere (tests, tools).
+  void setMesh(std::unique_ptr<NavMesh> mesh);
+  const NavMesh* mesh() const { return mesh_.get(); }
+  // Milliseconds the last build took.
+  double lastBuildMilliseconds() const { return lastBuildMs_; }
+
+  // One crowd update by dt seconds (the frame phase calls it; benchmarks may too).
+  void updateCrowd(float dt);
+
+  void animate(World& world, float dt) override;
+  void sceneUnloaded(World& world) override;
+
+  void addAgent(NavAgent& a);
+  void removeAgent(NavAgent& a);
+
+  struct Impl;
+
+private:
+  friend class NavAgent;
+  bool ensureMesh();
+  bool agentSetDestination(NavAgent& a, const glm::vec3& target);
+  bool agentWarp(NavAgent& a, const glm::vec3& p);
+  void agentStop(NavAgent& a);
+  glm::vec3 agentVelocity(const NavAgent& a) const;
+
+  World* world_;
+  std::unique_ptr<NavMesh> mesh_;
+  std::unique_ptr<Impl> impl_;
+  double lastBuildMs_ = 0.0;
+};
+
+}  // namespace kb

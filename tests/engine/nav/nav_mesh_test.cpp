@@ -1,0 +1,89 @@
+// Building the mesh from marked colliders, nearest points and paths around obstacles.
+#include "engine/nav/nav_fixture.h"
+
+namespace kbtest {
+namespace {
+
+TEST_F(NavTest, MeshCoversTheGroundAndLeavesTheObstacleOut) {
+  ASSERT_TRUE(kb::NavSystem::build(w));
+  const kb::NavMesh* m = nav.mesh();
+  ASSERT_NE(m, nullptr);
+  EXPECT_GT(m->polygonCount(), 0);
+  auto onFloor = m->nearestPoint({5, 0.3f, 5});
+  ASSERT_TRUE(onFloor);
+  EXPECT_NEAR(onFloor->y, 0.0f, 0.15f);
+  EXPECT_NEAR(onFloor->x, 5.0f, 1e-3f);
+  // Inside the wall the nearest walkable point lies beyond its face and the agent radius.
+  auto nearWall = m->nearestPoint({0.1f, 0.0f, 0}, {3, 4, 3});
+  ASSERT_TRUE(nearWall);
+  EXPECT_GE(std::abs(nearWall->x), 0.5f + 0.5f - 0.3f);
+  EXPECT_FALSE(m->nearestPoint({0, 0, 40}));
+  EXPECT_LT(nav.lastBuildMilliseconds(), 1000.0);
+}
+
+TEST_F(NavTest, PathGoesAroundTheWall) {
+  kb::NavSystem::build(w);
+  const kb::NavPath p = nav.mesh()->findPath({-5, 0, 0}, {5, 0, 0});
+  ASSERT_EQ(p.status, kb::NavPathStatus::Complete);
+  ASSERT_GE(p.corners.size(), 3u);
+  EXPECT_GT(p.length(), 2 * std::sqrt(25.0f + 64.0f));
+  EXPECT_LT(p.length(), 2 * std::sqrt(25.0f + 81.0f) + 1.0f);
+  EXPECT_NEAR(p.corners.back().x, 5.0f, 1e-3f);
+}
+
+TEST_F(NavTest, UnreachableGoalGivesTheNearestReachablePoint) {
+  // A walled-in pen on the floor: the goal inside it cannot be reached from outside.
+  surface("penN", {10, 1, 14}, {6, 2, 0.5f}, false);
+  surface("penS", {10, 1, 8}, {6, 2, 0.5f}, false);
+  surface("penE", {13, 1, 11}, {0.5f, 2, 6.5f}, false);
+  surface("penW", {7, 1, 11}, {0.5f, 2, 6.5f}, false);
+  kb::NavSystem::build(w);
+  const kb::NavPath p = nav.mesh()->findPath({-5, 0, -5}, {10, 0, 11});
+  ASSERT_EQ(p.status, kb::NavPathStatus::Partial);
+  const glm::vec3 end = p.corners.back();
+  EXPECT_FALSE(end.x > 7.25f && end.x < 12.75f && end.z > 8.25f && end.z < 13.75f) << "stays outside the pen";
+  EXPECT_LT(glm::distance(end, glm::vec3(10, 0, 11)), 4.5f) << "right outside the pen";
+}
+
+TEST(NavMeshBuild, EmptyGeometryGivesAnEmptyMesh) {
+  auto m = kb::NavMesh::build(kb::NavGeometry{}, kb::NavMeshConfig{});
+  EXPECT_TRUE(m->empty());
+  EXPECT_FALSE(m->nearestPoint({0, 0, 0}));
+  EXPECT_EQ(m->findPath({0, 0, 0}, {1, 0, 1}).status, kb::NavPathStatus::Invalid);
+}
+
+TEST(NavMeshBuild, SteepGroundIsNotWalkable) {
+  kb::World w;
+  kb::SceneObject* ramp = w.spawn("ramp");
+  ramp->transform().setRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
+  ramp->addComponent<kb::BoxCollider>().setSize({10, 0.5f, 10});
+  kb::SceneObject* flat = w.spawn("flat");
+  flat->transform().setPosition({20, 0, 0});
+  flat->addComponent<kb::BoxCollider>().setSize({10, 0.5f, 10});
+  ramp->addComponent<kb::NavSurface>();
+  flat->addComponent<kb::NavSurface>();
+  auto m = kb::NavMesh::build(kb::NavGeometry::gather(w), kb::NavMeshConfig{});
+  EXPECT_TRUE(m->nearestPoint({20, 0.3f, 0}, {1, 1, 1}));
+  EXPECT_FALSE(m->nearestPoint({0, 0, 0}, {1, 1, 1}));
+}
+
+TEST(NavTypes, EverySettingIsDeclaredForTheData) {
+  kb::TypeRegistry r;
+  kb::registerNavTypes(r);
+  const struct {
+    const char* type;
+    std::vector<const char*> fields;
+  } expected[] = {
+      {"NavAgent", {"speed", "acceleration", "angularSpeed", "stoppingDistance", "radius", "height", "baseOffset"}},
+      {"NavSurface", {"walkable", "includeChildren"}},
+      {"NavBuildSettings", {"agentRadius", "agentHeight", "agentClimb", "agentSlope", "cellSize", "cellHeight"}},
+  };
+  for (const auto& e : expected) {
+    const kb::TypeInfo* t = r.find(e.type);
+    ASSERT_NE(t, nullptr) << e.type;
+    for (const char* f : e.fields) EXPECT_NE(t->field(f), nullptr) << e.type << "." << f;
+  }
+}
+
+}  // namespace
+}  // namespace kbtest
