@@ -1,0 +1,15 @@
+#pragma once
+// Access to the hero's declared fields from state/, which lies below the hero's own code: the
+// fields are found by name through the type registry, on the first component of the hero's
+// object that declares them.
+#include <string>
+
+#include "engine/core/scene_object.h"
+
+// Adds `amount` to the int field `field` of the hero (for example "maxSurrikenContains").
+// Returns false when no component of `hero` declares such a field.
+bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount);
+
+// Enables the first behaviour registered as `typeName` on `hero` or below it, inactive objects
+// included; false when there is none.
+bool enableBehaviourNamed(kb::SceneObject& hero, const std::string& typeName);
