@@ -1,0 +1,162 @@
+// EnemyAI: strikes, contacts, taking hits, death and the caught sequence.
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "engine/anim/clip_player.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigid_body.h"
+#include "hero/player_weapon.h"
+#include "npc/enemy_ai.h"
+#include "npc/guard_rules.h"
+#include "state/game_constants.h"
+
+namespace {
+constexpr int kArrowHitSound = 9;
+constexpr int kDefendSound = 11;
+constexpr int kHurtVoice = 2;
+constexpr int kDeathVoice = 3;
+constexpr float kBloodHeight = 1.25f;
+constexpr float kDisableDelay = 1.2f;
+constexpr float kCaughtTimeScale = 0.1f;
+constexpr float kCaughtWait = 0.5f;
+const char* const kStrikeClips[] = {"punch01", "punch02", "kicking01", "kicking02", "sword01", "sword02"};
+
+void playEffect(int slot) {
+  if (SoundManager* sm = SoundManager::Instance()) sm->PlaySound(slot);
+}
+void playVoice(int slot) {
+  if (SoundManager* sm = SoundManager::Instance()) sm->PlayVoiceOverSound(slot);
+}
+}  // namespace
+
+void EnemyAI::WeaponActivated(bool isActivated) {
+  for (kb::BoxCollider* c : weaponColliders)
+    if (c) c->setEnabled(isActivated);
+}
+
+kb::Routine EnemyAI::HittingToPlayerWithWeapon() { return strikeLoop(true); }
+kb::Routine EnemyAI::HittingToPlayerWithoutWeapon() { return strikeLoop(false); }
+
+kb::Routine EnemyAI::strikeLoop(bool armed) {
+  kb::Random& random = world().random();
+  for (;;) {
+    co_await attackingDelayTime;
+    WeaponActivated(false);
+    co_await attackingDelayTime;
+    if (hero_.bound() && hero_.isDied()) {
+      isReached = false;
+      isPatrolling = true;
+      isStartTracking = false;
+    } else if (isReached && !isDied && GameConstants::currentGameState == GameState::GamePlay) {
+      WeaponActivated(true);
+      const int a = random.range(0, 10000);
+      const int b = random.range(0, 1000);
+      const guard_rules::StrikeMove move = guard_rules::chooseStrike(armed, a, b);
+      if (ani) ani->crossFade(move.clip);
+      playEffect(move.effectSlot);
+    }
+  }
+}
+
+void EnemyAI::onCollisionEnter(const kb::Collision& collision) {
+  kb::SceneObject* other = collision.object;
+  if (!other) return;
+  if (other->compareTag("Player") && ani) {
+    bool striking = false;
+    for (const char* clip : kStrikeClips) striking = striking || ani->isPlaying(clip);
+    if (striking) {
+      for (const kb::ContactPoint& cp : collision.contacts) {
+        if (!cp.thisCollider || !cp.thisCollider->object().compareTag("Weapon")) continue;
+        if (auto* weapon = cp.thisCollider->object().getComponent<PlayerWeapon>()) {
+          weapon->WeaponAttack(&other->transform());
+          isAlwaysTracking = true;
+          break;
+        }
+      }
+    }
+  }
+  if (other->compareTag("Weapon")) {
+    // A missile: it goes, and its weapon strikes this guard.
+    world().destroy(other);
+    if (auto* weapon = other->getComponent<PlayerWeapon>()) weapon->WeaponAttack(&transform());
+    isAlwaysTracking = true;
+  }
+}
+
+void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {
+  if (isDied) return;
+  isAlwaysTracking = true;
+  kb::Random& random = world().random();
+  if (guard_rules::isParried(random.range(0, 10000), isDefend)) {
+    if (ani) ani->crossFade("defend");
+    playEffect(kDefendSound);
+    return;
+  }
+  if (isArrow) playEffect(kArrowHitSound);
+
+  if (!isHealthBarAttached && healthBar) {
+    kb::SceneObject* bar = world().instantiate(*healthBar, transform().position(), transform().rotation());
+    bar->transform().setParent(&transform(), true);
+    healthBarObject_ = bar;
+    kb::Transform* fill = bar->transform().child(0);
+    healthBarFill_ = fill ? &fill->object() : nullptr;
+    isHealthBarAttached = true;
+  }
+
+  if (ani) ani->crossFade(guard_rules::gotHitClip(random.range(0, 10000)));
+  playVoice(kHurtVoice);
+  if (bloodParticle)
+    world().instantiate(*bloodParticle, transform().position() + glm::vec3(0.0f, kBloodHeight, 0.0f),
+                        glm::quat(1, 0, 0, 0));
+
+  currentHealth -= healthReduce;
+  if (currentHealth <= 0) {
+    isDied = true;
+    if (hero_.ememyForTarget()) hero_.setEmemyForTarget(nullptr);
+    GameConstants::EnemyDiedCounter += 1;
+    if (auto* box = getComponent<kb::BoxCollider>()) box->setEnabled(false);
+    if (healthBarObject_) healthBarObject_->setActive(false);
+    showDeathAnimation();
+    removeFromMinimap();
+  } else if (healthBarFill_) {
+    healthBarFill_->transform().setLocalScale(guard_rules::healthBarFillScale(totalHealth, currentHealth));
+  }
+}
+
+void EnemyAI::showDeathAnimation() {
+  if (ani) ani->crossFade(guard_rules::deathClip(world().random().range(0, 1000)));
+  playVoice(kDeathVoice);
+  startRoutine(DisableNavigation());
+}
+
+kb::Routine EnemyAI::DisableNavigation() {
+  co_await kb::wait(kDisableDelay);
+  if (reg) {
+    reg->setUseGravity(false);
+    reg->setKinematic(true);
+  }
+  if (auto* box = getComponent<kb::BoxCollider>()) box->setEnabled(false);
+  fadeOutObjectiveIndicator();
+  if (nav) nav->setEnabled(false);
+}
+
+void EnemyAI::removeFromMinimap() {
+  if (minimapMarker) minimapMarker->setActive(false);
+}
+
+void EnemyAI::fadeOutObjectiveIndicator() {
+  if (objectiveIndicator) objectiveIndicator->setActive(false);
+}
+
+kb::Routine EnemyAI::showLevelFailed() {
+  caughtSequenceRunning_ = true;
+  for (kb::SceneObject* o : world().findAllWithTag("Enemy"))
+    if (auto* guard = o->getComponent<EnemyAI>()) guard->isAlwaysTracking = true;
+  world().setTimeScale(kCaughtTimeScale);
+  co_await kb::wait(kCaughtWait);
+  world().setTimeScale(1.0f);
+  GameConstants::currentGameState = GameState::LevelFailed;
+  caughtSequenceRunning_ = false;
+}
