@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "audio/sound_manager.h"
 #include "engine/anim/clip_player.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "audio/sound_manager.h"
 #include "npc/guard_rules.h"
 #include "state/game_constants.h"
 
@@ -64,23 +64,26 @@ void EnemyAI::onStart() {
   if (patrolWayPoints.size() >= 2) {
     if (nav) {
       nav->setEnabled(true);
-      nav->setStoppingDistance(0.0f);
+      nav->stoppingDistance = 0.0f;
     }
     isPatrolling = true;
     initialiseAgent();
   } else {
     if (reg) reg->setKinematic(true);
     if (ani) {
-      if (isTalking) ani->crossFade("talking");
-      else if (isSitting) ani->crossFade(guard_rules::sittingClip(random.range(0, 10000)));
-      else ani->crossFade("idle");
+      if (isTalking)
+        ani->crossFade("talking");
+      else if (isSitting)
+        ani->crossFade(guard_rules::sittingClip(random.range(0, 10000)));
+      else
+        ani->crossFade("idle");
     }
   }
 
   attackingDelayTime.seconds = guard_rules::strikePace(random.range(hitDelayTime, 1.5f * hitDelayTime));
 
   calculatingDistance = hasWeapon ? 2.5f : 1.5f;
-  if (nav) nav->setStoppingDistance(calculatingDistance);
+  if (nav) nav->stoppingDistance = calculatingDistance;
   startRoutine(hasWeapon ? HittingToPlayerWithWeapon() : HittingToPlayerWithoutWeapon());
   for (kb::SceneObject* w : weapons)
     if (w) w->setActive(hasWeapon);
@@ -136,7 +139,7 @@ void EnemyAI::update() {
     isPatrolling = false;
     isStartTracking = true;
     if (isAlwaysFollowAfterTracking) isAlwaysTracking = true;
-    if (nav) nav->setStoppingDistance(calculatingDistance);
+    if (nav) nav->stoppingDistance = calculatingDistance;
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayVoiceOverSound(kAlertVoice);
     startRunning();
   }
@@ -156,7 +159,7 @@ void EnemyAI::startWalking() {
   if (reg) reg->setKinematic(false);
   patrolSpeed = kWalkSpeed;
   if (ani) ani->crossFade("walking");
-  if (nav) nav->setSpeed(patrolSpeed);
+  if (nav) nav->speed = patrolSpeed;
 }
 
 void EnemyAI::startRunning() {
@@ -164,7 +167,7 @@ void EnemyAI::startRunning() {
   if (reg) reg->setKinematic(false);
   patrolSpeed = kRunSpeed;
   if (ani) ani->crossFade("run");
-  if (nav) nav->setSpeed(patrolSpeed);
+  if (nav) nav->speed = patrolSpeed;
 }
 
 void EnemyAI::initialiseAgent() {
@@ -186,7 +189,7 @@ void EnemyAI::giveUpChase(bool log) {
   isStartTracking = false;
   isReached = false;
   if (log) kb::Log::write("Patrol:" + std::string(isPatrolling ? "True" : "False"));
-  if (nav) nav->setStoppingDistance(calculatingDistance);
+  if (nav) nav->stoppingDistance = calculatingDistance;
   initialiseAgent();
 }
 
@@ -197,7 +200,7 @@ void EnemyAI::patrolStep() {
   kb::Transform* wp = patrolWayPoints[static_cast<std::size_t>(wayPointIndex)];
   if (wp) faceTowards(wp->position());
 
-  if (nav->remainingDistance() > nav->stoppingDistance()) {
+  if (nav->remainingDistance() > nav->stoppingDistance) {
     if (reg) reg->setKinematic(false);
     if (ani && !ani->isPlaying("run") && !ani->isPlaying("walking")) startWalking();
     return;
@@ -240,7 +243,7 @@ void EnemyAI::trackingStep() {
       giveUpChase(false);
       return;
     }
-    if (nav && nav->remainingDistance() > nav->stoppingDistance()) {
+    if (nav && nav->remainingDistance() > nav->stoppingDistance) {
       if (ani && !ani->isPlaying("run") && !ani->isPlaying("walking")) startRunning();
       isReached = false;
       return;

@@ -22,7 +22,7 @@ class BoxCollider;
 }  // namespace kb
 
 class EnemyAI : public kb::Behaviour, public HitReceiver {
-public:
+ public:
   // Settings, per guard in the level data.
   bool isAlwaysTracking = false;             // chase from the start and never give up
   bool isAlwaysFollowAfterTracking = false;  // once noticed, never give up
@@ -53,10 +53,10 @@ public:
   bool isReached = false;  // stands at striking distance
 
   const kb::Template* bloodParticle = nullptr;  // spawned on every damaging hit
-  kb::Component* mPlayerController = nullptr;  // the hero's controller, once found
+  kb::Component* mPlayerController = nullptr;   // the hero's controller, once found
   int totalHealth = 0;
-  const kb::Template* healthBar = nullptr;  // bar shown above the guard after its first hit
-  std::vector<kb::SceneObject*> weapons;    // weapon models, shown only when armed
+  const kb::Template* healthBar = nullptr;        // bar shown above the guard after its first hit
+  std::vector<kb::SceneObject*> weapons;          // weapon models, shown only when armed
   std::vector<kb::BoxCollider*> weaponColliders;  // live only during strikes
   bool isHealthBarAttached = false;
   kb::SceneObject* minimapMarker = nullptr;       // removed from the map at death
@@ -82,7 +82,7 @@ public:
   // The health bar's fill once the bar exists.
   kb::SceneObject* healthBarFill() const { return healthBarFill_; }
 
-private:
+ private:
   void startWalking();
   void startRunning();
   void initialiseAgent();

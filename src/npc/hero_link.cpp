@@ -18,8 +18,9 @@ bool HeroLink::bind(kb::SceneObject& hero) {
 
 bool HeroLink::isDied() const {
   if (!component_ || component_->isDestroyed()) return false;
-  const bool* v = isDied_->get(*component_).as<bool>();
-  return v && *v;
+  const kb::FieldValue v = isDied_->get(*component_);
+  const bool* died = v.as<bool>();
+  return died && *died;
 }
 
 kb::Transform* HeroLink::ememyForTarget() const {

@@ -6,7 +6,7 @@
 #include "engine/core/core.h"
 
 class HeroLink {
-public:
+ public:
   HeroLink() = default;
   // Binds to the first component of `hero` that declares `isDied`; false when there is none.
   bool bind(kb::SceneObject& hero);
@@ -17,7 +17,7 @@ public:
   kb::Transform* ememyForTarget() const;
   void setEmemyForTarget(kb::Transform* guard);
 
-private:
+ private:
   kb::Component* component_ = nullptr;
   const kb::FieldInfo* isDied_ = nullptr;
   const kb::FieldInfo* target_ = nullptr;

@@ -6,7 +6,7 @@
 #include "state/sound_slot_player.h"
 
 class Door : public kb::Behaviour {
-public:
+ public:
   bool isKeyExist = false;  // the gate can be opened
   bool isGateOpen = false;  // the gate has been opened (read by the prisoners behind it)
 

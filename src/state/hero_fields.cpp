@@ -9,9 +9,10 @@ bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount)
     const kb::TypeInfo* info = reg.typeOf(*c);
     const kb::FieldInfo* f = info ? info->field(field) : nullptr;
     if (!f || f->kind != kb::FieldKind::Int || f->isList) continue;
-    const int* now = f->get(*c).as<int>();
-    if (!now) continue;
-    return f->set(*c, kb::FieldValue(*now + amount));
+    const kb::FieldValue now = f->get(*c);
+    const int* value = now.as<int>();
+    if (!value) continue;
+    return f->set(*c, kb::FieldValue(*value + amount));
   }
   return false;
 }
@@ -31,11 +32,17 @@ kb::Behaviour* findBehaviourNamed(kb::SceneObject& o, const kb::TypeInfo& type) 
 }
 }  // namespace
 
-bool enableBehaviourNamed(kb::SceneObject& hero, const std::string& typeName) {
+bool enableBehaviourNamed(kb::SceneObject& root, const std::string& typeName) {
   const kb::TypeInfo* type = kb::TypeRegistry::instance().find(typeName);
   if (!type) return false;
-  kb::Behaviour* b = findBehaviourNamed(hero, *type);
+  kb::Behaviour* b = findBehaviourNamed(root, *type);
   if (!b) return false;
   b->setEnabled(true);
   return true;
+}
+
+bool enableBehaviourNamed(kb::World& world, const std::string& typeName) {
+  for (const auto& o : world.objects())
+    if (o->isLive() && !o->isDestroyed() && !o->parent() && enableBehaviourNamed(*o, typeName)) return true;
+  return false;
 }

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 // Adds `amount` to the int field `field` of the hero (for example "maxSurrikenContains").
 // Returns false when no component of `hero` declares such a field.
 bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount);
 
-// Enables the first behaviour registered as `typeName` on `hero` or below it, inactive objects
-// included; false when there is none.
-bool enableBehaviourNamed(kb::SceneObject& hero, const std::string& typeName);
+// Enables the first behaviour registered as `typeName` (or a type derived from it) on `root` or
+// below it, inactive objects included; false when there is none.
+bool enableBehaviourNamed(kb::SceneObject& root, const std::string& typeName);
+// The same over every live root object of the world, for a behaviour kept outside the hero.
+bool enableBehaviourNamed(kb::World& world, const std::string& typeName);

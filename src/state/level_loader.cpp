@@ -21,15 +21,15 @@ void LevelLoader::onCreate() {
   if (!playerPositionForEachLevel) throw fault("playerPositionForEachLevel", "no start-point parent");
   kb::Transform* start = playerPositionForEachLevel->child(n);
   if (!start)
-    throw fault("playerPositionForEachLevel",
-                "has " + std::to_string(playerPositionForEachLevel->childCount()) + " start points, none for level " +
-                    std::to_string(n));
+    throw fault("playerPositionForEachLevel", "has " + std::to_string(playerPositionForEachLevel->childCount()) +
+                                                  " start points, none for level " + std::to_string(n));
   if (n < 0 || n >= static_cast<int>(levelsArray.size()) || !levelsArray[static_cast<std::size_t>(n)])
     throw fault("levelsArray", "has no template for level " + std::to_string(n));
 
   currentPlayer->setLocalEulerAngles(start->localEulerAngles());
   currentPlayer->setLocalPosition(start->localPosition());
-  enableBehaviourNamed(currentPlayer->object(), "HeroCamera");
+  // The camera rides the hero's object or, when the scene keeps it apart, any other object.
+  if (!enableBehaviourNamed(currentPlayer->object(), "HeroCamera")) enableBehaviourNamed(world(), "HeroCamera");
   currentPlayer->object().setActive(true);
 
   level_ = world().instantiate(*levelsArray[static_cast<std::size_t>(n)], glm::vec3(0.0f), glm::quat(1, 0, 0, 0));

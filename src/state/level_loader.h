@@ -2,7 +2,7 @@
 // LevelLoader: builds the level chosen in the game state when the gameplay scene comes up. On
 // creation it places the hero at the level's start point (child `currentLevel` of
 // `playerPositionForEachLevel`, position and facing), enables his camera, wakes his object and
-// instantiates the level's template at the origin; the copy lives until the scene goes.
+// instantiates the level's template at the origin (the copy lives until the scene goes).
 //
 // A level number without a template or a start point is a fault of the scene data: the set-up
 // throws kb::DataError naming the field.
@@ -11,10 +11,10 @@
 #include "engine/core/core.h"
 
 class LevelLoader : public kb::Behaviour {
-public:
-  std::vector<const kb::Template*> levelsArray;        // level templates, by level number
-  kb::Transform* currentPlayer = nullptr;              // the hero, kept inactive by the scene
-  kb::Transform* playerPositionForEachLevel = nullptr; // child n is the start of level n
+ public:
+  std::vector<const kb::Template*> levelsArray;         // level templates, by level number
+  kb::Transform* currentPlayer = nullptr;               // the hero, kept inactive by the scene
+  kb::Transform* playerPositionForEachLevel = nullptr;  // child n is the start of level n
 
   static void describe(kb::TypeBuilder<LevelLoader>& t);
   void onCreate() override;
@@ -22,6 +22,6 @@ public:
   // The level copy made at set-up (null before it, or when the scene had no template).
   kb::SceneObject* level() const { return level_; }
 
-private:
+ private:
   kb::SceneObject* level_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "state/sound_slot_player.h"
 
 class Ring : public kb::Behaviour {
-public:
+ public:
   kb::SceneObject* nextRing = nullptr;  // next checkpoint of a chained level, inactive until opened
   int totalEnemies = -1;                // guards counted for this checkpoint; 0 or below: not yet
 
@@ -28,6 +28,6 @@ public:
   // `totalEnemies` minus the kills; counts the active "Enemy" objects first when not counted yet.
   int remainingGuards();
 
-private:
+ private:
   kb::Routine levelCompleteSequence();
 };

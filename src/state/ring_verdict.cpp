@@ -41,9 +41,12 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
       v.stateBeforeSound = true;
       return v;
     }
-    case 1: return byKind(c.byArrow, 2, 2, remainingGuards);
-    case 2: return byKind(c.byArrow, 4, 4, remainingGuards);
-    case 3: return c.enemyDied >= 6 ? complete() : objective();
+    case 1:
+      return byKind(c.byArrow, 2, 2, remainingGuards);
+    case 2:
+      return byKind(c.byArrow, 4, 4, remainingGuards);
+    case 3:
+      return c.enemyDied >= 6 ? complete() : objective();
     case 4:
     case 8: {
       RingVerdict v;
@@ -58,7 +61,8 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
       }
       return v;
     }
-    case 5: return c.enemyDied >= 9 ? complete() : objective();
+    case 5:
+      return c.enemyDied >= 9 ? complete() : objective();
     case 6: {
       if (hasNextRing) {
         RingVerdict v;
@@ -71,7 +75,9 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
       }
       return byKind(c.bySurriken, 8, 10, remainingGuards);
     }
-    case 7: return byKind(c.byArrow, 10, 4, remainingGuards);
-    default: return {};
+    case 7:
+      return byKind(c.byArrow, 10, 4, remainingGuards);
+    default:
+      return {};
   }
 }

@@ -8,13 +8,13 @@
 #include "state/game_constants.h"
 
 struct RingVerdict {
-  bool playSuccessSound = false;           // effect slot 15 (item pick-up)
-  bool stateBeforeSound = false;           // level 0 sets the state before the sound
-  std::optional<GameState> newState;       // the game state to write, if any
-  bool releaseHero = false;                // the hero's rigid body stops being kinematic
-  bool openNext = false;                   // activate `nextRing` (the checkpoint goes too)
-  int addShurikens = 0;                    // added to the hero's shuriken stock
-  bool destroyRing = false;                // the checkpoint object is destroyed
+  bool playSuccessSound = false;      // effect slot 15 (item pick-up)
+  bool stateBeforeSound = false;      // level 0 sets the state before the sound
+  std::optional<GameState> newState;  // the game state to write, if any
+  bool releaseHero = false;           // the hero's rigid body stops being kinematic
+  bool openNext = false;              // activate `nextRing` (the checkpoint goes too)
+  int addShurikens = 0;               // added to the hero's shuriken stock
+  bool destroyRing = false;           // the checkpoint object is destroyed
 
   bool operator==(const RingVerdict&) const = default;
 };

@@ -13,9 +13,8 @@ TEST(GuardRules, ParryNeedsDrawThreeModuloFourAndAParryableWeapon) {
     int draw;
     bool isDefend;
     bool parried;
-  } cases[] = {{3, true, true},     {7, true, true},   {9999, true, true}, {0, true, false},
-               {1, true, false},    {2, true, false},  {9998, true, false}, {3, false, false},
-               {9999, false, false}};
+  } cases[] = {{3, true, true},  {7, true, true},     {9999, true, true}, {0, true, false},    {1, true, false},
+               {2, true, false}, {9998, true, false}, {3, false, false},  {9999, false, false}};
   for (const Case& c : cases) EXPECT_EQ(isParried(c.draw, c.isDefend), c.parried) << c.draw << " " << c.isDefend;
   // One draw in four parries.
   int parried = 0;
@@ -37,9 +36,9 @@ TEST(GuardRules, StrikeMovesByDrawAndArmament) {
     const char* clip;
     int slot;
   } cases[] = {
-      {true, 1, 0, "sword01", 2},      {true, 9999, 999, "sword02", 2}, {true, 0, 4, "kicking01", 5},
-      {true, 2, 5, "kicking02", 5},    {false, 1, 0, "punch01", 4},    {false, 3, 1, "punch02", 4},
-      {false, 0, 0, "kicking01", 5},   {false, 9998, 1, "kicking02", 5},
+      {true, 1, 0, "sword01", 2},    {true, 9999, 999, "sword02", 2},  {true, 0, 4, "kicking01", 5},
+      {true, 2, 5, "kicking02", 5},  {false, 1, 0, "punch01", 4},      {false, 3, 1, "punch02", 4},
+      {false, 0, 0, "kicking01", 5}, {false, 9998, 1, "kicking02", 5},
   };
   for (const Case& c : cases) {
     const StrikeMove m = chooseStrike(c.armed, c.a, c.b);
@@ -64,7 +63,7 @@ TEST(GuardRules, HealthBarFillShrinksWithEveryHit) {
   struct Case {
     int total, current;
     float z;
-  } cases[] = {{100, 100, 1.0f}, {100, 80, 0.8f}, {100, 50, 0.5f}, {100, 1, 0.01f},
+  } cases[] = {{100, 100, 1.0f}, {100, 80, 0.8f},  {100, 50, 0.5f},         {100, 1, 0.01f},
                {100, 0, 0.0f},   {100, -40, 0.0f}, {150, 100, 2.0f / 3.0f}, {0, 0, 0.0f}};
   for (const Case& c : cases) {
     const glm::vec3 s = healthBarFillScale(c.total, c.current);

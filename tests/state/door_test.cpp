@@ -11,7 +11,7 @@
 namespace {
 
 class DoorTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     gate = world.spawn("LockupGate");
     leaf = &gate->addComponent<kb::BoxCollider>();

@@ -16,7 +16,7 @@ namespace {
 struct FollowCam : kb::Behaviour {};
 
 class LevelLoaderTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     GameConstants::resetToInitialValues();
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();

@@ -21,7 +21,7 @@ struct StockHolder : kb::Behaviour {
 };
 
 class RingTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     GameConstants::resetToInitialValues();
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();

@@ -22,7 +22,9 @@ struct Case {
 void expectOutcome(const RingVerdict& v, Out out, const std::string& why) {
   SCOPED_TRACE(why);
   switch (out) {
-    case Out::Nothing: EXPECT_EQ(v, RingVerdict{}); break;
+    case Out::Nothing:
+      EXPECT_EQ(v, RingVerdict{});
+      break;
     case Out::Complete:
     case Out::CompleteKeepSound:
       EXPECT_TRUE(v.playSuccessSound);
