@@ -242,16 +242,16 @@ std::vector<Icon> recipes() {
   icons.push_back({"button_round",
                    [](Canvas& c) {
                      c.each([&](int x, int y, vec2 p) {
-                       float d = box(p, C, {60, 60}, 26);
+                       float d = box(p, C, {60, 60}, 40);
                        float shade = 1.0f - 0.22f * (p.y / IconAtlas::kCell);
                        if (coverage(d) > 0.0f) c.put(x, y, {shade, shade, shade, coverage(d)});
                        float rim = coverage(std::fabs(d + 2.5f) - 2.0f);
                        if (rim > 0.0f) c.put(x, y, {0.15f, 0.15f, 0.18f, 0.5f * rim});
-                       float gloss = coverage(box(p, {64, 30}, {48, 14}, 12)) * 0.25f;
+                       float gloss = coverage(box(p, {64, 28}, {40, 12}, 12)) * 0.25f;
                        if (gloss > 0.0f) c.put(x, y, {1, 1, 1, gloss});
                      });
                    },
-                   glm::vec4(34.0f)});
+                   glm::vec4(46.0f)});
   icons.push_back({"panel",
                    [](Canvas& c) {
                      c.each([&](int x, int y, vec2 p) {

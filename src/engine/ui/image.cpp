@@ -12,12 +12,12 @@ void Image::paint(UiPainter& painter, const UiRect& rect) {
   if (c.a <= 0.0f) return;
   glm::vec2 lo = rect.min, hi = rect.max;
   if (!sprite) {
-    if (type == Type::Filled) hi.x = lo.x + (hi.x - lo.x) * std::clamp(fillAmount, 0.0f, 1.0f);
+    if (imageType == Type::Filled) hi.x = lo.x + (hi.x - lo.x) * std::clamp(fillAmount, 0.0f, 1.0f);
     painter.rect(lo, hi, {0, 0}, {1, 1}, c, UiTexture::White);
     return;
   }
   const glm::vec2 uv0 = sprite->pixelMin, uv1 = sprite->pixelMin + sprite->pixelSize;
-  switch (type) {
+  switch (imageType) {
     case Type::Simple: {
       if (preserveAspect && sprite->pixelSize.y > 0.0f) {
         const float aspect = sprite->pixelSize.x / sprite->pixelSize.y;
@@ -59,7 +59,7 @@ void Image::paint(UiPainter& painter, const UiRect& rect) {
 
 void Image::describe(TypeBuilder<Image>& t) {
   t.field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      .field("imageType", &Image::imageType)
       .field("fillAmount", &Image::fillAmount)
       .field("preserveAspect", &Image::preserveAspect);
 }

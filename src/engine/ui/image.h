@@ -15,7 +15,7 @@ public:
   enum class Type : std::uint8_t { Simple, Sliced, Filled };
 
   const Sprite* sprite = nullptr;
-  Type type = Type::Simple;
+  Type imageType = Type::Simple;  // "type" is the component key in data
   float fillAmount = 1.0f;
   bool preserveAspect = false;
 

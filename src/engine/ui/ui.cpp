@@ -1,6 +1,5 @@
 #include "engine/ui/ui.h"
 
-#include "engine/core/data_error.h"
 #include "engine/core/type_registry.h"
 
 namespace kb {
@@ -24,16 +23,11 @@ void registerUiTypes(TypeRegistry& r) {
 }
 
 namespace {
-// A copy of an atlas sprite owned by the asset library (the atlas keeps its own).
+// A copy of an atlas sprite owned by the asset library (the atlas keeps its own); nullptr for an
+// unknown name, which the data loader reports with the file and the field.
 std::unique_ptr<Asset> loadSprite(AssetLibrary&, const std::string& name) {
   const Sprite* s = UiAtlases::instance().iconAtlas().find(name);
-  if (!s) {
-    std::string known;
-    for (const std::string& n : UiAtlases::instance().iconAtlas().names()) known += (known.empty() ? "" : ", ") + n;
-    throw DataError("sprite \"" + name + "\": no such icon (icons: " + known + ")");
-  }
-  auto copy = std::make_unique<Sprite>(*s);
-  return copy;
+  return s ? std::make_unique<Sprite>(*s) : nullptr;
 }
 }  // namespace
 

@@ -50,10 +50,10 @@ TEST_F(UiFixture, SlicedImageKeepsItsCornersAndFilledImageIsCut) {
   SceneObject* a = widget("Panel", {0, 0}, {600, 300});
   Image& img = a->addComponent<Image>();
   img.sprite = UiAtlases::instance().iconAtlas().find("panel");
-  img.type = Image::Type::Sliced;
+  img.imageType = Image::Type::Sliced;
   SceneObject* b = widget("Bar", {0, -200}, {400, 20});
   Image& bar = b->addComponent<Image>();
-  bar.type = Image::Type::Filled;
+  bar.imageType = Image::Type::Filled;
   bar.fillAmount = 0.25f;
   start();
   const UiDrawList list = buildUiDrawList(world, {1280, 720});
