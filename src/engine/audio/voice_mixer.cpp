@@ -36,7 +36,8 @@ void VoiceMixer::sync(const std::vector<AudioVoice>& voices, float masterVolume)
     p.samples = v.samples;
     p.cursor = std::max(0.0, v.position) * v.sampleRate;
     p.step = step;
-    p.gain = 0.0f;
+    // A clip started from its beginning begins with its own envelope; one joined midway fades in.
+    p.gain = v.position <= 0.0 ? target : 0.0f;
     p.target = target;
     p.loop = v.loop;
     if (p.loop) p.cursor = std::fmod(p.cursor, static_cast<double>(p.samples->size()));
