@@ -75,7 +75,7 @@ struct StateVariableFilter {
   }
 };
 
-// Two-pole resonator with unity gain at 0 Hz, the building block of the formant voice.
+// Two-pole resonator with a gain of 1 at 0 Hz, the building block of the formant voice.
 struct Resonator {
   float a = 1, b = 0, c = 0, y1 = 0, y2 = 0;
   void set(float freq, float bandwidth, float sampleRate) {
