@@ -5,6 +5,11 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/services/ad_services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace kb {
 
@@ -17,6 +22,32 @@ const std::array<std::string, 6> kPitches = {
     "Level 7: they come in a wave. Stand and fight!",
     "Level 8: the captain guards stand on the castle walls. Take them down.",
 };
+RectTransform& rectOf(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 size,
+                      glm::vec2 position) {
+  auto& rt = o.addComponent<RectTransform>();
+  rt.anchorMin = anchorMin;
+  rt.anchorMax = anchorMax;
+  rt.pivot = pivot;
+  rt.sizeDelta = size;
+  rt.setAnchoredPosition(position);
+  return rt;
+}
+
+Text& textOn(World& w, SceneObject* parent, const char* name, const std::string& line, int size, glm::vec4 colour,
+             glm::vec2 box, glm::vec2 position, FontStyle style = FontStyle::Normal) {
+  SceneObject* o = w.createObject(name, parent);
+  rectOf(*o, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), box, position);
+  auto& t = o->addComponent<Text>();
+  t.text = line;
+  t.fontSize = size;
+  t.fontStyle = style;
+  t.color = colour;
+  t.alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+const glm::vec4 kGold{0.93f, 0.83f, 0.55f, 1.0f};
+const glm::vec4 kPaper{0.95f, 0.93f, 0.88f, 1.0f};
 }  // namespace
 
 const std::string& HouseAdPresenter::pitchFor(int cardId) {
@@ -34,10 +65,36 @@ void HouseAdPresenter::build(const AdCard& card) {
   World& w = services_.world();
   const bool banner = card.kind == AdCard::Kind::Banner;
   SceneObject* root = w.createObject(banner ? "HouseAdBanner" : "HouseAdCard");
+  root->addComponent<Canvas>().sortOrder = banner ? 880 : 900;
+  rectOf(*root, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f));
   Shown s;
   s.root = root;
-  if (!banner) {
-    s.closeButton = w.createObject("AdCloseButton", root);
+  if (banner) {
+    SceneObject* strip = w.createObject("Strip", root);
+    const float y = card.top ? 1.0f : 0.0f;
+    rectOf(*strip, glm::vec2(0.0f, y), glm::vec2(1.0f, y), glm::vec2(0.5f, y), glm::vec2(0.0f, 56.0f), glm::vec2(0.0f));
+    strip->addComponent<Image>().color = glm::vec4(0.12f, 0.09f, 0.07f, 0.92f);
+    textOn(w, strip, "Line", "KEEPBLADE  -  " + pitchFor(card.id), 24, kGold, glm::vec2(1240.0f, 50.0f),
+           glm::vec2(0.0f), FontStyle::Bold);
+  } else {
+    SceneObject* shade = w.createObject("Shade", root);
+    rectOf(*shade, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f));
+    shade->addComponent<Image>().color = glm::vec4(0.0f, 0.0f, 0.0f, 0.85f);
+    SceneObject* panel = w.createObject("Panel", root);
+    rectOf(*panel, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(900.0f, 520.0f), glm::vec2(0.0f));
+    panel->addComponent<Image>().color = glm::vec4(0.20f, 0.14f, 0.10f, 1.0f);
+    textOn(w, panel, "Badge", "AD", 22, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f), glm::vec2(80.0f, 36.0f), glm::vec2(-390.0f, 225.0f));
+    textOn(w, panel, "Title", "KEEPBLADE", 96, kGold, glm::vec2(860.0f, 120.0f), glm::vec2(0.0f, 120.0f), FontStyle::Bold);
+    textOn(w, panel, "Pitch", pitchFor(card.id), 34, kPaper, glm::vec2(780.0f, 180.0f), glm::vec2(0.0f, -40.0f));
+    textOn(w, panel, "Call", "Play it now", 30, kGold, glm::vec2(400.0f, 50.0f), glm::vec2(0.0f, -200.0f));
+    s.closeButton = w.createObject("AdCloseButton", panel);
+    rectOf(*s.closeButton, glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(64.0f, 64.0f), glm::vec2(-10.0f, -10.0f));
+    s.closeButton->addComponent<Image>().color = glm::vec4(0.35f, 0.27f, 0.2f, 1.0f);
+    auto& button = s.closeButton->addComponent<Button>();
+    const int id = card.id;
+    AdServices* services = &services_;
+    button.addListener([services, id] { services->closeCard(id); });
+    textOn(w, s.closeButton, "X", "X", 34, kPaper, glm::vec2(64.0f, 64.0f), glm::vec2(0.0f), FontStyle::Bold);
     s.closeButton->setActive(false);
   }
   w.activate(*root);

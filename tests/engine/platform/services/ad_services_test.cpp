@@ -8,6 +8,7 @@
 #include "engine/platform/services/house_ad_presenter.h"
 #include "engine/platform/services/interstitial_ad.h"
 #include "engine/platform/services/placement_ad_service.h"
+#include "engine/ui/button.h"
 
 namespace {
 
@@ -82,14 +83,18 @@ TEST_F(AdServicesTest, AVisibleCardClosesOnlyAfterItsCloseDelayThenThePlacementR
   world.frame(kFrame);
   kb::SceneObject* card = world.find("HouseAdCard");
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(world.find("HouseAdCard/AdCloseButton"), nullptr) << "no close button before 2 s";
+  EXPECT_EQ(world.find("HouseAdCard/Panel/AdCloseButton"), nullptr) << "no close button before 2 s";
   EXPECT_FALSE(s.closeCard(id));
   EXPECT_FALSE(p.isReady("video")) << "a shown placement is not ready";
   runUntil(2.65);
-  EXPECT_NE(world.find("HouseAdCard/AdCloseButton"), nullptr);
+  EXPECT_NE(world.find("HouseAdCard/Panel/AdCloseButton"), nullptr);
   world.unloadScene();
   EXPECT_NE(world.find("HouseAdCard"), nullptr) << "cards stay over scene changes";
-  EXPECT_TRUE(s.closeCard(id));
+  kb::SceneObject* close = world.find("HouseAdCard/Panel/AdCloseButton");
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(close->getComponent<kb::Button>(), nullptr);
+  EXPECT_TRUE(close->getComponent<kb::Button>()->click());
+  EXPECT_EQ(s.card(id), nullptr);
   EXPECT_EQ(heard.lines.back(), "finish video finished");
   world.frame(kFrame);
   world.frame(kFrame);

@@ -1,0 +1,23 @@
+#pragma once
+// UrlOpener: opens a web address with the desktop's opener (xdg-open), started directly with the
+// address as its one argument, never through a shell. Only https: addresses and market: store
+// links are opened; anything else (or an address with blanks or control characters) is refused
+// with a log line. Every address opened is traced as `url`. In headless runs (the "headless"
+// setting, true unless the app says otherwise) nothing is started: the trace is all.
+#include <string>
+
+namespace kb {
+
+class UrlOpener {
+public:
+  // True when the address was accepted (and, in a window run, handed to the opener).
+  static bool open(const std::string& url);
+  static bool isAllowed(const std::string& url);
+  static bool headless();
+
+  // The program started for an address (tests point it at a harmless program).
+  static void setOpenerProgram(std::string program);
+  static const std::string& openerProgram();
+};
+
+}  // namespace kb
