@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/nav/nav_system.h"
 #include "state/game_constants.h"
 #include "state/hero_fields.h"
 
@@ -33,4 +34,6 @@ void LevelLoader::onCreate() {
   currentPlayer->object().setActive(true);
 
   level_ = world().instantiate(*levelsArray[static_cast<std::size_t>(n)], glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  // The level's walkable ground is in place now; without a navigation system this does nothing.
+  kb::NavSystem::build(world());
 }

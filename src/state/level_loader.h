@@ -2,7 +2,8 @@
 // LevelLoader: builds the level chosen in the game state when the gameplay scene comes up. On
 // creation it places the hero at the level's start point (child `currentLevel` of
 // `playerPositionForEachLevel`, position and facing), enables his camera, wakes his object and
-// instantiates the level's template at the origin (the copy lives until the scene goes).
+// instantiates the level's template at the origin (the copy lives until the scene goes), then
+// builds the navigation mesh from it.
 //
 // A level number without a template or a start point is a fault of the scene data: the set-up
 // throws kb::DataError naming the field.
