@@ -6,6 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
+#ifdef KB_RENDER_HAS_ANIM
+#include "engine/anim/bone.h"
+#endif
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/particle_burst.h"
@@ -55,6 +58,55 @@ MeshInstance FrameCollector::instanceOf(const MeshRenderer& r) {
   return m;
 }
 
+void FrameCollector::addInstance(int key, const MeshInstance& m, FrameData& out) {
+  if (m.color.a < 0.999f) {
+    out.transparent.push_back(m);
+    out.transparentKeys.push_back(key);
+    return;
+  }
+  int gi = groupIndex_[key];
+  if (gi < 0) {
+    gi = static_cast<int>(out.groups.size());
+    groupIndex_[key] = gi;
+    out.groups.push_back(InstanceGroup{key, {}});
+  }
+  out.groups[gi].instances.push_back(m);
+}
+
+#ifdef KB_RENDER_HAS_ANIM
+// A bone's body part: its shape in bone space, in the character kind's colour. Accessories
+// (helmets, blades, bows) read as metal, body parts as cloth.
+void FrameCollector::addBone(const Bone& bone, FrameData& out) {
+  if (bone.shape == BoneShape::None) return;
+  MeshKind kind = MeshKind::Box;
+  glm::vec3 s = bone.size;
+  if (bone.shape == BoneShape::Capsule) {
+    kind = MeshKind::Capsule;
+    s = glm::vec3(bone.size.x * 2.0f, bone.size.y, bone.size.x * 2.0f);
+  } else if (bone.shape == BoneShape::Sphere) {
+    kind = MeshKind::Sphere;
+    s = glm::vec3(bone.size.x * 2.0f);
+  }
+  int key = meshKey(kind, s);
+  if (kind == MeshKind::Capsule) {
+    float d = std::max(s.x, 1e-4f);
+    float aspect = aspectOfKey(key);
+    s = glm::vec3(d, s.y < d ? s.y : d * aspect, d);
+  }
+  glm::mat4 m = bone.transform().localToWorld();
+  m = glm::translate(m, bone.offset) * glm::mat4_cast(bone.shapeRotation);
+  MeshInstance inst;
+  inst.model = glm::scale(m, s);
+  inst.color = bone.colour;
+  bool metal = bone.isAccessory && std::abs(bone.colour.r - bone.colour.g) < 0.12f && std::abs(bone.colour.g - bone.colour.b) < 0.12f;
+  SurfaceKind surface = metal ? SurfaceKind::Metal : bone.isAccessory ? SurfaceKind::Plain : SurfaceKind::Cloth;
+  inst.params = glm::vec4(static_cast<float>(surface), 0, 0, 0);
+  inst.layer = bone.object().layer();
+  inst.castShadows = true;
+  addInstance(key, inst, out);
+}
+#endif
+
 void FrameCollector::collect(World& world, FrameData& out) {
   out.cameras.clear();
   out.mainCamera = nullptr;
@@ -80,25 +132,19 @@ void FrameCollector::collect(World& world, FrameData& out) {
       Component* c = cp.get();
       if (c->isDestroyed()) continue;
       auto* b = dynamic_cast<Behaviour*>(c);
-      if (!b || !b->enabled()) continue;
+      if (!b) {
+#ifdef KB_RENDER_HAS_ANIM
+        if (auto* bone = dynamic_cast<Bone*>(c)) addBone(*bone, out);
+#endif
+        continue;
+      }
+      if (!b->enabled()) continue;
       if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
         if (r->isStatic && r->material.color.a >= 0.999f) {
           out.staticRenderers.push_back(r);
           continue;
         }
-        int key = meshKey(r->mesh, r->size);
-        if (r->material.color.a < 0.999f) {
-          out.transparent.push_back(instanceOf(*r));
-          out.transparentKeys.push_back(key);
-          continue;
-        }
-        int gi = groupIndex_[key];
-        if (gi < 0) {
-          gi = static_cast<int>(out.groups.size());
-          groupIndex_[key] = gi;
-          out.groups.push_back(InstanceGroup{key, {}});
-        }
-        out.groups[gi].instances.push_back(instanceOf(*r));
+        addInstance(meshKey(r->mesh, r->size), instanceOf(*r), out);
       } else if (auto* cam = dynamic_cast<Camera*>(b)) {
         out.cameras.push_back(cam);
       } else if (auto* l = dynamic_cast<DirectionalLight*>(b)) {

@@ -20,6 +20,7 @@ class WaterSurface;
 class TrailRenderer;
 class ParticleBurst;
 class WorldBar;
+class Bone;
 
 // One mesh instance: the model matrix (unit primitive to world, size included), colour and the
 // parameters the shader reads (x: surface kind). Laid out as the instance attributes.
@@ -77,6 +78,8 @@ public:
   void collect(World& world, FrameData& out);
 
 private:
+  void addInstance(int key, const MeshInstance& m, FrameData& out);
+  void addBone(const Bone& bone, FrameData& out);
   std::vector<int> groupIndex_;  // mesh key -> index into out.groups, -1 when unused
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -163,10 +164,13 @@ void GlRenderer::render(World& world, int width, int height, bool present) {
   int rebuilds = stats_.staticRebuilds;
   stats_ = RenderStats{};
   stats_.staticRebuilds = rebuilds;
+  using Clock = std::chrono::steady_clock;
+  auto t0 = Clock::now();
   ensureTargets(width, height);
   collector_.collect(world, frame_);
   uploadStatic();
   uploadInstances();
+  auto t1 = Clock::now();
   computeShadowMatrix();
   if (shadowActive_) drawShadowMap();
 
@@ -201,6 +205,9 @@ void GlRenderer::render(World& world, int width, int height, bool present) {
   glViewport(0, 0, width_, height_);
   drawUi(world);
 
+  auto t2 = Clock::now();
+  stats_.prepareMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  stats_.submitMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -3,7 +3,7 @@
 //
 // Components describe the picture — Camera, MeshRenderer (primitive meshes with a colour and a
 // procedural surface), DirectionalLight (the sun, with a shadow map), PointLight (torches),
-// RenderSettings (ambient light, fog, sky), WaterSurface, TrailRenderer, ParticleBurst and
+// RenderSettings (ambient light, fog, sky), WaterSurface, TrailRenderer, ParticleBurst, Rotator and
 // WorldBar — and hold no GL state, so game code and headless runs use them freely. Renderer, the
 // OpenGL 3.3 / GLES 3.0 back end, turns a World into a frame; static meshes are merged into one
 // batch and moving ones are drawn instanced per primitive. PngFile writes captured frames.
@@ -13,6 +13,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/point_light.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/rotator.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/water_surface.h"
 #include "engine/render/world_bar.h"

@@ -17,6 +17,7 @@ void registerRenderTypes(TypeRegistry& r) {
   r.add<TrailRenderer>("TrailRenderer");
   r.add<ParticleBurst>("ParticleBurst");
   r.add<WorldBar>("WorldBar");
+  r.add<Rotator>("Rotator");
 }
 
 }  // namespace kb

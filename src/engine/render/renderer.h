@@ -24,6 +24,8 @@ struct RenderStats {
   int staticTriangles = 0;  // in the static batch
   int staticRebuilds = 0;   // times the static batch was rebuilt since init
   int uiQuads = 0;
+  double prepareMs = 0;  // CPU: collecting the world, batching, packing instances and effects
+  double submitMs = 0;   // CPU: issuing the GL calls, up to the final resolve
 };
 
 class Renderer {

@@ -159,11 +159,11 @@ vec3 wood(vec3 base, vec2 uv) {
   return c * mix(0.45, 1.0, seam) * mix(0.55, 1.0, joint);
 }
 vec3 grass(vec3 base, vec2 uv) {
-  float patchy = fbm(uv * 0.25);
-  vec3 dry = base * vec3(1.35, 1.2, 0.55);
-  vec3 c = mix(base * 0.85, dry, smoothstep(0.5, 0.8, patchy));
-  c *= 0.78 + 0.45 * fbm(uv * 1.7);
-  c *= 0.88 + 0.24 * hash12(floor(uv * 45.0));
+  float patchy = fbm(uv * 0.18);
+  vec3 dry = base * vec3(1.18, 1.08, 0.62);
+  vec3 c = mix(base, dry, smoothstep(0.55, 0.85, patchy) * 0.7);
+  c *= 0.84 + 0.3 * fbm(uv * 1.3);
+  c *= 0.9 + 0.18 * hash12(floor(uv * 45.0));
   return c;
 }
 vec3 cloth(vec3 base, vec2 uv) {
