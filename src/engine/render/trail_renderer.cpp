@@ -19,10 +19,11 @@ void TrailRenderer::setTime(float seconds) {
   if (World* w = object().world()) trim(w->time());
 }
 
-void TrailRenderer::onEnable() { points_.clear(); }
+void TrailRenderer::onEnable() { clear(); }
 
 void TrailRenderer::trim(double now) {
   while (!points_.empty() && now - points_.front().time > time_) points_.pop_front();
+  if (points_.size() < 2) headIsTemporary_ = false;
 }
 
 void TrailRenderer::lateUpdate() {
@@ -30,13 +31,19 @@ void TrailRenderer::lateUpdate() {
   trim(now);
   if (!emitting) return;
   glm::vec3 p = transform().position();
-  if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) {
+  if (points_.empty()) {
     points_.push_back({p, now});
-  } else {
-    // Not moved far enough: keep the newest point where the object is now, still timed from when
-    // the object arrived near it, so a resting object's trail fades away.
-    points_.back().position = p;
+    return;
   }
+  if (headIsTemporary_) {
+    // The newest point follows the object until it is far enough from the one before it to stay.
+    points_.back() = {p, now};
+    if (glm::distance(points_[points_.size() - 2].position, p) >= minVertexDistance) headIsTemporary_ = false;
+    return;
+  }
+  if (glm::distance(points_.back().position, p) < 1e-6f) return;  // resting: the trail fades away
+  points_.push_back({p, now});
+  headIsTemporary_ = glm::distance(points_[points_.size() - 2].position, p) < minVertexDistance;
 }
 
 }  // namespace kb

@@ -31,7 +31,10 @@ public:
   // Length of the trail in seconds of game time (never negative).
   float time() const { return time_; }
   void setTime(float seconds);
-  void clear() { points_.clear(); }
+  void clear() {
+    points_.clear();
+    headIsTemporary_ = false;
+  }
 
   void onEnable() override;
   void lateUpdate() override;
@@ -42,6 +45,7 @@ public:
 private:
   void trim(double now);
   float time_ = 0.5f;
+  bool headIsTemporary_ = false;  // the newest point still follows the object
   std::deque<Point> points_;
 };
 

@@ -52,6 +52,18 @@ TEST_F(TrailTest, TimeIsReadAndSetAndShorteningDropsTheTail) {
   EXPECT_FLOAT_EQ(trail->time(), 0.1f);
 }
 
+TEST_F(TrailTest, SlowMotionStillGrowsATrail) {
+  // 0.01 m per frame, a fifth of the minimum vertex distance: points are kept every 5 frames.
+  trail->minVertexDistance = 0.05f;
+  for (int i = 0; i < 30; ++i) {
+    obj->transform().translate({0.01f, 0, 0}, Space::World);
+    world.frame(1.0f / 60);
+  }
+  EXPECT_GE(trail->points().size(), 6u);
+  EXPECT_NEAR(trail->points().front().position.x, 0.01f, 1e-4f);
+  EXPECT_NEAR(trail->points().back().position.x, 0.30f, 1e-4f);
+}
+
 TEST_F(TrailTest, NotEmittingLetsTheRibbonShrinkAway) {
   run(30);
   trail->emitting = false;
