@@ -18,7 +18,9 @@ namespace {
 class ScreenshotTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = std::filesystem::path(KB_BINARY_DIR) / "screenshot_test";
+    // One folder per test: ctest runs the tests of this file in parallel.
+    dir = std::filesystem::path(KB_BINARY_DIR) / "screenshot_test" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     SceneObject* cam = world.spawn("Camera");
     cam->transform().setPosition({0, 0, -4});
