@@ -6,8 +6,38 @@
 namespace kb {
 
 namespace {
+
 constexpr float kRampSeconds = 0.005f;
+
+// Four-point cubic (Hermite) interpolation: far weaker images than a straight line when a 22 kHz
+// clip is played at 48 kHz. Neighbours past the ends wrap for a loop and repeat the edge otherwise.
+float hermite(const std::vector<float>& s, std::size_t i, float t, bool loop) {
+  const std::size_t n = s.size();
+  float y0, y1 = s[i], y2, y3;
+  if (i >= 1 && i + 2 < n) {
+    y0 = s[i - 1];
+    y2 = s[i + 1];
+    y3 = s[i + 2];
+  } else {
+    auto at = [&](std::ptrdiff_t k) {
+      if (k >= 0 && static_cast<std::size_t>(k) < n) return s[static_cast<std::size_t>(k)];
+      if (loop)
+        return s[static_cast<std::size_t>((k % static_cast<std::ptrdiff_t>(n) + static_cast<std::ptrdiff_t>(n)) %
+                                          static_cast<std::ptrdiff_t>(n))];
+      return k < 0 ? s.front() : s.back();
+    };
+    const auto k = static_cast<std::ptrdiff_t>(i);
+    y0 = at(k - 1);
+    y2 = at(k + 1);
+    y3 = at(k + 2);
+  }
+  const float c1 = 0.5f * (y2 - y0);
+  const float c2 = y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3;
+  const float c3 = 0.5f * (y3 - y0) + 1.5f * (y1 - y2);
+  return ((c3 * t + c2) * t + c1) * t + y1;
 }
+
+}  // namespace
 
 VoiceMixer::VoiceMixer(int outputRate) : rate_(outputRate > 0 ? outputRate : 48000) {}
 
@@ -71,8 +101,7 @@ void VoiceMixer::mix(float* out, int frames) {
       }
       const std::size_t i = static_cast<std::size_t>(p.cursor);
       const float frac = static_cast<float>(p.cursor - static_cast<double>(i));
-      const std::size_t j = i + 1 < s.size() ? i + 1 : (p.loop ? 0 : i);
-      const float v = (s[i] + (s[j] - s[i]) * frac) * p.gain;
+      const float v = hermite(s, i, frac, p.loop) * p.gain;
       out[2 * f] += v;
       out[2 * f + 1] += v;
       p.cursor += p.step;

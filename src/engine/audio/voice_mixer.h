@@ -1,6 +1,6 @@
 #pragma once
 // VoiceMixer: software mixing of voices into interleaved stereo float frames at the output rate.
-// Each voice is resampled by linear interpolation at its pitch, scaled by its gain and the master
+// Each voice is resampled by cubic interpolation at its pitch, scaled by its gain and the master
 // volume; gain changes, stops and voices joined midway ramp over 5 ms so they never click. The
 // device back end runs it on the audio thread; it is plain code, so tests run it directly.
 #include <cstdint>
