@@ -21,11 +21,15 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window_loop.h"
+#include "engine/nav/nav.h"
+#include "engine/nav/nav_system.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
 #include "engine/data/data.h"
 #include "hero/hero.h"
+#include "npc/npc.h"
+#include "state/level.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "state/game_constants.h"
@@ -68,13 +72,16 @@ void GameApp::registerAllTypes() {
   done = true;
   kb::TypeRegistry& reg = kb::TypeRegistry::instance();
   kb::registerPhysicsTypes(reg);
+  kb::registerNavTypes(reg);
   kb::registerAnimTypes(reg);
   kb::registerAudioTypes(reg);
   kb::registerRenderTypes(reg);
   kb::registerUiTypes(reg);
   registerGameAudioTypes(reg);
   registerAdsTypes(reg);
+  registerLevelTypes(reg);
   registerHeroTypes(reg);
+  registerNpcTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
 }
@@ -140,6 +147,7 @@ void GameApp::setUp() {
   kb::installData(world_, dataDir);
   // Module systems live as long as the world and go after its last object.
   world_.adopt(std::make_shared<kb::PhysicsWorld>(world_));
+  world_.adopt(std::make_shared<kb::NavSystem>(world_));
   kb::installAnimation(world_);
   kb::registerUiAssets(world_.assets());
   kb::AudioOptions audio;
@@ -151,7 +159,7 @@ void GameApp::setUp() {
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
   // Run facts the platform stand-ins read: no device actions in headless runs, no ads on screen.
-  if (options_.mode != Options::Mode::Window) kb::Settings::instance().set("headless", "true");
+  kb::Settings::instance().set("headless", options_.mode == Options::Mode::Window ? "false" : "true");
   if (options_.noAds) kb::Settings::instance().set("adsVisible", "false");
   GameConstants::loadSettings();
   if (options_.level) GameConstants::currentLevel = *options_.level;
