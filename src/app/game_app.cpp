@@ -192,6 +192,7 @@ int GameApp::run() {
   if (options_.mode == Options::Mode::Window) {
     kb::WindowOptions window;
     window.fullscreen = kb::Settings::instance().getBool("fullscreen", false);
+    if (options_.seconds) window.maxSeconds = *options_.seconds;  // a timed window run (smoke tests)
     return kb::runWindowed(world_, window);
   }
   return runHeadless();
