@@ -1,0 +1,30 @@
+#pragma once
+// The game's animation content: every clip, clip set and controller, as descriptions that the
+// builder turns into files.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clip_builder.h"
+
+namespace animgen {
+
+// Shared poses.
+Pose standPose();
+Pose fightPose();   // fists up, knees bent
+Pose lyingOnBack();
+Pose lyingOnFront();
+
+void heroClips(std::vector<ClipSpec>& out);
+void npcClips(std::vector<ClipSpec>& out);
+void cutsceneClips(std::vector<ClipSpec>& out);
+
+// (file below the data folder's anim/, text)
+using Files = std::vector<std::pair<std::string, std::string>>;
+void controllers(Files& out);
+void clipSets(Files& out);
+
+ClipEvent event(float time, const std::string& function);
+ClipEvent event(float time, const std::string& function, int arg);
+
+}  // namespace animgen
