@@ -36,7 +36,7 @@ struct ArenaHeroState : kb::Behaviour {
 };
 
 class ArenaLevelTest : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();
     if (!reg.find("ArenaHeroState")) reg.add<ArenaHeroState>("ArenaHeroState");
@@ -51,8 +51,7 @@ protected:
     registerHeroTypes(reg);
     registerLevelTypes(reg);
     registerNpcTypes(reg);
-    reg.addEnum<GameState>("GameState",
-                           {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
+    reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
   }
   void SetUp() override {
     GameConstants::resetToInitialValues();
