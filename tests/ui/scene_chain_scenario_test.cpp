@@ -1,0 +1,81 @@
+// The scene chain run headless from the splash: the splash's title sequence, the menu, the level
+// selection, the loading screen and the gameplay scene, driven by input scripts.
+#include <gtest/gtest.h>
+
+#include "ui/chain_run.h"
+
+namespace {
+
+// The title sequence lasts 4.5 s; the menu is up from about 4.6 s.
+constexpr const char* kPlayLevel0 = "5.0 tap PlayButton\n5.5 tap Level0\n";
+
+int interstitials(const kbtest::ChainRun& run) {
+  int n = 0;
+  for (auto& e : run.all("ad"))
+    if (e["kind"] == "interstitial") ++n;
+  return n;
+}
+
+TEST(SceneChainScenario, PlayAndLevelZeroGoThroughLoadingToGamePlayWithOneInterstitial) {
+  auto run = kbtest::runChain("play-level-0", {.seconds = 8.0f, .input = kPlayLevel0});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.scenes(), "Splash MainMenu Loading GamePlay");
+  EXPECT_TRUE(run.logged("CL:0"));
+  ASSERT_EQ(interstitials(run), 1);
+  double loadingAt = 0, gameplayAt = 0, adAt = 0;
+  for (auto& e : run.all("scene")) {
+    if (e["name"] == "Loading") loadingAt = e["t"].get<double>();
+    if (e["name"] == "GamePlay") gameplayAt = e["t"].get<double>();
+  }
+  for (auto& e : run.all("ad"))
+    if (e["kind"] == "interstitial") adAt = e["t"].get<double>();
+  EXPECT_GE(adAt, loadingAt);
+  EXPECT_LE(adAt, gameplayAt) << "the loading scene asks for it as it starts";
+  EXPECT_GT(run.all("ad").size(), 1u) << "a banner is up too";
+}
+
+TEST(SceneChainScenario, StoredProgressOpensTheTilesAndALockedTileStartsTheCurrentLevel) {
+  auto run = kbtest::runChain("stored-progress", {.seconds = 8.0f,
+                                                  .input = "5.0 tap PlayButton\n5.5 tap Level6\n",
+                                                  .store = {{"unlockedLevel_ep", 3}}});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(run.logged("CL:3"));
+  EXPECT_EQ(run.scenes(), "Splash MainMenu Loading GamePlay") << "the game still loads";
+  std::vector<int> levels;
+  for (auto& e : run.all("var"))
+    if (e["name"] == "currentLevel") levels.push_back(e["value"]);
+  EXPECT_EQ(levels, (std::vector<int>{0, 3})) << "read from the store; tile 6 is locked, so level 3 is played";
+}
+
+TEST(SceneChainScenario, TheBackKeyWalksBackFromLevelSelectionAndThenQuits) {
+  auto run = kbtest::runChain("back-key", {.seconds = 9.0f, .input = "5.0 tap PlayButton\n5.5 back\n6.0 back\n"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.scenes(), "Splash MainMenu");
+  EXPECT_EQ(interstitials(run), 1) << "leaving level selection counts one step";
+  ASSERT_EQ(run.all("quit").size(), 1u);
+  EXPECT_NEAR(run.all("quit")[0]["t"].get<double>(), 6.0, 0.05);
+  EXPECT_LT(run.events.back()["t"].get<double>(), 6.1) << "the run ends at the quit";
+}
+
+TEST(SceneChainScenario, TheLinksOfTheMainPanelAreTracedAndRatingIsStored) {
+  auto run = kbtest::runChain("links", {.seconds = 7.0f, .input = "5.0 tap MoreGamesButton\n5.2 tap PrivacyPolicyButton\n5.4 tap RateUsButton\n5.6 tap RateUsButton\n"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<std::string> urls;
+  for (auto& e : run.all("url")) urls.push_back(e["url"]);
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://keepblade.example/games", "https://keepblade.example/privacy",
+                                            "market://details?id=com.keepblade.game"}))
+      << "the hidden rate button takes no second tap";
+  bool stored = false;
+  for (auto& e : run.all("store"))
+    if (e["key"] == "RateUS" && e["value"] == 1) stored = true;
+  EXPECT_TRUE(stored);
+}
+
+TEST(SceneChainScenario, AnyKeyCutsTheTitleSequenceShort) {
+  auto run = kbtest::runChain("skip-video", {.seconds = 3.0f, .input = "1.0 key Space\n"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.scenes(), "Splash MainMenu");
+  EXPECT_NEAR(run.all("scene")[1]["t"].get<double>(), 1.05, 0.1);
+}
+
+}  // namespace
