@@ -1,10 +1,20 @@
 #include "hero/hero.h"
 
 #include "engine/core/type_registry.h"
+#include "hero/destory_weapon.h"
+#include "hero/hero_camera.h"
+#include "hero/hero_ctrl.h"
 #include "hero/player_weapon.h"
+#include "hero/shake_camera.h"
+#include "hero/trail_effect_manager.h"
 
 void registerHeroTypes(kb::TypeRegistry& registry) {
-  registry.addEnum<PlayerWeapon::Weapon>(
-      "PlayerWeapon.Weapon", {"Left_Hand", "Right_Hand", "Left_Leg", "Right_Leg", "Arrow", "Surriken", "Sword", "Sheild"});
+  registry.addEnum<PlayerWeapon::Weapon>("PlayerWeapon.Weapon", {"Left_Hand", "Right_Hand", "Left_Leg", "Right_Leg",
+                                                                 "Arrow", "Surriken", "Sword", "Sheild"});
   registry.add<PlayerWeapon>("PlayerWeapon");
+  registry.add<DestoryWeapon>("DestoryWeapon");
+  registry.add<TrailEffectManager>("TrailEffectManager");
+  registry.add<ShakeCamera>("ShakeCamera");
+  HeroCtrl::registerType(registry);
+  HeroCamera::registerType(registry);
 }

@@ -15,7 +15,7 @@ class Transform;
 }
 
 class HeroHudLink : public kb::Behaviour {
-public:
+ public:
   // The hero's weapon choice changed: rearrange the attack and weapon buttons.
   virtual void weaponSelected() = 0;
   // A weapon change is under way: hide the weapon, kick, throw and punch buttons.

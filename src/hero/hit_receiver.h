@@ -3,7 +3,7 @@
 // implements it; PlayerWeapon finds it on an object tagged "Enemy" by a cross-cast of the object's
 // components, so the hero never includes the guard's code.
 class HitReceiver {
-public:
+ public:
   virtual ~HitReceiver() = default;
   // A strike of `healthReduce` points. `isDefend`: the strike may be parried; `isArrow`: it is
   // an arrow. Called at most once per accepted strike, from inside a contact callback or a step.

@@ -12,13 +12,19 @@
 std::optional<PlayerWeapon::Strike> PlayerWeapon::strikeOf(Weapon w) {
   switch (w) {
     case Weapon::Left_Hand:
-    case Weapon::Right_Hand: return Strike{20, true, false};
+    case Weapon::Right_Hand:
+      return Strike{20, true, false};
     case Weapon::Left_Leg:
-    case Weapon::Right_Leg: return Strike{30, true, false};
-    case Weapon::Arrow: return Strike{1000, false, true};
-    case Weapon::Surriken: return Strike{50, false, false};
-    case Weapon::Sword: return Strike{50, true, false};
-    case Weapon::Sheild: return Strike{10, true, false};
+    case Weapon::Right_Leg:
+      return Strike{30, true, false};
+    case Weapon::Arrow:
+      return Strike{1000, false, true};
+    case Weapon::Surriken:
+      return Strike{50, false, false};
+    case Weapon::Sword:
+      return Strike{50, true, false};
+    case Weapon::Sheild:
+      return Strike{10, true, false};
   }
   return std::nullopt;
 }
@@ -58,4 +64,6 @@ void PlayerWeapon::AttackEffect(kb::Transform* pTransform, int pHittingPower, bo
   }
 }
 
-void PlayerWeapon::describe(kb::TypeBuilder<PlayerWeapon>& t) { t.field("currentWeapon", &PlayerWeapon::currentWeapon); }
+void PlayerWeapon::describe(kb::TypeBuilder<PlayerWeapon>& t) {
+  t.field("currentWeapon", &PlayerWeapon::currentWeapon);
+}

@@ -11,11 +11,12 @@
 
 namespace kb {
 class Transform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace kb
 
 class PlayerWeapon : public kb::Behaviour {
-public:
+ public:
   enum class Weapon { Left_Hand = 0, Right_Hand, Left_Leg, Right_Leg, Arrow, Surriken, Sword, Sheild };
 
   // What one weapon kind does to whatever it strikes.
@@ -40,7 +41,7 @@ public:
 
   static void describe(kb::TypeBuilder<PlayerWeapon>& t);
 
-private:
+ private:
   // Missiles on a guard with a missile shield are refused with a warning.
   bool refusedByShield(kb::Transform& target, const char* warning) const;
 };

@@ -37,7 +37,7 @@ struct Hud : HeroHudLink {
 using W = PlayerWeapon::Weapon;
 
 class WeaponHitTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     GameConstants::resetToInitialValues();
     guardObj = world.spawn("Guard");
@@ -68,11 +68,16 @@ protected:
 };
 
 TEST_F(WeaponHitTest, PowerParryAndArrowFlagByKindOnAGuardAndHalfPowerOnTheHero) {
-  struct Case { W kind; int power; bool parry; bool arrow; int heroLoss; };
+  struct Case {
+    W kind;
+    int power;
+    bool parry;
+    bool arrow;
+    int heroLoss;
+  };
   const Case cases[] = {
-      {W::Left_Hand, 20, true, false, 10}, {W::Right_Hand, 20, true, false, 10},
-      {W::Left_Leg, 30, true, false, 15},  {W::Right_Leg, 30, true, false, 15},
-      {W::Arrow, 1000, false, true, 500},  {W::Surriken, 50, false, false, 25},
+      {W::Left_Hand, 20, true, false, 10}, {W::Right_Hand, 20, true, false, 10}, {W::Left_Leg, 30, true, false, 15},
+      {W::Right_Leg, 30, true, false, 15}, {W::Arrow, 1000, false, true, 500},   {W::Surriken, 50, false, false, 25},
       {W::Sword, 50, true, false, 25},     {W::Sheild, 10, true, false, 5},
   };
   for (const Case& c : cases) {
@@ -108,7 +113,7 @@ TEST_F(WeaponHitTest, MissilesRaiseTheirCounterWhateverTheyHitButMeleeDoesNot) {
   strike(W::Left_Leg, civObj);
   EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 2);
   EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 1);
-  EXPECT_EQ(civ->deaths, 2);  // any strike kills a civilian
+  EXPECT_EQ(civ->deaths, 2);                      // any strike kills a civilian
   EXPECT_EQ(GameConstants::EnemyDiedCounter, 0);  // the guard's own death counts kills
 }
 
@@ -119,8 +124,8 @@ TEST_F(WeaponHitTest, AShieldedGuardRefusesMissilesWithTheirWarningButNotMelee) 
   EXPECT_TRUE(guard->hits.empty());
   EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
   EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 0);
-  EXPECT_EQ(hud->warnings, (std::vector<std::string>{PlayerWeapon::kArrowShieldWarning,
-                                                     PlayerWeapon::kSurrikenShieldWarning}));
+  EXPECT_EQ(hud->warnings,
+            (std::vector<std::string>{PlayerWeapon::kArrowShieldWarning, PlayerWeapon::kSurrikenShieldWarning}));
   strike(W::Sword, guardObj);
   ASSERT_EQ(guard->hits.size(), 1u);
   EXPECT_EQ(std::get<0>(guard->hits[0]), 50);

@@ -1,0 +1,89 @@
+#pragma once
+// HeroCamera: places the gameplay camera (`cam`) around the hero once per frame, after all
+// per-frame updates, in one of three modes: third person (with wall avoidance by a line cast),
+// first person (at the head bone) and orbit (circling a hero who stands still). A drag on the
+// touch pad turns the view; in third and first person the hero's facing follows the view's yaw,
+// unless a guard has locked on to him in third person. It sits on the hero's object beside
+// HeroCtrl and stands still outside GamePlay.
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace kb {
+class Transform;
+class TypeRegistry;
+}  // namespace kb
+class HeroCtrl;
+
+class HeroCamera : public kb::Behaviour {
+ public:
+  enum class CameraState { FirstPerson = 0, ThirdPerson = 1, Orbit = 2 };
+
+  // This frame's camera input; `mSW` (zoom) is left as the scene gives it.
+  struct CamInput {
+    float mX = 0.0f;
+    float mSW = 0.0f;
+    bool doFPS = false;
+    bool do3rdP = false;
+    bool doOrbit = false;
+    bool doLShift = false;
+  };
+
+  int collisionLayers = -1;
+  float heroHeight = 2.0f;
+  float heroDistance = 5.0f;
+  float minDistance = 2.0f;
+  float maxDistance = 10.0f;
+  int zoomRate = 200;
+  float zoomDampening = 5.0f;
+  float xSpeed = 100.0f;
+  float ySpeed = 100.0f;
+  bool invertMouseY = false;
+  float offsetFromWall = 0.1f;
+  float fpsCamDist = -0.15f;
+  bool useIdleOrbit = true;
+  CameraState camState = CameraState::ThirdPerson;
+  kb::Transform* cam = nullptr;  // none: the main camera's object
+  kb::Transform* hero = nullptr;
+  kb::Transform* headBone = nullptr;  // none: the last active object named "head" below the hero
+  int minAngleY = -50;
+  int maxAngleY = 60;
+  float xAngl = 0.0f;  // yaw of the view, degrees
+  float yAngl = 0.0f;  // pitch of the view, degrees
+  float curDist = 0.0f;
+  float desDist = 0.0f;
+  float finalDist = 0.0f;
+  HeroCtrl* hCtrl = nullptr;
+  CamInput camInput;
+
+  void onStart() override;  // the set-up, on first activation
+  void lateUpdate() override;
+
+  // Sets the field of view (80 first person, 70 otherwise) on the first camera on or below `cam`,
+  // the mode, and places the camera at once.
+  void ChangeGameControls(CameraState pCamState);
+  void IdleOrbit();
+  void FirstPerson();
+  void ThirdPerson();
+  void Orbit();
+
+  // The angle wrapped once (below -360: +360; then above 360: -360), then clamped to [min, max].
+  static float ClampAngle(float angle, float min, float max);
+  // The camera distance after the wall check: a hit nearer than the current distance snaps the
+  // camera in at once; otherwise it eases towards `target` by the factor dt × zoomDampening.
+  static float nextDistance(float current, float target, bool wallHit, float dt, float zoomDampening);
+
+  static void registerType(kb::TypeRegistry& registry);
+
+ private:
+  void setFieldOfView(float degrees, bool searchChildren);
+  glm::vec2 touchPad() const;
+  void applyYaw();
+  void applyPitch(float verticalAxis);
+  glm::vec3 viewForward() const;
+  // Steps 2 to 9 of the third-person placement; returns the camera position.
+  glm::vec3 placeBehind(bool castToDesired);
+  void faceGuard();
+};
