@@ -45,7 +45,7 @@ float noise2(vec2 p) {
 float fbm(vec2 p) {
   float v = 0.0;
   float a = 0.5;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     v += a * noise2(p);
     p = p * 2.03 + vec2(1.7, 9.2);
     a *= 0.5;
@@ -54,15 +54,19 @@ float fbm(vec2 p) {
 }
 float shadowAt(vec3 worldPos, vec3 n) {
   if (uShadowStrength <= 0.0) return 1.0;
+  if (dot(n, -uLightDir) <= 0.0) return 1.0 - uShadowStrength;  // facing away: in its own shade
   vec3 biased = worldPos + n * 0.04;
   vec4 lp = uLightViewProj * vec4(biased, 1.0);
   vec3 c = lp.xyz / lp.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      s += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z - 0.0015));
-  s /= 9.0;
+  // Four bilinear-filtered comparisons: a 3x3 texel footprint for the price of four taps.
+  float z = c.z - 0.0015;
+  float t = uShadowTexel;
+  float s = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * t, z)) +
+            texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * t, z)) +
+            texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * t, z)) +
+            texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * t, z));
+  s *= 0.25;
   return mix(1.0 - uShadowStrength, 1.0, s);
 }
 vec3 hemisphereAmbient(vec3 n) {
