@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
-#include "ads/ads_manager.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -30,6 +29,8 @@
 #include "hero/hero.h"
 #include "npc/npc.h"
 #include "state/level.h"
+#include "ui/hud/hud.h"
+#include "ui/scene_chain.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "state/game_constants.h"
@@ -78,10 +79,11 @@ void GameApp::registerAllTypes() {
   kb::registerRenderTypes(reg);
   kb::registerUiTypes(reg);
   registerGameAudioTypes(reg);
-  registerAdsTypes(reg);
   registerLevelTypes(reg);
   registerHeroTypes(reg);
   registerNpcTypes(reg);
+  registerSceneChainTypes(reg);
+  registerHudTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
 }

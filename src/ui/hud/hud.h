@@ -1,0 +1,151 @@
+#pragma once
+// HUD: the in-game interface controller of the gameplay scene.
+//
+// Gameplay never opens a panel itself: it writes GameConstants::currentGameState, and the HUD, in
+// its late step, turns a change into a panel (objective, pause, level completed, level failed).
+// It keeps the health bar, the ammunition counters and the climb button in step with the hero,
+// runs the level-end sequence in slow motion, unlocks and saves progress, and starts the scene
+// changes that leave a level. Its scene object's children are, by position: 0 the controls layer,
+// 1 the panel layer (its children are the panels, numbered by GP_Menus), 2 the message strip.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "hero/hero_hud_link.h"
+
+namespace kb {
+class Button;
+class Slider;
+class Sprite;
+class Text;
+class TouchJoystick;
+class TouchPad;
+}  // namespace kb
+
+class HeroCtrl;
+
+class HUD : public HeroHudLink {
+public:
+  enum class GP_Menus {
+    GamePlayHUD = -1,
+    LevelCompleted = 0,
+    LevelFaided = 1,
+    LevelPaused = 2,
+    LevelObjective = 3,
+    RateUs = 4,
+    BuyArrowSurriken = 5,
+    Challenge = 8,
+  };
+
+  // Scene references and settings, in declaration order.
+  kb::SceneObject* ninja = nullptr;
+  kb::SceneObject* subMenus = nullptr;
+  kb::SceneObject* hudControls = nullptr;
+  kb::TouchJoystick* leftStick = nullptr;
+  kb::TouchPad* touchPad = nullptr;
+  kb::Button* nextLevelBtn = nullptr;
+  kb::Button* showCamBtn = nullptr;
+  kb::Button* weaponSwitchBtn = nullptr;
+  kb::Button* selectWeaponBtn = nullptr;
+  kb::Button* healthRefillerBtn = nullptr;
+  kb::Button* climbBtn = nullptr;
+  kb::Button* kickBtn = nullptr;
+  kb::Button* punchBtn = nullptr;
+  kb::Button* throwBtn = nullptr;
+  kb::Text* objectiveTxt = nullptr;
+  kb::Text* arrowCounter = nullptr;
+  kb::Text* surrikenCounter = nullptr;
+  kb::Text* cutSceneTxt = nullptr;
+  kb::SceneObject* enemyProfile = nullptr;
+  kb::SceneObject* playerProfile = nullptr;
+  std::vector<const kb::Sprite*> playerProfilePics;
+  std::vector<const kb::Sprite*> enemyProfileProfilePics;
+  bool isClimbBtnVisible = false;
+  kb::Slider* playerHealthBar = nullptr;
+  kb::Slider* playerPowerStatusBar = nullptr;
+  HeroCtrl* mPlayerConroller = nullptr;
+  bool isMapCamVisible = true;
+  bool isLevelFailed = false;
+  bool isLevelCompleted = false;
+  std::vector<const kb::Sprite*> killingCounters;
+  std::vector<const kb::Sprite*> mapCamBtnSprites;
+  std::vector<const kb::Sprite*> weaponSprites;
+  std::vector<const kb::Sprite*> movesSprites;
+  kb::SceneObject* watchVideoToGetHealthBtn = nullptr;
+  kb::SceneObject* watchVideoToGetSurrikenArrowBtn = nullptr;
+  // The object the minimap follows (set by the hero at start-up through mapFollow).
+  kb::SceneObject* mMap = nullptr;
+  GP_Menus currentMeue = GP_Menus::LevelObjective;
+  bool isSurrikenSelected = false;
+  bool isWatchVideoForReward = false;
+  bool isWarnningDisplayed = false;
+
+  static void describe(kb::TypeBuilder<HUD>& t);
+
+  void onCreate() override;
+  void lateUpdate() override;
+
+  // --- panels and the level flow -------------------------------------------------------------
+  void LevelObjective();
+  void HideLevelObjective();
+  void PauseLevel();
+  void ResumeLevel();
+  void LevelFailed();
+  void LevelComplete();
+  void HideAllDialogs();
+  void RestartLevel();
+  void NextLevel();
+  void LevelSelection();
+  void Home();
+  void Back();
+  void setPlayerStatus();
+  void setPlayerController(kb::SceneObject* pPlayer);
+  void HideControls() override;
+  void SkikCutScene();
+
+  // --- controls and dialogs ------------------------------------------------------------------
+  void weaponSelected() override;
+  void showWeaponSwitchButton();
+  void HideWeaponSwitchButton();
+  void showHealPackButton();
+  void UseHealthPack();
+  void changeMapCameraStatus();
+  void HideMap(float delay);
+  void HideMapCamFromHUD();
+  void showWarnningForUser(const std::string& pText) override;
+  void ShowBuySurrikenArrowConfirmationDialog(bool isSurriken);
+  void WatchVideoToGetSurrikenArrow();
+  void AcceptChallenge();
+  void RejectChallenge();
+  void ShowRateUs();
+  void HideRateUs();
+  void RateUs();
+
+  void setClimbBtnVisible(bool visible) override { isClimbBtnVisible = visible; }
+  void mapFollow(kb::Transform& target) override { mMap = &target.object(); }
+  std::optional<glm::vec2> touchPadAxes() const override;
+
+  // The layers and panels, by the positions the class comment gives; nullptr when missing.
+  kb::SceneObject* controlsLayer() const;
+  kb::SceneObject* panelLayer() const;
+  kb::SceneObject* messageStrip() const;
+  kb::SceneObject* panel(GP_Menus m) const;
+  bool panelShowing(GP_Menus m) const;
+
+private:
+  kb::Routine showLevelEndDelay();
+  kb::Routine ResetButtonAnimation(kb::Button* pBtn);
+  kb::Routine HideMapRoutine(float delay);
+  kb::Routine HideMapCamFromHUDRoutine();
+  kb::Routine StartTextAnimation(std::string str);
+
+  void showPanel(GP_Menus m, bool on);
+  void setHeroKinematic(bool on);
+  void leaveTo();  // the background load of the loading scene
+  void mapChallengeBack();
+  static void show(kb::Button* b, bool on);
+  static void setImage(kb::Button* b, const std::vector<const kb::Sprite*>& sprites, std::size_t index);
+};
+
+// Registers HUD, its enumeration and its button operations ("HUD.PauseLevel", ...).
+void registerHudTypes(kb::TypeRegistry& registry);

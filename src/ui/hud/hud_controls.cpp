@@ -1,0 +1,177 @@
+// HUD: the attack and weapon buttons, heal pack, map button, typed warnings and the small dialogs.
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_pad.h"
+#include "hero/hero_ctrl.h"
+#include "state/game_constants.h"
+#include "ui/hud/hud.h"
+#include "ui/hud/hud_services.h"
+
+using kb::SceneObject;
+
+void HUD::setImage(kb::Button* b, const std::vector<const kb::Sprite*>& sprites, std::size_t index) {
+  if (!b || index >= sprites.size()) return;
+  if (auto* img = b->object().getComponent<kb::Image>()) img->sprite = sprites[index];
+}
+
+void HUD::weaponSelected() {
+  if (!mPlayerConroller) return;
+  using W = HeroCtrl::WeaponState;
+  SceneObject* arrowBadge = arrowCounter ? arrowCounter->object().parent() : nullptr;
+  SceneObject* surrikenBadge = surrikenCounter ? surrikenCounter->object().parent() : nullptr;
+  show(weaponSwitchBtn, false);
+  if (arrowBadge) arrowBadge->setActive(false);
+  if (punchBtn) {
+    punchBtn->interactable = true;
+    punchBtn->refreshLook();
+  }
+  switch (mPlayerConroller->weaponState) {
+    case W::Bow:
+      show(kickBtn, false);
+      show(throwBtn, false);
+      setImage(punchBtn, movesSprites, 2);
+      setImage(selectWeaponBtn, weaponSprites, 2);
+      if (arrowBadge) arrowBadge->setActive(true);
+      show(punchBtn, true);
+      // On the first level a bow without arrows has no attack button.
+      if (mPlayerConroller->maxArrowContains <= 0 && GameConstants::currentLevel <= 0) show(punchBtn, false);
+      break;
+    case W::Sword:
+      show(kickBtn, true);
+      show(throwBtn, false);
+      setImage(punchBtn, movesSprites, 0);
+      setImage(kickBtn, movesSprites, 1);
+      setImage(selectWeaponBtn, weaponSprites, 1);
+      show(punchBtn, true);
+      break;
+    case W::None:
+      show(kickBtn, true);
+      show(throwBtn, true);
+      setImage(punchBtn, movesSprites, 4);
+      setImage(kickBtn, movesSprites, 3);
+      setImage(selectWeaponBtn, weaponSprites, 0);
+      show(punchBtn, true);
+      break;
+    case W::Rifle:
+    case W::Pistol: break;
+  }
+  // The badge copies the throw button's visibility before the early-level hide below.
+  if (surrikenBadge && throwBtn) surrikenBadge->setActive(throwBtn->object().activeSelf());
+  if (mPlayerConroller->maxSurrikenContains <= 0 && GameConstants::currentLevel <= 1) show(throwBtn, false);
+  show(selectWeaponBtn, true);
+}
+
+void HUD::showWeaponSwitchButton() { show(weaponSwitchBtn, true); }
+void HUD::HideWeaponSwitchButton() { show(weaponSwitchBtn, false); }
+
+void HUD::showHealPackButton() {
+  show(healthRefillerBtn, true);
+  if (healthRefillerBtn) startRoutine(ResetButtonAnimation(healthRefillerBtn));
+}
+
+kb::Routine HUD::ResetButtonAnimation(kb::Button* pBtn) {
+  co_await kb::wait(3.0f);
+  if (auto* anim = pBtn->object().getComponent<kb::Animator>()) anim->setEnabled(false);
+  pBtn->transform().setLocalScale({1, 1, 1});
+}
+
+void HUD::UseHealthPack() {
+  show(healthRefillerBtn, false);
+  if (mPlayerConroller) mPlayerConroller->currentHealth = mPlayerConroller->totalHealth;
+}
+
+void HUD::changeMapCameraStatus() {
+  hud::playSound(0);
+  const bool was = isMapCamVisible;
+  isMapCamVisible = !isMapCamVisible;
+  setImage(showCamBtn, mapCamBtnSprites, was ? 1 : 0);
+}
+
+void HUD::HideMap(float delay) { startRoutine(HideMapRoutine(delay)); }
+
+kb::Routine HUD::HideMapRoutine(float delay) {
+  co_await kb::wait(delay);
+  if (isMapCamVisible) changeMapCameraStatus();
+}
+
+void HUD::HideMapCamFromHUD() { startRoutine(HideMapCamFromHUDRoutine()); }
+
+kb::Routine HUD::HideMapCamFromHUDRoutine() {
+  co_await kb::wait(4.0f);
+  show(showCamBtn, true);
+}
+
+void HUD::showWarnningForUser(const std::string& pText) {
+  if (isWarnningDisplayed) return;
+  isWarnningDisplayed = true;
+  SceneObject* strip = messageStrip();
+  if (kb::Transform* t = strip ? strip->transform().child(1) : nullptr) t->object().setActive(false);
+  if (strip) strip->setActive(true);
+  startRoutine(StartTextAnimation(pText));
+}
+
+kb::Routine HUD::StartTextAnimation(std::string str) {
+  // Shown for 2.25 + 0.1 n seconds of game time for a text of n characters.
+  if (cutSceneTxt) cutSceneTxt->text.clear();
+  co_await kb::wait(1.0f);
+  const kb::Wait letter{0.1f};
+  for (char c : str) {
+    hud::playSound(16);
+    if (cutSceneTxt) cutSceneTxt->text.push_back(c);
+    co_await letter;
+  }
+  co_await kb::wait(1.25f);
+  if (SceneObject* strip = messageStrip()) strip->setActive(false);
+  if (cutSceneTxt) cutSceneTxt->text.clear();
+}
+
+void HUD::ShowBuySurrikenArrowConfirmationDialog(bool isSurriken) {
+  hud::playSound(0);
+  hud::playMusic(4);
+  isSurrikenSelected = isSurriken;
+  if (SceneObject* c = controlsLayer()) c->setActive(false);
+  GameConstants::currentGameState = GameState::LevelPaused;
+  currentMeue = GP_Menus::BuyArrowSurriken;
+  if (SceneObject* p = panelLayer()) p->setActive(true);
+  showPanel(GP_Menus::BuyArrowSurriken, true);
+}
+
+void HUD::WatchVideoToGetSurrikenArrow() {
+  hud::playSound(0);
+  isWatchVideoForReward = true;
+}
+
+void HUD::AcceptChallenge() {
+  hud::playSound(0);
+  GameConstants::isDungeonModeActivated = true;
+  if (GameConstants::currentLevel == 1) GameConstants::currentDungeonLevel = 0;
+  else if (GameConstants::currentLevel == 4) GameConstants::currentDungeonLevel = 1;
+  else if (GameConstants::currentLevel == 7) GameConstants::currentDungeonLevel = 2;
+  GameConstants::currentLevel = 0;
+  leaveTo();
+}
+
+void HUD::RejectChallenge() {
+  hud::playSound(0);
+  showPanel(GP_Menus::Challenge, false);
+}
+
+void HUD::ShowRateUs() { showPanel(GP_Menus::RateUs, true); }
+
+void HUD::HideRateUs() {
+  hud::playSound(0);
+  showPanel(GP_Menus::RateUs, false);
+}
+
+void HUD::RateUs() {
+  hud::playSound(0);
+  hud::storeInt("RateUS", 1);
+  hud::openStorePage();
+}
+
+std::optional<glm::vec2> HUD::touchPadAxes() const {
+  if (!touchPad || !touchPad->isActiveAndEnabled()) return std::nullopt;
+  return glm::vec2(touchPad->horizontal(), touchPad->vertical());
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include <string>
+namespace hud {
+void openUrl(const std::string& url);
+}
