@@ -1,5 +1,7 @@
 #include "ui/loading.h"
 
+#include <cstdint>
+
 #include "ads/ads_manager.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
@@ -16,8 +18,13 @@ void Loading::onStart() {
 kb::Routine Loading::LoadScene(std::string sceneName) {
   std::shared_ptr<kb::AsyncLoad> op = world().scenes().loadSceneAsync(sceneName);
   op->allowSceneActivation = true;
+  // Once per frame: a next-frame wait begun in the start phase is due later in the same frame.
+  std::int64_t flipped = -1;
   while (!op->isDone) {
-    if (mStart) mStart->setActive(!mStart->activeSelf());
+    if (mStart && world().frameCount() != flipped) {
+      mStart->setActive(!mStart->activeSelf());
+      flipped = world().frameCount();
+    }
     co_await kb::nextFrame();
   }
 }
