@@ -1,6 +1,7 @@
 #include "hero/hero.h"
 
 #include "engine/core/type_registry.h"
+#include "hero/bone_socket.h"
 #include "hero/destory_weapon.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
@@ -13,6 +14,7 @@ void registerHeroTypes(kb::TypeRegistry& registry) {
                                                                  "Arrow", "Surriken", "Sword", "Sheild"});
   registry.add<PlayerWeapon>("PlayerWeapon");
   registry.add<DestoryWeapon>("DestoryWeapon");
+  registry.add<BoneSocket>("BoneSocket");
   registry.add<TrailEffectManager>("TrailEffectManager");
   registry.add<ShakeCamera>("ShakeCamera");
   HeroCtrl::registerType(registry);

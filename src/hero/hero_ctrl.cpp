@@ -6,6 +6,7 @@
 
 #include "audio/sound_manager.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/skeleton.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
@@ -76,6 +77,9 @@ void HeroCtrl::onStart() {
   startingPosition = hero->localPosition();
   totalHealth = currentHealth;
   if (a) a->setSpeed(animSpeed);
+  // Templates cannot name bones the skeleton builds at run time: take its root bone then.
+  if (!rootBone)
+    if (auto* skeleton = self.getComponent<kb::Skeleton>()) rootBone = skeleton->rootBone();
   if (!rootBone)
     kb::Log::write("Root Bone not assigned! -  Please assign your character's root bone to the Root Bone field");
   if (a && a->layerCount() >= 2) a->setLayerWeight(1, 1.0f);

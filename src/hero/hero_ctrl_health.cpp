@@ -14,13 +14,23 @@
 #include "hero/hero_ctrl.h"
 #include "hero/hero_hud_link.h"
 #include "hero/player_weapon.h"
+#include "state/door.h"
 #include "state/game_constants.h"
+#include "state/ring.h"
 
 namespace {
 
 kb::SceneObject* spawnAt(const kb::Template* tmpl, const glm::vec3& position) {
   if (!tmpl) return nullptr;
   return kb::World::current().instantiate(*tmpl, position, glm::quat(1, 0, 0, 0));
+}
+
+// Effect requests of checkpoints and gates go to the shared sound manager.
+const SoundSlotPlayer& sharedSoundManager() {
+  static const SoundSlotPlayer play = [](int slot) {
+    if (SoundManager* s = SoundManager::Instance()) s->PlaySound(slot);
+  };
+  return play;
 }
 
 }  // namespace
@@ -138,7 +148,9 @@ void HeroCtrl::onTriggerEnter(kb::Collider& other) {
     }
   } else if (name.find("Ring") != std::string::npos) {
     if (rb) rb->setKinematic(true);
+    if (Ring* ring = o.getComponent<Ring>()) ring->checkNextState(hero, sharedSoundManager());
   } else if (name == "LockupGate") {
+    if (Door* door = o.getComponent<Door>()) door->OpenDoor(sharedSoundManager());
   } else if (name == "HelpUs") {
     playVoice(4);
   } else if (name == "Climb") {

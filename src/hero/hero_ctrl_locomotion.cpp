@@ -1,28 +1,12 @@
 // HeroCtrl: the two ground modes, `_Base` (bare-handed or weapon stowed) and `_Combat` (weapon
 // drawn), with the pieces they share and the evade and jump routines. "Current state" is always
 // `st`, layer 0's state as the step sampled it; frame time is the physics step.
-#include <typeinfo>
-
 #include "engine/core/scene_object.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/physics.h"
 #include "hero/hero_ctrl.h"
 #include "hero/hero_hud_link.h"
-
-namespace {
-
-// The navigation agent on the hero's object, looked up by its registered type name so that the
-// hero needs only its enabled switch.
-kb::Behaviour* navAgentOf(const kb::SceneObject& o) {
-  const kb::TypeInfo* info = kb::TypeRegistry::instance().find("NavAgent");
-  if (!info) return nullptr;
-  for (const auto& c : o.components())
-    if (!c->isDestroyed() && std::type_index(typeid(*c)) == info->type) return dynamic_cast<kb::Behaviour*>(c.get());
-  return nullptr;
-}
-
-}  // namespace
 
 // --- shared pieces -------------------------------------------------------------------------------
 
@@ -401,7 +385,7 @@ kb::Routine HeroCtrl::DoubleRight(float s, float c) {
 }
 
 kb::Routine HeroCtrl::NavControllerInJump() {
-  if (kb::Behaviour* agent = navAgentOf(object())) agent->setEnabled(false);
+  if (auto* agent = getComponent<kb::NavAgent>()) agent->setEnabled(false);
   co_await jumpDelay;
-  if (kb::Behaviour* agent = navAgentOf(object())) agent->setEnabled(true);
+  if (auto* agent = getComponent<kb::NavAgent>()) agent->setEnabled(true);
 }

@@ -1,0 +1,123 @@
+// The hero and his missiles as the data folder ships them.
+#include <gtest/gtest.h>
+
+#include "audio/sound_manager.h"
+#include "engine/anim/anim.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "hero/destory_weapon.h"
+#include "hero/hero.h"
+#include "hero/hero_camera.h"
+#include "hero/hero_ctrl.h"
+#include "hero/player_weapon.h"
+#include "state/game_constants.h"
+
+namespace {
+
+class HeroTemplate : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+    kb::registerPhysicsTypes(reg);
+    kb::registerNavTypes(reg);
+    kb::registerAnimTypes(reg);
+    kb::registerRenderTypes(reg);
+    registerHeroTypes(reg);
+  }
+  HeroTemplate() {
+    GameConstants::resetToInitialValues();
+    kb::installData(world, KB_SOURCE_DIR "/data");
+    physics = std::make_unique<kb::PhysicsWorld>(world);
+    kb::installAnimation(world);
+    input.install(world);
+    kb::SceneObject* floor = world.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<kb::BoxCollider>().setSize({40, 1, 40});
+    world.activate(*floor);
+    kb::SceneObject* cam = world.createObject("MainCamera");
+    cam->addComponent<kb::Camera>().isMain = true;
+    world.activate(*cam);
+  }
+  kb::SceneObject* spawn(const char* name) {
+    const kb::Template* t = world.assets().get<kb::Template>(name);
+    EXPECT_NE(t, nullptr) << name;
+    return t ? world.instantiate(*t, {0, 0, 0}, {1, 0, 0, 0}) : nullptr;
+  }
+  kb::World world;
+  std::unique_ptr<kb::PhysicsWorld> physics;
+  kb::Input input;
+};
+
+TEST_F(HeroTemplate, TheHeroCarriesEveryPartAndHisWeaponsSitOnTheirBones) {
+  kb::SceneObject* hero = spawn("Hero");
+  ASSERT_NE(hero, nullptr);
+  world.frame(0.02f);
+  EXPECT_EQ(hero->name(), "Ninja");
+  EXPECT_EQ(hero->tag(), "Player");
+  auto* ctrl = hero->getComponent<HeroCtrl>();
+  ASSERT_NE(ctrl, nullptr);
+  EXPECT_NE(ctrl->a, nullptr);
+  EXPECT_NE(ctrl->rb, nullptr);
+  EXPECT_NE(ctrl->col, nullptr);
+  EXPECT_NE(hero->getComponent<kb::NavAgent>(), nullptr);
+  EXPECT_NE(ctrl->rootBone, nullptr);
+  for (auto* m : {ctrl->weapons.sword_Hand, ctrl->weapons.sword_Holster, ctrl->weapons.bow_Hand,
+                  ctrl->weapons.bow_Holster, ctrl->weapons.bow_Quiver, ctrl->weapons.bow_Arrow})
+    ASSERT_NE(m, nullptr);
+  EXPECT_EQ(ctrl->weapons.rifle_Holster, nullptr);
+  EXPECT_EQ(ctrl->weapons.pistol_Holster, nullptr);
+  EXPECT_EQ(ctrl->weapons.sword_Hand->parent()->name(), "hand_R");
+  EXPECT_EQ(ctrl->weapons.bow_Hand->parent()->name(), "hand_L");
+  EXPECT_NE(ctrl->Arrow, nullptr);
+  EXPECT_NE(ctrl->weapons.surrikens, nullptr);
+  EXPECT_NE(ctrl->bloodParticle, nullptr);
+  EXPECT_NE(ctrl->shieldParticle, nullptr);
+  EXPECT_NE(ctrl->shieldIndicator, nullptr);
+  ASSERT_NE(ctrl->ArrowPosition, nullptr);
+  EXPECT_FALSE(ctrl->ArrowPosition->transform().child(0)->object().activeSelf());
+  // The blade is off and the stowed models hidden until a weapon is chosen.
+  EXPECT_FALSE(ctrl->weapons.sword_Hand->getComponent<kb::BoxCollider>()->enabled());
+  EXPECT_FALSE(ctrl->weapons.sword_Hand->getComponent<kb::MeshRenderer>()->enabled());
+  auto* camera = hero->getComponent<HeroCamera>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(camera->headBone, nullptr);
+  EXPECT_EQ(camera->headBone->object().name(), "head");
+  EXPECT_TRUE(ctrl->grounded);
+}
+
+TEST_F(HeroTemplate, TheShippedHeroCyclesNoneSwordBowNone) {
+  kb::SceneObject* hero = spawn("Hero");
+  world.frame(0.02f);
+  auto* ctrl = hero->getComponent<HeroCtrl>();
+  std::vector<HeroCtrl::WeaponState> seen;
+  for (int i = 0; i < 3; ++i) {
+    ctrl->NextWeapon();
+    seen.push_back(ctrl->weaponState);
+  }
+  EXPECT_EQ(seen, (std::vector<HeroCtrl::WeaponState>{HeroCtrl::WeaponState::Sword, HeroCtrl::WeaponState::Bow,
+                                                      HeroCtrl::WeaponState::None}));
+}
+
+TEST_F(HeroTemplate, MissilesCarryTheirKindTagAndFlight) {
+  kb::SceneObject* arrow = spawn("Arrow");
+  kb::SceneObject* star = spawn("Shuriken");
+  ASSERT_TRUE(arrow && star);
+  EXPECT_EQ(arrow->tag(), "Weapon");
+  EXPECT_EQ(star->tag(), "Weapon");
+  EXPECT_EQ(arrow->getComponent<PlayerWeapon>()->currentWeapon, PlayerWeapon::Weapon::Arrow);
+  EXPECT_EQ(star->getComponent<PlayerWeapon>()->currentWeapon, PlayerWeapon::Weapon::Surriken);
+  EXPECT_FALSE(arrow->getComponent<DestoryWeapon>()->isSurriken);
+  EXPECT_TRUE(star->getComponent<DestoryWeapon>()->isSurriken);
+  ASSERT_GE(arrow->transform().childCount(), 2);
+  EXPECT_TRUE(arrow->transform().child(1)->object().activeSelf());  // the inner camera, for 1 s
+  EXPECT_NE(arrow->transform().child(1)->object().getComponent<kb::Camera>(), nullptr);
+  for (int i = 0; i < 25; ++i) world.frame(0.02f);
+  EXPECT_GT(glm::length(arrow->getComponent<kb::RigidBody>()->velocity()), 5.0f);
+  for (const char* effect : {"HeroBlood", "HeroShieldBurst", "HeroShieldIndicator"}) EXPECT_NE(spawn(effect), nullptr);
+}
+
+}  // namespace
