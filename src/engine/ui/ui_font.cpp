@@ -1,5 +1,6 @@
 #include "engine/ui/ui_font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,12 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kPad = 1;  // empty texels around each glyph against filtering bleed
+
+// style: 1 bit, pixel size: 12 bits, code points: 21 bits each (the Unicode range).
+std::uint64_t key(FontStyle style, int px, std::uint32_t a, std::uint32_t b = 0) {
+  return (static_cast<std::uint64_t>(style) << 63) | (static_cast<std::uint64_t>(px & 0xFFF) << 42) |
+         (static_cast<std::uint64_t>(a & 0x1FFFFF) << 21) | (b & 0x1FFFFF);
+}
 }  // namespace
 
 struct UiFont::Face {
@@ -86,8 +93,9 @@ bool UiFont::place(int w, int h, int& x, int& y) {
 }
 
 const GlyphInfo& UiFont::glyph(std::uint32_t codepoint, int pixelSize, FontStyle style) {
-  auto key = std::make_tuple(static_cast<int>(style), pixelSize, codepoint);
-  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  pixelSize = std::clamp(pixelSize, 1, 0xFFF);
+  const std::uint64_t k = key(style, pixelSize, codepoint);
+  if (auto it = glyphs_.find(k); it != glyphs_.end()) return it->second;
   Face& f = face(style);
   const float scale = stbtt_ScaleForPixelHeight(&f.info, static_cast<float>(pixelSize));
   int index = stbtt_FindGlyphIndex(&f.info, static_cast<int>(codepoint));
@@ -117,7 +125,7 @@ const GlyphInfo& UiFont::glyph(std::uint32_t codepoint, int pixelSize, FontStyle
       g.yOffset = static_cast<float>(y0);
     }
   }
-  return glyphs_.emplace(key, g).first->second;
+  return glyphs_.emplace(k, g).first->second;
 }
 
 FontMetrics UiFont::metrics(int pixelSize, FontStyle style) {
@@ -129,9 +137,14 @@ FontMetrics UiFont::metrics(int pixelSize, FontStyle style) {
 }
 
 float UiFont::kerning(std::uint32_t a, std::uint32_t b, int pixelSize, FontStyle style) {
+  pixelSize = std::clamp(pixelSize, 1, 0xFFF);
+  const std::uint64_t k = key(style, pixelSize, a, b);
+  if (auto it = kerning_.find(k); it != kerning_.end()) return it->second;
   Face& f = face(style);
   const float scale = stbtt_ScaleForPixelHeight(&f.info, static_cast<float>(pixelSize));
-  return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)) * scale;
+  const float v = stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)) * scale;
+  kerning_.emplace(k, v);
+  return v;
 }
 
 std::vector<std::uint32_t> decodeUtf8(const std::string& s) {

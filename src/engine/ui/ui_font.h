@@ -6,10 +6,9 @@
 // alpha; it grows in height when full (its version changes), and glyph rectangles are kept in
 // pixels so that growth never moves a glyph.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/ui_draw_list.h"
@@ -52,7 +51,9 @@ private:
   std::unique_ptr<Face> faces_[2];
   UiImage atlas_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-  std::map<std::tuple<int, int, std::uint32_t>, GlyphInfo> glyphs_;
+  // Keyed by style, pixel size and code point(s), packed into 64 bits.
+  std::unordered_map<std::uint64_t, GlyphInfo> glyphs_;
+  std::unordered_map<std::uint64_t, float> kerning_;
 };
 
 // Decodes UTF-8; invalid bytes give U+FFFD.

@@ -62,7 +62,18 @@ UiSystem::Capture UiSystem::targetsFor(SceneObject* hit) const {
   return {};
 }
 
-bool UiSystem::stillLaidOut(const SceneObject* o) const { return layout_.nodeOf(o) != nullptr; }
+bool UiSystem::stillLaidOut(const Capture& c) const {
+  // Compared by address only until the object is known to be laid out (so alive); then its
+  // components must still be the captured ones (a new object may reuse a freed address).
+  if (!layout_.nodeOf(c.object)) return false;
+  for (PointerTarget* t : c.targets) {
+    bool found = false;
+    for (const auto& comp : c.object->components())
+      found = found || (!comp->isDestroyed() && dynamic_cast<PointerTarget*>(comp.get()) == t);
+    if (!found) return false;
+  }
+  return true;
+}
 
 bool UiSystem::tap(World& world, const std::string& objectName) {
   SceneObject* o = world.find(objectName);
@@ -91,7 +102,7 @@ void UiSystem::beginFrame(World& world) {
   // Touches whose widget went away (inactive or destroyed) are dropped; the widget's onDisable
   // released what it held.
   for (auto it = captures_.begin(); it != captures_.end();)
-    it = stillLaidOut(it->second.object) ? std::next(it) : captures_.erase(it);
+    it = stillLaidOut(it->second) ? std::next(it) : captures_.erase(it);
 
   if (input) {
     for (const Touch& t : input->touches()) {

@@ -52,7 +52,7 @@ private:
     std::vector<PointerTarget*> targets;
   };
   Capture targetsFor(SceneObject* hit) const;
-  bool stillLaidOut(const SceneObject* o) const;
+  bool stillLaidOut(const Capture& c) const;
 
   World* world_ = nullptr;
   UiLayout layout_;
