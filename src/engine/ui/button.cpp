@@ -67,6 +67,7 @@ void Button::pointerUp(const PointerEvent& e) {
 }
 
 void Button::onDisable() {
+  if (UiSystem* ui = world().service<UiSystem>()) ui->forget(this);
   pressers_ = 0;
   refreshLook();
 }

@@ -2,7 +2,7 @@
 // PointerTarget: a widget that takes fingers (and the mouse, touch id −1). UiSystem delivers a
 // touch that began on the widget to it until the touch ends, even when the finger leaves the
 // rectangle; `inside` tells whether the finger is over the rectangle now. A widget that goes
-// inactive loses its touches (its onDisable must release whatever it holds).
+// inactive loses its touches: its onDisable calls UiSystem::forget and releases what it holds.
 #include <glm/glm.hpp>
 
 namespace kb {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace kb {
 
@@ -40,6 +42,10 @@ void Slider::dragTo(const PointerEvent& e) {
   if (w <= 0.0f) return;
   const float t = std::clamp((e.local.x - rect.min.x) / w, 0.0f, 1.0f);
   setValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::onDisable() {
+  if (UiSystem* ui = world().service<UiSystem>()) ui->forget(this);
 }
 
 void Slider::describe(TypeBuilder<Slider>& t) {

@@ -32,6 +32,7 @@ public:
   void pointerMove(const PointerEvent& e) override { dragTo(e); }
 
   void onCreate() override { applyVisuals(); }
+  void onDisable() override;
   static void describe(TypeBuilder<Slider>& t);
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace kb {
 
@@ -44,6 +45,11 @@ void TouchJoystick::release() {
   finger_ = false;
   value_ = glm::vec2(0.0f);
   publish();
+}
+
+void TouchJoystick::onDisable() {
+  if (UiSystem* ui = world().service<UiSystem>()) ui->forget(this);
+  release();
 }
 
 void TouchJoystick::publish() {

@@ -39,7 +39,7 @@ public:
   void pointerUp(const PointerEvent&) override { release(); }
 
   void update() override;
-  void onDisable() override { release(); }
+  void onDisable() override;
   static void describe(TypeBuilder<TouchJoystick>& t);
 
 private:

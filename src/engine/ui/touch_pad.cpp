@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace kb {
 
@@ -25,6 +26,7 @@ float TouchPad::horizontal() const { return getAxis(horizontalAxis); }
 float TouchPad::vertical() const { return getAxis(verticalAxis); }
 
 void TouchPad::onDisable() {
+  if (UiSystem* ui = world().service<UiSystem>()) ui->forget(this);
   fingers_ = 0;
   drag_ = value_ = glm::vec2(0.0f);
   if (Input* in = world().service<Input>()) {

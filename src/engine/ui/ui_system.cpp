@@ -62,17 +62,15 @@ UiSystem::Capture UiSystem::targetsFor(SceneObject* hit) const {
   return {};
 }
 
-bool UiSystem::stillLaidOut(const Capture& c) const {
-  // Compared by address only until the object is known to be laid out (so alive); then its
-  // components must still be the captured ones (a new object may reuse a freed address).
-  if (!layout_.nodeOf(c.object)) return false;
-  for (PointerTarget* t : c.targets) {
-    bool found = false;
-    for (const auto& comp : c.object->components())
-      found = found || (!comp->isDestroyed() && dynamic_cast<PointerTarget*>(comp.get()) == t);
-    if (!found) return false;
+bool UiSystem::stillLaidOut(const Capture& c) const { return layout_.nodeOf(c.object) != nullptr; }
+
+void UiSystem::forget(PointerTarget* target) {
+  // Called before the widget can be freed, so no capture outlives its widget even when a new
+  // object later takes the same address.
+  for (auto it = captures_.begin(); it != captures_.end();) {
+    std::erase(it->second.targets, target);
+    it = it->second.targets.empty() ? captures_.erase(it) : std::next(it);
   }
-  return true;
 }
 
 bool UiSystem::tap(World& world, const std::string& objectName) {
@@ -99,8 +97,8 @@ void UiSystem::beginFrame(World& world) {
       pads.push_back(p);
     }
 
-  // Touches whose widget went away (inactive or destroyed) are dropped; the widget's onDisable
-  // released what it held.
+  // Touches whose object left the layout are dropped (its widgets' onDisable already released
+  // them and what they held).
   for (auto it = captures_.begin(); it != captures_.end();)
     it = stillLaidOut(it->second) ? std::next(it) : captures_.erase(it);
 

@@ -34,6 +34,8 @@ public:
   void notifyClick(Button& b) {
     if (clickHook_) clickHook_(b);
   }
+  // Drops every touch held by `target`; widgets call it from onDisable (deactivation, destruction).
+  void forget(PointerTarget* target);
   // A virtual button pressed by a tap goes up at the start of the next frame.
   void releaseNextFrame(std::string buttonName) { tapReleases_.push_back(std::move(buttonName)); }
 

@@ -33,6 +33,7 @@ bool VirtualButton::tap() {
 }
 
 void VirtualButton::onDisable() {
+  if (UiSystem* ui = world().service<UiSystem>()) ui->forget(this);
   if (fingers_ > 0) {
     fingers_ = 0;
     publish(false);

@@ -84,6 +84,21 @@ TEST_F(ButtonsFixture, PressedLookAndClickOnlyWhenLiftedOverTheButton) {
   EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(ButtonsFixture, ButtonDestroyedUnderAFingerIsForgotten) {
+  Button& b = button("Skip", {0, 0}, {100, 100});
+  start();
+  input.touchBegin(2, px({640, 360}));
+  world.frame(1.0f / 60);
+  ASSERT_TRUE(b.isPressed());
+  world.destroy(&b.object());
+  world.frame(1.0f / 60);  // freed at the end of this frame
+  button("Replacement", {0, 0}, {100, 100});
+  world.activate(*world.find("Canvas/Replacement"));
+  input.touchEnd(2, px({640, 360}));
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(clicks.empty()) << "the lift belongs to no button: " << (clicks.empty() ? "" : clicks[0]);
+}
+
 TEST_F(ButtonsFixture, TapsNeedAnActiveObjectAndTheClickHookRunsFirst) {
   std::vector<std::string> order;
   ui.setClickHook([&](Button& b) { order.push_back("hook:" + b.object().name()); });
