@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "hero/hero_ctrl.h"
@@ -290,6 +291,43 @@ TEST_F(HudFixture, MapButtonAfterTheFirstObjectiveIsDismissed) {
   frames(1);
   hud->HideLevelObjective();
   EXPECT_FALSE(hud->isMapCamVisible);
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD template of the data folder: layers and panels where the HUD looks for them, and the
+// buttons by the names input scripts use.
+TEST(HudTemplate, LayersPanelsAndButtonNames) {
+  app::GameApp::registerAllTypes();
+  kb::World world;
+  kb::installData(world, app::GameApp::defaultDataDir());
+  kb::registerUiAssets(world.assets());
+  const kb::Template* t = world.assets().get<kb::Template>("HUD");
+  ASSERT_NE(t, nullptr);
+  SceneObject* hudObject = world.instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  HUD* hud = hudObject->getComponent<HUD>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hudObject->tag(), "HUD");
+  ASSERT_NE(hud->panelLayer(), nullptr);
+  EXPECT_EQ(hud->panelLayer()->transform().childCount(), 10);
+  EXPECT_NE(hud->panel(Menu::Challenge), nullptr);
+  EXPECT_NE(hud->objectiveTxt, nullptr);
+  EXPECT_EQ(&hud->objectiveTxt->object().transform(), hud->panel(Menu::LevelObjective)->transform().find("Body"));
+  EXPECT_EQ(hud->nextLevelBtn->object().parent(), hud->panel(Menu::LevelCompleted));
+  for (const char* name : {"PauseButton", "MapButton", "HealPackButton", "JumpButton", "PunchButton", "KickButton",
+                           "SelectWeaponButton", "ClimbButton", "WalkButton", "SprintButton", "ThrowButton",
+                           "CamButton"})
+    EXPECT_NE(hudObject->transform().findDeep(name), nullptr) << name;
+  for (const char* name : {"ResumeButton", "RestartButton", "NextLevelButton", "HomeButton", "LevelSelectionButton",
+                           "ObjectiveButton", "AcceptChallengeButton", "RejectChallengeButton", "RateUsButton",
+                           "HideRateUsButton"})
+    EXPECT_NE(hud->panelLayer()->transform().findDeep(name), nullptr) << name;
+  EXPECT_EQ(hud->movesSprites.size(), 5u);
+  EXPECT_EQ(hud->weaponSprites.size(), 3u);
+  EXPECT_EQ(hud->mapCamBtnSprites.size(), 2u);
+  EXPECT_NE(hud->messageStrip()->transform().child(1), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Writes data/templates/HUD.json: the gameplay HUD with its controls, panels and message strip.
+
+The HUD object's children are, by position: 0 the controls layer, 1 the panel layer (panels by
+their HUD menu number, 0 to 9), 2 the message strip. Layout is in 1280x720 reference units.
+Run from anywhere: python3 tools/hudgen/make_hud.py
+"""
+import json
+import os
+
+INK = "#f2efe6"
+PANEL = "#1a1410e6"
+WOOD = "#6b3f22"
+DARK = "#10161ccc"
+
+
+def rect(anchor, pos, size, pivot=None):
+    a = list(anchor)
+    return {"type": "RectTransform", "anchorMin": a, "anchorMax": a,
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [-inset, -inset]}
+
+
+def image(sprite=None, color="#ffffff", sliced=False):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if sliced:
+        c["imageType"] = "Sliced"
+    return c
+
+
+def text(s, size=28, color=INK, align="MiddleCenter", bold=False):
+    c = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
+    if bold:
+        c["fontStyle"] = "Bold"
+    return c
+
+
+def obj(name, comps, children=None, active=True):
+    o = {"name": name, "components": comps}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def control(name, virtual, icon, anchor, pos, size=110, active=True):
+    """A round on-screen control feeding a named virtual button; its Button carries the look."""
+    return obj(name, [rect(anchor, pos, [size, size], [0.5, 0.5]), image("button_round", "#2a2622dd"),
+                      {"type": "Button"}, {"type": "VirtualButton", "buttonName": virtual}],
+               [obj("Icon", [stretch(size * 0.45), image(icon, INK)])], active)
+
+
+def menu_button(name, label, op, pos, size=(300, 70), color=WOOD):
+    return obj(name, [rect([0.5, 0.5], pos, size, [0.5, 0.5]), image("panel", color, True),
+                      {"type": "Button", "onClick": "HUD." + op}],
+               [obj("Label", [stretch(), text(label, 30, INK, bold=True)])])
+
+
+def panel(name, title, body, buttons, extra=None):
+    kids = [obj("Title", [rect([0.5, 0.5], [0, 180], [640, 70], [0.5, 0.5]), text(title, 44, "#ffd27a", bold=True)])]
+    if body is not None:
+        kids.append(obj("Body", [rect([0.5, 0.5], [0, 70], [700, 140], [0.5, 0.5]), text(body, 28, INK)]))
+    kids += extra or []
+    kids += buttons
+    return obj(name, [stretch(), image(None, "#00000088")],
+               [obj("Dialog", [rect([0.5, 0.5], [0, 20], [820, 520], [0.5, 0.5]), image("panel", PANEL, True)])] + kids,
+               active=False)
+
+
+def controls():
+    br = [1, 0]
+    return obj("Controls", [stretch()], [
+        obj("TouchPad", [rect([0.75, 0.5], [0, 60], [640, 600], [0.5, 0.5]), {"type": "TouchPad"}]),
+        obj("Joystick", [rect([0, 0], [190, 190], [220, 220], [0.5, 0.5]), image("joystick_ring", "#ffffff99"),
+                         {"type": "TouchJoystick", "knob": "./Knob"}],
+            [obj("Knob", [rect([0.5, 0.5], [0, 0], [100, 100], [0.5, 0.5]), image("joystick_knob", "#ffffffdd")])]),
+        control("PunchButton", "Punch", "fist", br, [-130, 130], 130),
+        control("KickButton", "Kick", "kick", br, [-280, 110]),
+        control("JumpButton", "Jump", "jump", br, [-130, 290]),
+        control("ThrowButton", "Throw", "shuriken", br, [-280, 250]),
+        control("SelectWeaponButton", "SelectWeapon", "sword", br, [-420, 90], 90),
+        control("ClimbButton", "Climb", "climb", br, [-420, 210], 90, active=False),
+        control("WalkButton", "PlayerWalk", "walk", [0, 0], [380, 90], 80),
+        control("SprintButton", "Sprint", "sprint", [0, 0], [380, 190], 80),
+        control("CamButton", "CamControl", "camera", [1, 1], [-190, -60], 76),
+        obj("PauseButton", [rect([1, 1], [-60, -60], [76, 76], [0.5, 0.5]), image("button_round", "#2a2622dd"),
+                            {"type": "Button", "onClick": "HUD.PauseLevel"}],
+            [obj("Icon", [stretch(34), image("pause", INK)])]),
+        obj("MapButton", [rect([1, 1], [-320, -60], [76, 76], [0.5, 0.5]), image("map", INK),
+                          {"type": "Button", "onClick": "HUD.changeMapCameraStatus"}]),
+        obj("HealPackButton", [rect([1, 1], [-450, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
+                               {"type": "Button", "onClick": "HUD.UseHealthPack"}], active=False),
+        obj("WeaponSwitch", [rect([1, 0], [-420, 330], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"}],
+            active=False),
+        obj("Profile", [rect([0, 1], [20, -18], [400, 92], [0, 1]), image("panel", DARK, True)], [
+            obj("Heart", [rect([0, 0.5], [12, 0], [64, 64], [0, 0.5]), image("heart", "#e8403a")]),
+            obj("Health", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
+                            "anchoredPosition": [88, 28], "sizeDelta": [-104, 30]},
+                           image("panel", "#2a1212", True),
+                           {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100,
+                            "fillRect": "./Fill Area/Fill", "interactable": False}],
+                [obj("Fill Area", [stretch(6)], [obj("Fill", [stretch(), image("panel", "#d23b2e", True)])])]),
+            obj("Name", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0, 1],
+                          "anchoredPosition": [88, -6], "sizeDelta": [-100, 30]},
+                         text("Ninja", 24, INK, "UpperLeft", True)]),
+        ]),
+        obj("ArrowBadge", [rect([0, 1], [20, -124], [130, 56], [0, 1]), image("panel", DARK, True)], [
+            obj("Icon", [rect([0, 0.5], [8, 0], [44, 44], [0, 0.5]), image("arrow", INK)]),
+            obj("ArrowCount", [rect([0, 0.5], [60, 0], [64, 44], [0, 0.5]), text("0", 28, INK, "MiddleLeft", True)]),
+        ]),
+        obj("SurrikenBadge", [rect([0, 1], [160, -124], [130, 56], [0, 1]), image("panel", DARK, True)], [
+            obj("Icon", [rect([0, 0.5], [8, 0], [44, 44], [0, 0.5]), image("shuriken", INK)]),
+            obj("SurrikenCount", [rect([0, 0.5], [60, 0], [64, 44], [0, 0.5]), text("0", 28, INK, "MiddleLeft", True)]),
+        ]),
+    ])
+
+
+def panels():
+    unused = lambda n: obj("Unused" + str(n), [stretch()], active=False)
+    return obj("Panels", [stretch()], [
+        panel("LevelCompletedPanel", "Level Completed", None, [
+            menu_button("NextLevelButton", "Next Level", "NextLevel", [0, 60]),
+            menu_button("RestartButton", "Restart", "RestartLevel", [0, -30]),
+            menu_button("LevelSelectionButton", "Levels", "LevelSelection", [-170, -120], (300, 64), "#4a3220"),
+            menu_button("HomeButton", "Home", "Home", [170, -120], (300, 64), "#4a3220")]),
+        panel("LevelFailedPanel", "Level Failed", None, [
+            menu_button("RestartButton", "Try Again", "RestartLevel", [0, 40]),
+            menu_button("LevelSelectionButton", "Levels", "LevelSelection", [-170, -70], (300, 64), "#4a3220"),
+            menu_button("HomeButton", "Home", "Home", [170, -70], (300, 64), "#4a3220")]),
+        panel("PausePanel", "Paused", None, [
+            menu_button("ResumeButton", "Resume", "ResumeLevel", [0, 60]),
+            menu_button("RestartButton", "Restart", "RestartLevel", [0, -30]),
+            menu_button("HomeButton", "Home", "Home", [0, -120], (300, 64), "#4a3220")]),
+        panel("ObjectivePanel", "Objective", "", [menu_button("ObjectiveButton", "Play", "HideLevelObjective", [0, -140])]),
+        panel("RateUsPanel", "Enjoying Keepblade?", "Rate the game in the store.", [
+            menu_button("RateUsButton", "Rate Us", "RateUs", [-170, -120]),
+            menu_button("HideRateUsButton", "Later", "HideRateUs", [170, -120], (300, 70), "#4a3220")]),
+        panel("BuyArrowSurrikenPanel", "Out of Ammunition", "Watch a video to refill your arrows and shurikens.", [
+            menu_button("WatchVideoButton", "Watch Video", "WatchVideoToGetSurrikenArrow", [-170, -120]),
+            menu_button("ResumeButton", "Resume", "ResumeLevel", [170, -120], (300, 70), "#4a3220")]),
+        unused(6), unused(7),
+        panel("ChallengePanel", "Bonus Challenge", "Take on the castle's guards in a challenge level.", [
+            menu_button("AcceptChallengeButton", "Accept", "AcceptChallenge", [-170, -120]),
+            menu_button("RejectChallengeButton", "No Thanks", "RejectChallenge", [170, -120], (300, 70), "#4a3220")]),
+        unused(9),
+    ], active=False)
+
+
+def strip():
+    return obj("MessageStrip", [rect([0.5, 1], [0, -120], [900, 70], [0.5, 1]), image("panel", DARK, True)], [
+        obj("Typed", [stretch(20), text("", 28, INK)]),
+        obj("Portrait", [rect([0, 0.5], [10, 0], [56, 56], [0, 0.5]), image("star", "#ffd24a")]),
+    ], active=False)
+
+
+def hud():
+    c = "./Controls/"
+    fields = {
+        "type": "HUD", "subMenus": "./Panels", "hudControls": "./Controls",
+        "leftStick": c + "Joystick", "touchPad": c + "TouchPad",
+        "nextLevelBtn": "./Panels/LevelCompletedPanel/NextLevelButton", "showCamBtn": c + "MapButton",
+        "weaponSwitchBtn": c + "WeaponSwitch", "selectWeaponBtn": c + "SelectWeaponButton",
+        "healthRefillerBtn": c + "HealPackButton", "climbBtn": c + "ClimbButton", "kickBtn": c + "KickButton",
+        "punchBtn": c + "PunchButton", "throwBtn": c + "ThrowButton",
+        "objectiveTxt": "./Panels/ObjectivePanel/Body", "arrowCounter": c + "ArrowBadge/ArrowCount",
+        "surrikenCounter": c + "SurrikenBadge/SurrikenCount", "cutSceneTxt": "./MessageStrip/Typed",
+        "playerProfile": c + "Profile",
+        "mapCamBtnSprites": ["map", "close"],
+        "weaponSprites": ["fist", "sword", "bow"],
+        "movesSprites": ["sword", "kick", "arrow", "kick", "fist"],
+    }
+    return {"name": "HUD", "tag": "HUD",
+            "comment": "Generated by tools/hudgen/make_hud.py; edit the script, not this file.",
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}, fields],
+            "children": [controls(), panels(), strip()]}
+
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    out = os.path.join(root, "data", "templates", "HUD.json")
+    with open(out, "w") as f:
+        json.dump(hud(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
