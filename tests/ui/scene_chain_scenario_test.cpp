@@ -57,6 +57,16 @@ TEST(SceneChainScenario, TheBackKeyWalksBackFromLevelSelectionAndThenQuits) {
   EXPECT_LT(run.events.back()["t"].get<double>(), 6.1) << "the run ends at the quit";
 }
 
+TEST(SceneChainScenario, TheExitButtonQuitsWithOneClick) {
+  auto run = kbtest::runChain("exit-button", {.seconds = 7.0f, .input = "5.0 tap ExitButton\n"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_EQ(run.all("quit").size(), 1u);
+  int clicks = 0;
+  for (auto& e : run.all("sound"))
+    if (e["kind"] == "effect" && e["slot"] == 0) ++clicks;
+  EXPECT_EQ(clicks, 1) << "the exit button's click and the back action's fall within one gate";
+}
+
 TEST(SceneChainScenario, TheLinksOfTheMainPanelAreTracedAndRatingIsStored) {
   auto run = kbtest::runChain("links", {.seconds = 7.0f, .input = "5.0 tap MoreGamesButton\n5.2 tap PrivacyPolicyButton\n5.4 tap RateUsButton\n5.6 tap RateUsButton\n"});
   ASSERT_EQ(run.status, 0) << run.error;
