@@ -1,8 +1,12 @@
 // The hero and his missiles as the data folder ships them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
@@ -26,6 +30,8 @@ class HeroTemplate : public ::testing::Test {
     kb::registerNavTypes(reg);
     kb::registerAnimTypes(reg);
     kb::registerRenderTypes(reg);
+    kb::registerAudioTypes(reg);
+    registerGameAudioTypes(reg);
     registerHeroTypes(reg);
   }
   HeroTemplate() {
@@ -118,6 +124,88 @@ TEST_F(HeroTemplate, MissilesCarryTheirKindTagAndFlight) {
   for (int i = 0; i < 25; ++i) world.frame(0.02f);
   EXPECT_GT(glm::length(arrow->getComponent<kb::RigidBody>()->velocity()), 5.0f);
   for (const char* effect : {"HeroBlood", "HeroShieldBurst", "HeroShieldIndicator"}) EXPECT_NE(spawn(effect), nullptr);
+}
+
+TEST_F(HeroTemplate, EachMoveRequestsItsSound) {
+  auto mixer = kb::installAudio(world, {});
+  SoundManager* sm = spawn("SoundManager")->getComponent<SoundManager>();
+  kb::SceneObject* hero = spawn("Hero");
+  world.frame(0.02f);
+  auto* ctrl = hero->getComponent<HeroCtrl>();
+  std::vector<std::pair<std::string, int>> heard;
+  kb::Trace::setSink([&](const std::string& ev, const std::vector<kb::TraceField>& f) {
+    if (ev == "sound") heard.emplace_back(*f[0].value.as<std::string>(), *f[1].value.as<int>());
+  });
+  auto pickUp = [&](const char* name) {
+    kb::SceneObject* o = world.createObject(name);
+    auto& sphere = o->addComponent<kb::SphereCollider>();
+    world.activate(*o);
+    ctrl->onTriggerEnter(sphere);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string kind;
+    int slot;
+  };
+  const Case cases[] = {
+      {"punch",
+       [&] {
+         ctrl->doAtk1Down = true;
+         ctrl->_Base();
+       },
+       "effect", 4},
+      {"kick",
+       [&] {
+         ctrl->doAtk2Down = true;
+         ctrl->_Base();
+       },
+       "effect", 5},
+      {"jump",
+       [&] {
+         ctrl->doJumpDown = true;
+         ctrl->_Base();
+       },
+       "effect", 10},
+      {"throw",
+       [&] {
+         ctrl->doThrow = true;
+         ctrl->_Base();
+       },
+       "effect", 7},
+      {"draw",
+       [&] {
+         ctrl->doCombat = true;
+         ctrl->_Base();
+       },
+       "effect", 14},
+      {"slash",
+       [&] {
+         ctrl->doAtk1Down = true;
+         ctrl->_Combat();
+       },
+       "effect", 2},
+      {"slash 2",
+       [&] {
+         ctrl->doAtk2Down = true;
+         ctrl->_Combat();
+       },
+       "effect", 3},
+      {"hurt", [&] { ctrl->GotHit(10); }, "effect", 12},
+      {"pick-up", [&] { pickUp("Arrows"); }, "effect", 15},
+      {"help", [&] { pickUp("HelpUs"); }, "voice", 4},
+      {"death", [&] { ctrl->Died(); }, "effect", 13},
+  };
+  for (const Case& c : cases) {
+    heard.clear();
+    sm->isSoundPlayed = sm->isVoiceOverPlaying = false;
+    ctrl->doAtk1Down = ctrl->doAtk2Down = ctrl->doJumpDown = ctrl->doThrow = ctrl->doCombat = false;
+    ctrl->st = {};
+    ctrl->grounded = true;
+    c.act();
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{{c.kind, c.slot}})) << c.what;
+  }
+  kb::Trace::setSink(nullptr);
 }
 
 }  // namespace
