@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/platform/window_state.h"
 
 namespace kb {
 
@@ -55,7 +57,13 @@ bool UrlOpener::isAllowed(const std::string& url) {
   return url.size() <= 2048;
 }
 
-bool UrlOpener::headless() { return Settings::instance().getBool("headless", true); }
+bool UrlOpener::headless() {
+  const Settings& s = Settings::instance();
+  if (s.has("headless")) return s.getBool("headless", true);
+  // Unsaid: only a run with a window open hands addresses to the desktop.
+  World* w = World::currentOrNull();
+  return !w || !WindowState::of(*w);
+}
 
 void UrlOpener::setOpenerProgram(std::string p) { program() = std::move(p); }
 const std::string& UrlOpener::openerProgram() { return program(); }

@@ -2,8 +2,9 @@
 // UrlOpener: opens a web address with the desktop's opener (xdg-open), started directly with the
 // address as its one argument, never through a shell. Only https: addresses and market: store
 // links are opened; anything else (or an address with blanks or control characters) is refused
-// with a log line. Every address opened is traced as `url`. In headless runs (the "headless"
-// setting, true unless the app says otherwise) nothing is started: the trace is all.
+// with a log line. Every address opened is traced as `url`. In headless runs nothing is started:
+// the trace is all. A run is headless when the "headless" setting says so, or, without that
+// setting, when no window is open (no WindowState in the current world).
 #include <string>
 
 namespace kb {

@@ -10,6 +10,8 @@
 
 #include "ads/event_log.h"
 #include "engine/core/settings.h"
+#include "engine/core/world.h"
+#include "engine/platform/window_state.h"
 
 namespace {
 
@@ -74,6 +76,17 @@ TEST_F(UrlOpenerTest, AWindowRunHandsTheAddressOverAsOneArgumentWithoutAShell) {
   EXPECT_EQ(waitForArgs(), "1\n" + url + "\n");
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_EQ(log.of("url").size(), 1u);
+}
+
+TEST_F(UrlOpenerTest, WithoutTheSettingOnlyARunWithAWindowOpensAddresses) {
+  kb::World world;
+  EXPECT_TRUE(kb::UrlOpener::headless());
+  kb::WindowState window;
+  world.setService<kb::WindowState>(&window);
+  EXPECT_FALSE(kb::UrlOpener::headless());
+  kb::Settings::instance().set("headless", "true");
+  EXPECT_TRUE(kb::UrlOpener::headless()) << "the app's word wins";
+  world.setService<kb::WindowState>(nullptr);
 }
 
 TEST_F(UrlOpenerTest, ARefusedAddressIsLoggedAndNotTraced) {
