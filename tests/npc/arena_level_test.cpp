@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_app.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -38,20 +39,9 @@ struct ArenaHeroState : kb::Behaviour {
 class ArenaLevelTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    app::GameApp::registerAllTypes();  // every type the game registers
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();
     if (!reg.find("ArenaHeroState")) reg.add<ArenaHeroState>("ArenaHeroState");
-    if (reg.find("LevelLoader") && reg.find("EnemyAI") && reg.find("MeshRenderer")) return;
-    kb::registerPhysicsTypes(reg);
-    kb::registerNavTypes(reg);
-    kb::registerAnimTypes(reg);
-    kb::registerAudioTypes(reg);
-    kb::registerRenderTypes(reg);
-    kb::registerUiTypes(reg);
-    registerGameAudioTypes(reg);
-    registerHeroTypes(reg);
-    registerLevelTypes(reg);
-    registerNpcTypes(reg);
-    reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
   }
   void SetUp() override {
     GameConstants::resetToInitialValues();
@@ -69,14 +59,32 @@ class ArenaLevelTest : public ::testing::Test {
   void load(int level) {
     GameConstants::currentLevel = level;
     w.scenes().loadNow("GamePlay");
-    kb::SceneObject* hero = w.find("Ninja");
-    if (hero && !hero->getComponent<ArenaHeroState>()) hero->addComponent<ArenaHeroState>();
+    GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
+    heroObj = w.find("Ninja");
+    ASSERT_NE(heroObj, nullptr);
+    bool controlled = false;
+    for (auto& c : heroObj->components())
+      if (const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(*c))
+        controlled |= info->field("isDied") != nullptr;
+    if (!controlled) heroObj->addComponent<ArenaHeroState>();
+  }
+  // Puts the hero somewhere at once, as if he had walked there.
+  void teleport(const glm::vec3& p) {
+    if (auto* body = heroObj->getComponent<kb::RigidBody>()) body->setPosition(p);
+    heroObj->transform().setPosition(p);
+  }
+  int heroHealth() const {
+    for (auto& c : heroObj->components())
+      if (const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(*c))
+        if (const kb::FieldInfo* f = info->field("currentHealth")) return *f->get(*c).as<int>();
+    return -1;
   }
   void run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) w.frame(1.0f / 60.0f);
   }
 
   kb::World w;
+  kb::SceneObject* heroObj = nullptr;
   std::unique_ptr<kb::PhysicsWorld> physics;
   std::unique_ptr<kb::NavSystem> nav;
   std::unique_ptr<kb::AudioMixer> mixer;
@@ -149,17 +157,82 @@ TEST_F(ArenaLevelTest, PatrolsWalkTheirLoopsOnTheMesh) {
   EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
 }
 
-TEST_F(ArenaLevelTest, TheLookoutEndsTheLevelWhenTheHeroComesNear) {
+TEST_F(ArenaLevelTest, TheLookoutEndsTheLevelHalfAGameSecondAfterNoticingTheHero) {
   load(0);
   run(0.5f);
   kb::SceneObject* lookout = w.find("Lookout");
-  kb::SceneObject* hero = w.find("Ninja");
-  hero->getComponent<kb::RigidBody>()->setPosition(lookout->transform().position() + glm::vec3(0, 0.1f, 2.0f));
-  run(0.2f);
-  EXPECT_FLOAT_EQ(w.timeScale(), 0.1f);
-  run(6.0f);
-  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
+  teleport(lookout->transform().position() + glm::vec3(0, 0.1f, 2.0f));
+  double noticed = -1.0, failed = -1.0;
+  for (int i = 0; i < 60 * 12 && failed < 0.0; ++i) {
+    w.frame(1.0f / 60.0f);
+    if (noticed < 0.0 && lookout->getComponent<EnemyAI>()->isStartTracking) {
+      noticed = w.time();
+      EXPECT_FLOAT_EQ(w.timeScale(), 0.1f);
+    }
+    if (GameConstants::currentGameState == GameState::LevelFailed) failed = w.time();
+  }
+  ASSERT_GE(noticed, 0.0);
+  ASSERT_GE(failed, 0.0);
+  // Within a frame: a wait begun in the update pass counts from the clock of the frame before.
+  EXPECT_NEAR(failed - noticed, 0.5, 0.02);
+  run(3.0f);  // the level-end sequence's own slow motion is over too
   EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+}
+
+TEST_F(ArenaLevelTest, ReachingTheCheckpointJudgesTheLevel) {
+  load(0);
+  run(0.3f);
+  GameConstants::currentGameState = GameState::GamePlay;
+  teleport(w.find("FinalRing")->transform().position() + glm::vec3(0, 0.05f, -3.0f));
+  run(0.1f);
+  teleport(w.find("FinalRing")->transform().position() + glm::vec3(0, 0.05f, 0));
+  run(0.3f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+  EXPECT_EQ(w.find("FinalRing"), nullptr);
+}
+
+TEST_F(ArenaLevelTest, AtLevelOneTheCheckpointSendsTheHeroBackToHisObjective) {
+  load(1);
+  run(0.3f);
+  GameConstants::currentGameState = GameState::GamePlay;
+  teleport(w.find("FinalRing")->transform().position() + glm::vec3(0, 0.05f, 0));
+  run(0.3f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
+  ASSERT_NE(w.find("FinalRing"), nullptr);
+  EXPECT_EQ(w.find("FinalRing")->getComponent<Ring>()->totalEnemies, 8);
+}
+
+TEST_F(ArenaLevelTest, TheHeroOpensTheCellGateByWalkingIntoIt) {
+  load(0);
+  run(0.3f);
+  GameConstants::currentGameState = GameState::GamePlay;
+  kb::SceneObject* gate = w.find("LockupGate");
+  teleport(gate->transform().position() + glm::vec3(1.5f, 0.05f, -1.0f));
+  run(0.3f);
+  EXPECT_TRUE(gate->getComponent<Door>()->isGateOpen);
+  EXPECT_NEAR(gate->transform().localEulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(ArenaLevelTest, AGuardStrikesTheHeroDownByTheWeaponsHalfPower) {
+  load(0);
+  run(0.3f);
+  GameConstants::currentGameState = GameState::GamePlay;
+  kb::SceneObject* guard = w.find("IdleGuard");
+  const glm::vec3 g = guard->transform().position();
+  teleport(g + guard->transform().forward() * 2.2f + glm::vec3(0, 0.05f, 0));
+  const int before = heroHealth();
+  ASSERT_GT(before, 0);
+  int last = before;
+  std::vector<int> losses;
+  for (int i = 0; i < 60 * 8 && GameConstants::currentGameState == GameState::GamePlay; ++i) {
+    w.frame(1.0f / 60.0f);
+    const int now = heroHealth();
+    if (now < last) losses.push_back(last - now);
+    last = now;
+  }
+  EXPECT_TRUE(guard->getComponent<EnemyAI>()->isStartTracking);
+  ASSERT_FALSE(losses.empty()) << "the guard never landed a strike";
+  for (int loss : losses) EXPECT_TRUE(loss == 25 || loss == 15) << "sword 25, kick 15; lost " << loss;
 }
 
 }  // namespace
