@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -20,11 +21,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "hero/hero.h"
 #include "npc/enemy_ai.h"
-#include "npc/npc.h"
 #include "state/game_constants.h"
-#include "state/level.h"
 
 namespace {
 
@@ -92,18 +90,8 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
   const int guards = argc > 2 ? std::max(0, std::atoi(argv[2])) : 40;
 
+  app::GameApp::registerAllTypes();  // every type the game registers
   kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-  kb::registerPhysicsTypes(reg);
-  kb::registerNavTypes(reg);
-  kb::registerAnimTypes(reg);
-  kb::registerAudioTypes(reg);
-  kb::registerRenderTypes(reg);
-  kb::registerUiTypes(reg);
-  registerGameAudioTypes(reg);
-  registerHeroTypes(reg);
-  registerLevelTypes(reg);
-  registerNpcTypes(reg);
-  reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
   reg.add<BenchHeroState>("BenchHeroState");
 
   kb::World w;
