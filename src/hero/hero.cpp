@@ -5,6 +5,7 @@
 #include "hero/destory_weapon.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
+#include "hero/hero_hud_link.h"
 #include "hero/player_weapon.h"
 #include "hero/shake_camera.h"
 #include "hero/trail_effect_manager.h"
@@ -12,6 +13,9 @@
 void registerHeroTypes(kb::TypeRegistry& registry) {
   registry.addEnum<PlayerWeapon::Weapon>("PlayerWeapon.Weapon", {"Left_Hand", "Right_Hand", "Left_Leg", "Right_Leg",
                                                                  "Arrow", "Surriken", "Sword", "Sheild"});
+  // Abstract: scene data names the HUD through it ("mHUD": "HUD"), once the HUD registers with it
+  // as its base.
+  registry.add<HeroHudLink>("HeroHudLink");
   registry.add<PlayerWeapon>("PlayerWeapon");
   registry.add<DestoryWeapon>("DestoryWeapon");
   registry.add<BoneSocket>("BoneSocket");

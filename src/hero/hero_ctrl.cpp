@@ -109,6 +109,9 @@ void HeroCtrl::onStart() {
   }
 
   liftVector = glm::vec3(0.0f, 2.0f, 0.0f);
+  // Without a scene reference the HUD is the one on the object tagged "HUD".
+  if (!mHUD)
+    if (kb::SceneObject* hud = world().findWithTag("HUD")) mHUD = hud->getComponent<HeroHudLink>();
   if (mHUD) mHUD->mapFollow(*hero);
   setSwordBlade(false);
   if (weapons.sword_Hand)
@@ -190,14 +193,17 @@ void HeroCtrl::runStateStep() {
 // --- root motion and the late step ---------------------------------------------------------------
 
 void HeroCtrl::onAnimatorMove() {
-  if (!a || (baseState != BaseState::Base && baseState != BaseState::Combat)) return;
+  if (!a) return;
+  // Taken in every mode, so that the animator never moves the body on its own; only the ground
+  // modes apply it, the others move the body themselves.
   const glm::vec3 delta = a->deltaPosition() * moveSpeed;
   const glm::quat turn = a->deltaRotation();
+  if (baseState != BaseState::Base && baseState != BaseState::Combat) return;
   if (rb)
     rb->setPosition(rb->position() + delta);
   else
-    hero->setPosition(hero->position() + delta);
-  hero->setRotation(hero->rotation() * turn);
+    transform().setPosition(transform().position() + delta);
+  transform().setRotation(transform().rotation() * turn);
 }
 
 void HeroCtrl::lateUpdate() {

@@ -57,7 +57,7 @@ void HeroCtrl::GotHit(int hittingAmount) {
   }
   playSound(12);
   // The local position taken as a world position: the hero is a root object in every scene.
-  spawnAt(bloodParticle, hero->localPosition() + glm::vec3(0.0f, 1.25f, 0.0f));
+  spawnAt(bloodParticle, transform().localPosition() + glm::vec3(0.0f, 1.25f, 0.0f));
   currentHealth -= hittingAmount;
   if (currentHealth <= 0) {
     isDied = true;
@@ -87,7 +87,7 @@ void HeroCtrl::ResetPlayerAllStates() {
   world().setTimeScale(1.0f);
   isDied = false;
   setBool("isRealive", true);
-  hero->setLocalPosition(startingPosition);
+  transform().setLocalPosition(startingPosition);
   if (rb) rb->setKinematic(false);
   startRoutine(offAliveStatus());
 }
@@ -101,14 +101,14 @@ kb::Routine HeroCtrl::offAliveStatus() {
 
 void HeroCtrl::showShieldOnPlayer() {
   GameConstants::isShieldVisible = true;
-  spawnAt(shieldParticle, hero->localPosition());
+  spawnAt(shieldParticle, transform().localPosition());
   startRoutine(showShieldEffectOnPlayer());
 }
 
 kb::Routine HeroCtrl::showShieldEffectOnPlayer() {
   co_await kb::wait(2.0f);
-  shield = spawnAt(shieldIndicator, hero->localPosition() + glm::vec3(0.0f, 1.12f, 0.0f));
-  if (shield) shield->transform().setParent(hero, true);
+  shield = spawnAt(shieldIndicator, transform().localPosition() + glm::vec3(0.0f, 1.12f, 0.0f));
+  if (shield) shield->transform().setParent(&transform(), true);
   co_await kb::wait(GameConstants::Shield_Time);
   GameConstants::isShieldVisible = false;
   // The marker is forgotten once destroyed, so an overlapping shield's end cannot destroy it twice.
@@ -148,7 +148,7 @@ void HeroCtrl::onTriggerEnter(kb::Collider& other) {
     }
   } else if (name.find("Ring") != std::string::npos) {
     if (rb) rb->setKinematic(true);
-    if (Ring* ring = o.getComponent<Ring>()) ring->checkNextState(hero, sharedSoundManager());
+    if (Ring* ring = o.getComponent<Ring>()) ring->checkNextState(&transform(), sharedSoundManager());
   } else if (name == "LockupGate") {
     if (Door* door = o.getComponent<Door>()) door->OpenDoor(sharedSoundManager());
   } else if (name == "HelpUs") {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hero/hero_ctrl.h"
+#include "hero/hero_hud_link.h"
 #include "hero/hero_rig.h"
 #include "hero/hit_receiver.h"
 #include "hero/player_weapon.h"
@@ -175,6 +176,52 @@ TEST_F(HeroHealth, TouchingAGuardsWeaponDuringAnAttackStrikesTheGuardWithIt) {
   ctrl->onCollisionEnter(hit);
   EXPECT_EQ(guard.hits, std::vector<int>{50});
   EXPECT_EQ(ctrl->currentHealth, 100);
+}
+
+struct FakeHud : HeroHudLink {
+  int selected = 0, hidden = 0;
+  bool climbVisible = false;
+  kb::Transform* followed = nullptr;
+  void weaponSelected() override { ++selected; }
+  void HideControls() override { ++hidden; }
+  void showWarnningForUser(const std::string&) override {}
+  void setClimbBtnVisible(bool v) override { climbVisible = v; }
+  void mapFollow(kb::Transform& t) override { followed = &t; }
+};
+
+TEST_F(HeroHealth, TheHeroFindsTheHudByItsTagAndKeepsItsControlsInStep) {
+  kb::SceneObject* hudObj = world.createObject("Canvas");
+  hudObj->setTag("HUD");
+  auto& hud = hudObj->addComponent<FakeHud>();
+  world.activate(*hudObj);
+  kb::SceneObject* other = world.createObject("Other");
+  auto& second = other->addComponent<HeroCtrl>();
+  world.activate(*other);
+  run(0.02f);
+  EXPECT_EQ(second.mHUD, &hud);
+  EXPECT_EQ(hud.followed, &other->transform());
+
+  ctrl->mHUD = &hud;
+  kb::SceneObject* zone = world.createObject("Climb");
+  auto& box = zone->addComponent<kb::BoxCollider>();
+  world.activate(*zone);
+  ctrl->onTriggerEnter(box);
+  EXPECT_TRUE(hud.climbVisible);
+  ctrl->onTriggerExit(box);
+  EXPECT_FALSE(hud.climbVisible);
+  zone->setName("Climb zone");  // the name must be exactly "Climb"
+  ctrl->onTriggerEnter(box);
+  EXPECT_FALSE(hud.climbVisible);
+
+  ctrl->doCombat = true;
+  ctrl->_Base();  // draws the sword
+  EXPECT_EQ(hud.selected, 1);
+  run(0.4f);
+  ctrl->doCombat = true;
+  ctrl->_Combat();  // stows it: the weapon buttons hide until the bow is drawn
+  EXPECT_EQ(hud.hidden, 1);
+  run(0.7f);
+  EXPECT_EQ(hud.selected, 2);
 }
 
 }  // namespace
