@@ -14,6 +14,7 @@
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
 #include "state/game_constants.h"
+#include "state/ring.h"
 
 namespace {
 
@@ -117,6 +118,27 @@ TEST_F(HeroScenario, ThreeThrowsSpendThreeShurikens) {
   }
   EXPECT_EQ(ctrl->maxSurrikenContains, 2);
   EXPECT_EQ(countNamed("Shuriken"), 3);
+}
+
+TEST_F(HeroScenario, WalkingIntoAPickUpAndTheCheckpointAddsTenArrowsAndEndsLevelZero) {
+  auto trigger = [&](const char* name, glm::vec3 at) {
+    kb::SceneObject* o = world.createObject(name);
+    o->transform().setPosition(at);
+    auto& sphere = o->addComponent<kb::SphereCollider>();
+    sphere.setRadius(0.8f);
+    sphere.setTrigger(true);
+    world.activate(*o);
+    return o;
+  };
+  trigger("Arrows", {0, 1, 2.5f});
+  kb::SceneObject* ring = trigger("Ring", {0, 1, 6});
+  ring->addComponent<Ring>();
+  input.setVirtualAxis("Vertical", 1.0f, kb::InputSource::Script);
+  for (int i = 0; i < 400 && GameConstants::currentGameState == GameState::GamePlay; ++i) frames(1);
+  EXPECT_EQ(ctrl->maxArrowContains, 15);
+  EXPECT_EQ(countNamed("Arrows"), 0);  // picked up once
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+  EXPECT_TRUE(ctrl->rb->isKinematic());  // frozen at the checkpoint
 }
 
 }  // namespace
