@@ -6,31 +6,14 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/sandbox_director.h"
+#include "app/engine_setup.h"
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
-#include "audio/sound_manager.h"
-#include "engine/anim/anim.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window_loop.h"
-#include "engine/nav/nav.h"
-#include "engine/nav/nav_system.h"
-#include "engine/render/render.h"
-#include "engine/ui/ui.h"
-#include "engine/ui/ui_system.h"
-#include "engine/data/data.h"
-#include "hero/hero.h"
-#include "npc/npc.h"
-#include "state/level.h"
-#include "ui/hud/hud.h"
-#include "ui/scene_chain.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "state/game_constants.h"
@@ -48,45 +31,19 @@ GameApp::~GameApp() {
   kb::KeyValueStore::setCurrent(nullptr);
   if (trace_) world_.removeSystem(trace_.get());
   script_.reset();
-  input_.reset();
 }
 
-void GameApp::setUpInput(const std::string& dataDir) {
-  input_ = std::make_unique<kb::Input>();
-  const std::string bindings = dataDir + "/input/bindings.json";
-  if (std::filesystem::exists(bindings)) input_->setBindings(kb::InputBindings::load(bindings));
-  input_->install(world_);
-  world_.adopt(std::make_shared<kb::UiSystem>())->install(world_);
-  if (options_.inputScript) {
-    try {
-      script_ = std::make_unique<kb::InputScriptPlayer>(kb::InputScript::load(*options_.inputScript), *input_);
-    } catch (const kb::InputScriptError& e) {
-      throw UsageError(e.what());
-    }
-    script_->install(world_);
+void GameApp::setUpInput() {
+  if (!options_.inputScript) return;
+  try {
+    script_ = std::make_unique<kb::InputScriptPlayer>(kb::InputScript::load(*options_.inputScript), *input_);
+  } catch (const kb::InputScriptError& e) {
+    throw UsageError(e.what());
   }
+  script_->install(world_);
 }
 
-void GameApp::registerAllTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-  kb::registerPhysicsTypes(reg);
-  kb::registerNavTypes(reg);
-  kb::registerAnimTypes(reg);
-  kb::registerAudioTypes(reg);
-  kb::registerRenderTypes(reg);
-  kb::registerUiTypes(reg);
-  registerGameAudioTypes(reg);
-  registerLevelTypes(reg);
-  registerHeroTypes(reg);
-  registerNpcTypes(reg);
-  registerSceneChainTypes(reg);
-  registerHudTypes(reg);
-  reg.add<SandboxDirector>("SandboxDirector");
-  reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
-}
+void GameApp::registerAllTypes() { app::registerAllTypes(); }
 
 std::string GameApp::defaultDataDir() {
   // Beside the program (installed or built), else the source tree it was built from.
@@ -146,17 +103,12 @@ void GameApp::setUp() {
   }
   const std::string dataDir = options_.dataDir ? *options_.dataDir : defaultDataDir();
   if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
-  kb::installData(world_, dataDir);
-  // Module systems live as long as the world and go after its last object.
-  world_.adopt(std::make_shared<kb::PhysicsWorld>(world_));
-  world_.adopt(std::make_shared<kb::NavSystem>(world_));
-  kb::installAnimation(world_);
-  kb::registerUiAssets(world_.assets());
-  kb::AudioOptions audio;
-  if (options_.mode == Options::Mode::Window) audio.output = kb::AudioOptions::Output::Device;
-  audio.masterVolume = kb::Settings::instance().getFloat("masterVolume", 1.0f);
-  world_.adopt(std::shared_ptr<kb::AudioMixer>(kb::installAudio(world_, audio)));
-  setUpInput(dataDir);
+  EngineSetup engine;
+  engine.dataDir = dataDir;
+  engine.soundDevice = options_.mode == Options::Mode::Window;
+  engine.masterVolume = kb::Settings::instance().getFloat("masterVolume", 1.0f);
+  input_ = &installEngine(world_, engine);
+  setUpInput();
   store_ =
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());

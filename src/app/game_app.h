@@ -28,7 +28,7 @@ class GameApp {
 
   kb::World& world() { return world_; }
 
-  // Every component type and enumeration of the engine and the game (idempotent).
+  // Every component type and enumeration of the engine and the game (app::registerAllTypes).
   static void registerAllTypes();
   // The data folder used when --data-dir is not given.
   static std::string defaultDataDir();
@@ -38,14 +38,14 @@ class GameApp {
   std::string firstScene() const;
   int runHeadless();
   void watchGameValues();
-  void setUpInput(const std::string& dataDir);
+  void setUpInput();
 
   Options options_;
   kb::World world_;
   std::unique_ptr<kb::KeyValueStore> store_;
   std::ofstream traceFile_;
   std::unique_ptr<TraceWriter> trace_;
-  std::unique_ptr<kb::Input> input_;
+  kb::Input* input_ = nullptr;  // adopted by the world
   std::unique_ptr<kb::InputScriptPlayer> script_;
 };
 

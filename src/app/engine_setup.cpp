@@ -1,0 +1,74 @@
+#include "app/engine_setup.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_app.h"
+#include "app/sandbox_director.h"
+#include "audio/sound_manager.h"
+#include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/data/data.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav.h"
+#include "engine/nav/nav_system.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_system.h"
+#include "hero/hero.h"
+#include "npc/npc.h"
+#include "state/game_constants.h"
+#include "state/level.h"
+#include "ui/hud/hud.h"
+#include "ui/scene_chain.h"
+
+namespace app {
+
+void registerAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+  kb::registerPhysicsTypes(reg);
+  kb::registerNavTypes(reg);
+  kb::registerAnimTypes(reg);
+  kb::registerAudioTypes(reg);
+  kb::registerRenderTypes(reg);
+  kb::registerUiTypes(reg);
+  registerGameAudioTypes(reg);
+  registerLevelTypes(reg);
+  registerHeroTypes(reg);
+  registerNpcTypes(reg);
+  registerSceneChainTypes(reg);
+  registerHudTypes(reg);
+  reg.add<SandboxDirector>("SandboxDirector");
+  reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
+}
+
+kb::Input& installEngine(kb::World& world, const EngineSetup& setup) {
+  registerAllTypes();
+  const std::string dataDir = setup.dataDir.empty() ? GameApp::defaultDataDir() : setup.dataDir;
+  kb::installData(world, dataDir);
+  // Module systems are adopted: they go after the world's last object.
+  world.adopt(std::make_shared<kb::PhysicsWorld>(world));
+  world.adopt(std::make_shared<kb::NavSystem>(world));
+  kb::installAnimation(world);
+  kb::registerUiAssets(world.assets());
+  kb::AudioOptions audio;
+  audio.output = setup.soundDevice ? kb::AudioOptions::Output::Device : kb::AudioOptions::Output::Null;
+  audio.masterVolume = setup.masterVolume;
+  world.adopt(std::shared_ptr<kb::AudioMixer>(kb::installAudio(world, audio)));
+  auto input = world.adopt(std::make_shared<kb::Input>());
+  const std::string bindings = dataDir + "/input/bindings.json";
+  if (std::filesystem::exists(bindings)) input->setBindings(kb::InputBindings::load(bindings));
+  input->install(world);
+  world.adopt(std::make_shared<kb::UiSystem>())->install(world);
+  return *input;
+}
+
+}  // namespace app
