@@ -70,20 +70,25 @@ int main(int argc, char** argv) {
     double idleMs = medianMs(frames, [&] { idle.frame(1.0f / 60); });
     std::printf("frame with 10000 waiting routines, 1%% resuming: %.3f ms; none resuming: %.4f ms\n", ms, idleMs);
   }
-  {  // The Sandbox scene headless, as the program runs it.
-    app::Options o;
-    o.mode = app::Options::Mode::Headless;
-    o.scene = "Sandbox";
-    o.frames = quick ? 300 : 3000;
-    o.saveDir = "/tmp/keepblade-bench-core";
+  {  // The Sandbox scene headless, as the program runs it; start-up (clip synthesis, scene
+     // loading) is taken out by running twice with different lengths.
     const int quiet = Log::instance().addSink([](const std::string&) {});
-    app::GameApp game(o);
-    auto a = Clock::now();
-    int rc = game.run();
-    double s = std::chrono::duration<double>(Clock::now() - a).count();
-    std::printf("headless Sandbox: %ld frames in %.3f s = %.0f frames per second (exit %d)\n", *o.frames, s,
-                static_cast<double>(*o.frames) / s, rc);
+    auto timedRun = [](long frames) {
+      app::Options o;
+      o.mode = app::Options::Mode::Headless;
+      o.scene = "Sandbox";
+      o.frames = frames;
+      o.saveDir = "/tmp/keepblade-bench-core";
+      app::GameApp game(o);
+      auto a = Clock::now();
+      game.run();
+      return std::chrono::duration<double>(Clock::now() - a).count();
+    };
+    const long shortRun = 300, longRun = quick ? 30300 : 120300;
+    double s0 = timedRun(shortRun), s1 = timedRun(longRun);
     Log::instance().removeSink(quiet);
+    std::printf("headless Sandbox: start-up and %ld frames %.3f s; %.0f frames per second after start-up\n", shortRun,
+                s0, static_cast<double>(longRun - shortRun) / (s1 - s0));
   }
   return 0;
 }
