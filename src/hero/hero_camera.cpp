@@ -72,19 +72,24 @@ void HeroCamera::lateUpdate() {
   camInput.doLShift = in && (in->getKey("LeftShift") || in->getButton("CamHoldPitch"));
   camInput.mX = touchPad().x;
 
+  // The mode placed this frame: the first movement out of an idle orbit turns the hero this frame
+  // and is placed in third person from the next one.
+  CameraState placed;
   if (camInput.doFPS) {
     setFieldOfView(80.0f, false);
-    camState = CameraState::FirstPerson;
+    placed = camState = CameraState::FirstPerson;
   } else if (camInput.doOrbit) {
     setFieldOfView(70.0f, false);
-    camState = CameraState::Orbit;
+    placed = camState = CameraState::Orbit;
   } else if (camInput.do3rdP) {
     setFieldOfView(70.0f, false);
-    camState = CameraState::ThirdPerson;
-  } else if (useIdleOrbit) {
-    IdleOrbit();
+    placed = camState = CameraState::ThirdPerson;
+  } else {
+    const CameraState before = camState;
+    if (useIdleOrbit) IdleOrbit();
+    placed = (before == CameraState::Orbit && camState == CameraState::ThirdPerson) ? before : camState;
   }
-  switch (camState) {
+  switch (placed) {
     case CameraState::FirstPerson:
       FirstPerson();
       break;

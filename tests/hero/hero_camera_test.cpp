@@ -88,10 +88,19 @@ TEST_F(HeroCameraScene, StandingStillOrbitsAndMovingTurnsBackToThirdPerson) {
   run(0.02f);
   EXPECT_EQ(camera->camState, CS::Orbit);
   EXPECT_FALSE(ctrl->canRotate);
+  // The view has turned while orbiting; the first movement blends the hero towards its yaw.
+  camera->xAngl = 90.0f;
+  run(0.02f);
+  EXPECT_NEAR(heroObj->transform().eulerAngles().y, 0.0f, 0.01f);  // orbiting: the hero keeps his facing
   input.setVirtualAxis("Vertical", 1.0f);
-  run(0.04f);
+  run(0.02f);
   EXPECT_EQ(camera->camState, CS::ThirdPerson);
   EXPECT_TRUE(ctrl->canRotate);
+  const float blended = heroObj->transform().eulerAngles().y;
+  EXPECT_GT(blended, 5.0f);  // part of the way (factor 0.02 × 35 = 0.7)...
+  EXPECT_LT(blended, 89.0f);
+  run(0.02f);
+  EXPECT_NEAR(heroObj->transform().eulerAngles().y, 90.0f, 0.01f);  // ...then placed in third person
 }
 
 TEST_F(HeroCameraScene, PitchStaysWithinTheLimitsOfEachMode) {
