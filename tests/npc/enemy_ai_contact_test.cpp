@@ -137,4 +137,29 @@ TEST_F(EnemyAIContactTest, AnArrowThatTouchesAGuardIsTakenInAndKillsIt) {
   EXPECT_TRUE(g->isDied);
 }
 
+TEST_F(EnemyAIContactTest, AShieldedGuardTakesInMissilesButIsNeitherHurtNorCounted) {
+  hero({0, 0.02f, -8.0f});
+  EnemyAI* g = guard({0, 0, 0});
+  g->isArrowAndSurrikenAccepted = true;
+  run(0.1f);
+  for (auto kind : {PlayerWeapon::Weapon::Arrow, PlayerWeapon::Weapon::Surriken}) {
+    kb::SceneObject* missile = w.createObject("Missile");
+    missile->setTag("Weapon");
+    missile->transform().setPosition({0, 1.2f, -3.0f});
+    auto& body = missile->addComponent<kb::RigidBody>();
+    body.setUseGravity(false);
+    missile->addComponent<kb::SphereCollider>().setRadius(0.1f);
+    missile->addComponent<PlayerWeapon>().currentWeapon = kind;
+    w.activate(*missile);
+    body.setVelocity({0, 0, 20});
+    run(0.5f);
+    EXPECT_TRUE(missile->isDestroyed() || w.find("Missile") == nullptr) << "the guard takes it in all the same";
+  }
+  EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
+  EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 0);
+  EXPECT_EQ(g->currentHealth, 100);
+  EXPECT_FALSE(g->isDied);
+  EXPECT_TRUE(g->isAlwaysTracking);
+}
+
 }  // namespace
