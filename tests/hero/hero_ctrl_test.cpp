@@ -330,4 +330,30 @@ TEST_F(HeroSteps, OutsideGamePlayTheStepOnlyMutesAndKeepsTheRequests) {
   EXPECT_FALSE(ctrl->doAtk1);
 }
 
+TEST_F(HeroSteps, RagdollStepKeepsTheHeroWithTheRootBoneAndPicksTheGetUpByItsAngle) {
+  ctrl->baseState = BS::PhysX;
+  kb::Transform* root = ctrl->rootBone;
+  root->setPosition({1.0f, 0.3f, 2.0f});
+  root->setRotation(kb::eulerToQuat({0, 0, 0}));  // lying face level: forward horizontal
+  ctrl->_PhysX();
+  EXPECT_NEAR(glm::distance(heroObj->transform().position(), glm::vec3(1.0f, 0.3f, 2.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(root->position(), glm::vec3(1.0f, 0.3f, 2.0f)), 0.0f, 1e-4f);
+  EXPECT_EQ(anim->getInteger("RandomM"), 0);       // 45 degrees: the second get-up
+  root->setRotation(kb::eulerToQuat({90, 0, 0}));  // forward pointing down
+  ctrl->_PhysX();
+  EXPECT_EQ(anim->getInteger("RandomM"), 1);
+
+  // Still sliding: no get-up unless "Climb" is pressed.
+  kb::SceneObject* pelvis = world.createObject("Pelvis", heroObj);
+  auto& body = pelvis->addComponent<kb::RigidBody>();
+  body.setUseGravity(false);
+  world.activate(*pelvis);
+  body.setVelocity({2, 0, 0});
+  ctrl->rootBone = &pelvis->transform();
+  anim->setInteger("RandomM", 7);
+  ctrl->doClimb = false;
+  ctrl->_PhysX();
+  EXPECT_EQ(anim->getInteger("RandomM"), 7);
+}
+
 }  // namespace
