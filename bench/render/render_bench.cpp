@@ -128,7 +128,7 @@ struct SceneRuntime {
   }
 };
 
-int benchBoxes(kb::Renderer& renderer, int frames) {
+int benchBoxes(kb::Renderer& renderer, int frames, int width, int height) {
   kb::World w;
   for (int i = 0; i < 3000; ++i) {
     kb::SceneObject* o = w.spawn("Box");
@@ -156,7 +156,7 @@ int benchBoxes(kb::Renderer& renderer, int frames) {
         figures[i].parts[p]->transform().setLocalEulerAngles({30.0f * std::sin(t * 6.0f + static_cast<float>(p + i)), 0, 0});
     w.frame(1.0f / 60);
     auto a = Clock::now();
-    renderer.render(w, 1280, 720, false);
+    renderer.render(w, width, height, false);
     auto b = Clock::now();
     renderer.finish();
     auto c = Clock::now();
@@ -168,8 +168,8 @@ int benchBoxes(kb::Renderer& renderer, int frames) {
     }
   }
   Stats s = stats(submit), g = stats(whole), pr = stats(prep), is = stats(issue);
-  std::printf("boxes: 3000 static boxes + 60 characters (%d instances), %d draw calls, %d static triangles\n",
-              renderer.stats().instances, renderer.stats().drawCalls, renderer.stats().staticTriangles);
+  std::printf("boxes at %dx%d: 3000 static boxes + 60 characters (%d instances), %d draw calls, %d static triangles\n",
+              width, height, renderer.stats().instances, renderer.stats().drawCalls, renderer.stats().staticTriangles);
   std::printf("boxes: CPU prepare (collect, batch, pack) per frame: mean %.3f ms, median %.3f ms, p95 %.3f ms\n", pr.mean,
               pr.median, pr.p95);
   std::printf("boxes: CPU submit (GL calls up to the resolve) per frame: mean %.3f ms, median %.3f ms, p95 %.3f ms\n",
@@ -261,7 +261,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     return 1;
   }
-  int rc = benchBoxes(renderer, frames);
+  // At 1280x720, and at 64x36 where filling pixels costs next to nothing, so that what remains of
+  // the submit time is the driver's per-call and per-vertex work.
+  int rc = benchBoxes(renderer, frames, 1280, 720);
+  rc |= benchBoxes(renderer, frames, 64, 36);
   rc |= benchShowroom(renderer, dataDir, std::max(frames / 2, 30));
   return rc;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The real-time loop in a window. Each pass: SDL events -> Input feeding calls and WindowState ->
-// World::frame(real delta) -> render -> swap. F11 toggles full screen; closing the window or
-// WindowState::requestQuit() ends the loop after the frame. Vsync when the driver allows it, and
-// a frame cap that holds with or without it.
+// World::frame(real delta) -> render -> swap. F11 toggles full screen; closing the window,
+// World::quit() or WindowState::requestQuit() ends the loop after the frame. Vsync when the
+// driver allows it, and a frame cap that holds with or without it.
 #include <string>
 
 namespace kb {

@@ -16,8 +16,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
       .field("viewport", &Camera::viewport)
       .field("clearFlags", &Camera::clearFlags)
       .field("clearColor", &Camera::clearColor)
-      .field("depth", &Camera::depth)
-      .field("cullingMask", &Camera::cullingMask);
+      .field("depth", &Camera::depth);
 }
 
 Camera* Camera::main() {

@@ -27,7 +27,6 @@ public:
   Clear clearFlags = Clear::Sky;
   glm::vec4 clearColor{0.2f, 0.25f, 0.3f, 1.0f};
   float depth = 0.0f;
-  int cullingMask = -1;  // bit per layer that this camera draws
 
   static void describe(TypeBuilder<Camera>& t);
 

@@ -26,10 +26,10 @@ public:
   // round caps when scaled by (d, d * aspect, d).
   static MeshData build(MeshKind kind, float aspect = 2.0f);
   static MeshData box();
-  static MeshData sphere(int slices = 20, int stacks = 12);
-  static MeshData cylinder(int slices = 20);
+  static MeshData sphere(int slices = 16, int stacks = 10);
+  static MeshData cylinder(int slices = 24);
   static MeshData cone(int slices = 20);
-  static MeshData capsule(float aspect, int slices = 16, int capStacks = 5);
+  static MeshData capsule(float aspect, int slices = 12, int capStacks = 4);
   static MeshData plane();
   // An n×n cell grid on y = 0 spanning [-0.5, 0.5] in x and z.
   static MeshData grid(int n);

@@ -111,9 +111,11 @@ out float vSurface;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 w = model * vec4(aPos, 1.0);
-  mat3 nm = transpose(inverse(mat3(model)));
+  // Models are rotation times scale (no shear): the inverse transpose is the model matrix with
+  // each axis divided by its squared length, which spares an inverse per vertex.
+  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
   vWorld = w.xyz;
-  vNormal = normalize(nm * aNormal);
+  vNormal = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-12))));
   vColor = aColor;
   vSurface = aParams.x;
   gl_Position = uViewProj * w;

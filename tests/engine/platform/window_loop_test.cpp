@@ -56,6 +56,25 @@ TEST_F(WindowLoopTest, GameCodeCanEndTheLoopAndSeesTheWindowState) {
   EXPECT_EQ(input.screenSize(), glm::vec2(320, 180)) << "Input learns the drawable size";
 }
 
+// The game's own quit request (World::quit) ends a window run as it ends a headless one.
+class WorldQuit : public Behaviour {
+public:
+  int seen = 0;
+  void update() override {
+    if (++seen == 3) world().quit();
+  }
+};
+
+TEST_F(WindowLoopTest, WorldQuitEndsTheLoop) {
+  WorldQuit& q = world.spawn("Quitter")->addComponent<WorldQuit>();
+  WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.maxSeconds = 20;
+  EXPECT_EQ(runWindowed(world, o), 0);
+  EXPECT_EQ(q.seen, 3);
+}
+
 TEST_F(WindowLoopTest, RunsInRealTimeUnderTheFrameCap) {
   WindowOptions o;
   o.width = 64;
