@@ -54,10 +54,10 @@ struct Copier {
       if (c->isDestroyed()) continue;
       const TypeInfo* info = reg.typeOf(*c);
       if (!info || !info->create) continue;  // unregistered components are not copied
-      auto copy = info->create();
+      Component& ref = dst->attach(info->create());
+      // After attaching: the flag needs its object (a pending one runs no hooks for it).
       if (auto* sb = dynamic_cast<const Behaviour*>(c.get()))
-        if (auto* db = dynamic_cast<Behaviour*>(copy.get())) db->setEnabled(sb->enabled());
-      Component& ref = dst->attach(std::move(copy));
+        if (auto* db = dynamic_cast<Behaviour*>(&ref)) db->setEnabled(sb->enabled());
       components[c.get()] = &ref;
       pairs.emplace_back(c.get(), &ref);
     }

@@ -356,6 +356,8 @@ void World::frame(float realDelta) {
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;
+  // Waits begun from here on count from this frame's time.
+  routines_.setClocks(time_, unscaledTime_);
   // 3. starts
   runStarts();
   // 4. physics steps

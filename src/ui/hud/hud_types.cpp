@@ -42,7 +42,7 @@ void registerHudTypes(kb::TypeRegistry& registry) {
                                                   {"BuyArrowSurriken", 5},
                                                   {"Challenge", 8},
                                               });
-  registry.add<HUD>("HUD");
+  registry.add<HUD, HeroHudLink>("HUD");  // a HUD fits the hero's mHUD reference
   // Operations the scene's buttons name in their onClick.
   kb::Actions& a = kb::Actions::instance();
   for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (HUD::*)()>>{

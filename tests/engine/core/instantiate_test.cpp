@@ -80,6 +80,16 @@ TEST_F(Instantiate, CopyRunsCreateAndEnableAtOnceAndStartLater) {
   EXPECT_EQ(world.objects().size(), 2u);
 }
 
+TEST_F(Instantiate, DisabledBehaviourInATemplateStaysDisabledInTheCopy) {
+  World world;
+  Template tmpl;
+  SceneObject* root = tmpl.createObject("root");
+  root->addComponent<Gun>().setEnabled(false);
+  SceneObject* copy = world.instantiate(tmpl, {}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(copy->getComponent<Gun>(), nullptr);
+  EXPECT_FALSE(copy->getComponent<Gun>()->enabled());
+}
+
 TEST_F(Instantiate, InactiveTemplateChildStaysInactive) {
   World world;
   Template tmpl;

@@ -69,6 +69,25 @@ TEST_F(Routines, OneSecondWaitLastsTwoSecondsAtHalfTimeScale) {
   EXPECT_NEAR(w.endedAtGame, 1.0, 1e-6);
 }
 
+TEST_F(Routines, WaitBegunInUpdateCountsFromThisFrame) {
+  struct Starter : Behaviour {
+    double began = -1, ended = -1;
+    Routine waitHalf() {
+      began = world().time();
+      co_await wait(0.5f);
+      ended = world().time();
+    }
+    void update() override {
+      if (world().frameCount() == 10) startRoutine(waitHalf());
+    }
+  };
+  auto& s = obj->addComponent<Starter>();
+  run(1.0f);
+  ASSERT_GE(s.ended, 0.0);
+  EXPECT_GE(s.ended - s.began, 0.5 - 1e-6) << "never a frame early";
+  EXPECT_LT(s.ended - s.began, 0.5 + 1.0 / 60);
+}
+
 TEST_F(Routines, RealtimeWaitIgnoresTimeScale) {
   world.setTimeScale(0.1f);
   w.startRoutine(w.waitReal(0.5f));
