@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
+#include "app/engine_setup.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -90,17 +90,13 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
   const int guards = argc > 2 ? std::max(0, std::atoi(argv[2])) : 40;
 
-  app::GameApp::registerAllTypes();  // every type the game registers
-  kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-  reg.add<BenchHeroState>("BenchHeroState");
+  app::registerAllTypes();
+  kb::TypeRegistry::instance().add<BenchHeroState>("BenchHeroState");
 
   kb::World w;
-  kb::installData(w, KB_SOURCE_DIR "/data");
-  auto physics = std::make_unique<kb::PhysicsWorld>(w);
-  auto nav = std::make_unique<kb::NavSystem>(w);
-  kb::installAnimation(w);
-  kb::registerUiAssets(w.assets());
-  auto mixer = kb::installAudio(w, kb::AudioOptions{});
+  app::EngineSetup setup;
+  setup.dataDir = KB_SOURCE_DIR "/data";
+  app::installEngine(w, setup);
   Span physicsSpan, navSpan, animSpan;
   using P = Marker::Phase;
   Marker m1(-1000, P::PhysicsBegin, physicsSpan, navSpan, animSpan),

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "app/engine_setup.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -39,18 +39,16 @@ struct ArenaHeroState : kb::Behaviour {
 class ArenaLevelTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    app::GameApp::registerAllTypes();  // every type the game registers
+    app::registerAllTypes();
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();
     if (!reg.find("ArenaHeroState")) reg.add<ArenaHeroState>("ArenaHeroState");
   }
   void SetUp() override {
     GameConstants::resetToInitialValues();
-    kb::installData(w, KB_SOURCE_DIR "/data");
-    physics = std::make_unique<kb::PhysicsWorld>(w);
-    nav = std::make_unique<kb::NavSystem>(w);
-    kb::installAnimation(w);
-    kb::registerUiAssets(w.assets());
-    mixer = kb::installAudio(w, kb::AudioOptions{});
+    app::EngineSetup setup;
+    setup.dataDir = KB_SOURCE_DIR "/data";
+    app::installEngine(w, setup);
+    nav = w.service<kb::NavSystem>();
   }
   void TearDown() override {
     w.unloadScene();
@@ -85,9 +83,7 @@ class ArenaLevelTest : public ::testing::Test {
 
   kb::World w;
   kb::SceneObject* heroObj = nullptr;
-  std::unique_ptr<kb::PhysicsWorld> physics;
-  std::unique_ptr<kb::NavSystem> nav;
-  std::unique_ptr<kb::AudioMixer> mixer;
+  kb::NavSystem* nav = nullptr;
 };
 
 TEST_F(ArenaLevelTest, EveryLevelBuildsTheArenaAtItsStartPoint) {
