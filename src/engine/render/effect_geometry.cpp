@@ -81,19 +81,23 @@ void EffectGeometry::addTrail(const TrailRenderer& trail, double now) {
     return std::pair<float, glm::vec4>(trail.startWidth + (trail.endWidth - trail.startWidth) * age,
                                        glm::mix(trail.startColor, trail.endColor, age));
   };
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    const glm::vec3 a = pts[i - 1].position, b = pts[i].position;
-    glm::vec3 seg = b - a;
-    if (glm::dot(seg, seg) < 1e-10f) continue;
-    glm::vec3 mid = (a + b) * 0.5f;
-    glm::vec3 side = glm::cross(seg, eye_ - mid);
+  // One side vector per point (from its neighbours), so that neighbouring quads share their edge
+  // and the ribbon has neither gaps nor doubled seams.
+  const std::size_t n = pts.size();
+  sides_.assign(n, glm::vec3(0.0f));
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec3 t = pts[std::min(i + 1, n - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+    glm::vec3 side = glm::cross(t, eye_ - pts[i].position);
     float len = glm::length(side);
-    if (len < 1e-6f) continue;
-    side /= len;
+    sides_[i] = len > 1e-8f ? side / len : (i > 0 ? sides_[i - 1] : glm::vec3(0.0f));
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    if (glm::dot(sides_[i], sides_[i]) == 0.0f || glm::dot(sides_[i - 1], sides_[i - 1]) == 0.0f) continue;
+    const glm::vec3 a = pts[i - 1].position, b = pts[i].position;
     auto [wa, ca] = widthAt(pts[i - 1].time);
     auto [wb, cb] = widthAt(pts[i].time);
-    quad(blended_, a - side * (wa * 0.5f), a + side * (wa * 0.5f), b + side * (wb * 0.5f), b - side * (wb * 0.5f), ca,
-         cb, 0.0f);
+    glm::vec3 sa = sides_[i - 1] * (wa * 0.5f), sb = sides_[i] * (wb * 0.5f);
+    quad(blended_, a - sa, a + sa, b + sb, b - sb, ca, cb, 0.0f);
   }
 }
 

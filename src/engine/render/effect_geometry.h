@@ -40,6 +40,7 @@ private:
 
   glm::vec3 eye_{0.0f}, right_{1, 0, 0}, up_{0, 1, 0};
   std::vector<EffectVertex> blended_, additive_;
+  std::vector<glm::vec3> sides_;  // scratch for ribbons
 };
 
 }  // namespace kb
