@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/bone.h"
 #include "engine/core/world.h"
 #include "engine/render/render.h"
 #include "gl_test_context.h"
@@ -203,6 +204,48 @@ TEST_F(RendererTest, SkyWaterEffectsAndBarsRender) {
   EXPECT_GT(f.r, f.g + 50) << "the filled half is red";
   EXPECT_LT(e.r, 60) << "the empty half shows the dark back";
   EXPECT_GT(renderer.stats().drawCalls, 3);
+}
+
+TEST_F(RendererTest, BonesAreDrawnAsTheirShapesInTheirColours) {
+  Camera& cam = addCamera({0, 1, -5}, {0, 1, 0});
+  SceneObject* hips = world.spawn("hips");
+  hips->transform().setPosition({-1.2f, 1, 0});
+  Bone& body = hips->addComponent<Bone>();
+  body.shape = BoneShape::Capsule;
+  body.size = {0.3f, 1.2f, 0};  // radius, full length
+  body.colour = {0.1f, 0.8f, 0.1f, 1};
+  SceneObject* head = world.spawn("head", hips);
+  head->transform().setLocalPosition({2.4f, 0, 0});
+  Bone& h = head->addComponent<Bone>();
+  h.shape = BoneShape::Sphere;
+  h.size = {0.35f, 0, 0};
+  h.offset = {0, 0.2f, 0};  // in bone space: the sphere sits above the bone's origin
+  h.colour = {0.9f, 0.1f, 0.1f, 1};
+  SceneObject* none = world.spawn("root", hips);
+  none->addComponent<Bone>().colour = {0, 0, 1, 1};  // shape None: nothing drawn
+  draw();
+  glm::ivec2 b = project(cam, {-1.2f, 1, 0}), s = project(cam, {1.2f, 1.2f, 0});
+  EXPECT_GT(at(b.x, b.y).g, at(b.x, b.y).r + 30);
+  EXPECT_GT(at(s.x, s.y).r, at(s.x, s.y).g + 30);
+  glm::ivec2 above = project(cam, {1.2f, 1.62f, 0});  // beyond the offset sphere's top
+  EXPECT_LT(at(above.x, above.y).lum(), 10);
+  EXPECT_EQ(renderer.stats().instances, 2);
+}
+
+TEST_F(RendererTest, TranslucentMeshesBlendOverWhatIsBehind) {
+  Camera& cam = addCamera({0, 0, -5}, {0, 0, 0});
+  addMesh(MeshKind::Box, {0, 0, 2}, {4, 4, 0.2f}, {1, 1, 1, 1});  // a white wall behind
+  MeshRenderer& glass = addMesh(MeshKind::Box, {0, 0, 0}, glm::vec3(1.5f), {0, 1, 0, 0.3f});
+  glass.castShadows = false;
+  glm::ivec2 c = project(cam, {0, 0, 0});
+  draw();
+  Rgb mixed = at(c.x, c.y);
+  glass.setEnabled(false);
+  draw();
+  Rgb wall = at(c.x, c.y);
+  EXPECT_GT(mixed.g, mixed.r + 10) << "tinted green";
+  EXPECT_GT(mixed.r, 20) << "the wall still shows through";
+  EXPECT_LT(mixed.r, wall.r);
 }
 
 }  // namespace
