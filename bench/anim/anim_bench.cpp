@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   kb::World w;
   w.assets().setDataDir(KB_SOURCE_DIR "/data");
   kb::installAnimation(w);
-  const char* json = R"({"parameters":[{"name":"AxisX","type":"float"},{"name":"AxisY","type":"float"},{"name":"Walking","type":"bool"}],
+  const char* json =
+      R"({"parameters":[{"name":"AxisX","type":"float"},{"name":"AxisY","type":"float"},{"name":"Walking","type":"bool"}],
     "layers":[
       {"name":"Base","states":[
         {"name":"Run","tree":{"type":"2d","parameters":["AxisX","AxisY"],"children":[
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
   std::sort(times.begin(), times.end());
   double sum = 0;
   for (double t : times) sum += t;
-  std::printf("anim_bench: 60 characters x %zu bones, 2 layers, %d frames: median %.3f ms, mean %.3f ms, p95 %.3f ms per frame\n",
-              rig->bones.size(), frames, times[times.size() / 2], sum / static_cast<double>(times.size()),
-              times[times.size() * 95 / 100]);
+  std::printf(
+      "anim_bench: 60 characters x %zu bones, 2 layers, %d frames: median %.3f ms, mean %.3f ms, p95 %.3f ms per "
+      "frame\n",
+      rig->bones.size(), frames, times[times.size() / 2], sum / static_cast<double>(times.size()),
+      times[times.size() * 95 / 100]);
   return 0;
 }

@@ -76,7 +76,7 @@ ClipSpec gaitClip(const std::string& path, const std::string& name, const Gait& 
     Pose p;
     for (int side = 0; side < 2; ++side) {
       const float ph = phase + (side ? 0.5f : 0.0f);
-      const float s = std::cos(kTau * ph);                     // 1: leg ahead, -1: leg behind
+      const float s = std::cos(kTau * ph);                      // 1: leg ahead, -1: leg behind
       const float lift = std::max(0.0f, -std::sin(kTau * ph));  // swing phase
       const int o = side ? 4 : 0;
       const float thighX = -g.thigh * fwd * s - g.crouch * 0.8f;
@@ -84,7 +84,11 @@ ClipSpec gaitClip(const std::string& path, const std::string& name, const Gait& 
       const float knee = g.kneeStance + g.crouch * 1.4f + g.kneeSwing * lift;
       p.set(UpperLegL + o, thighX, 0, thighZ);
       p.set(LowerLegL + o, knee);
-      p.set(FootL + o, std::clamp(-(thighX + knee) * 0.85f + 12.0f * std::max(0.0f, -s) * std::max(0.0f, fwd) * std::max(0.0f, 1.0f - g.crouch / 30.0f), -40.0f, 60.0f), 0, -thighZ * 0.5f);
+      p.set(FootL + o,
+            std::clamp(-(thighX + knee) * 0.85f +
+                           12.0f * std::max(0.0f, -s) * std::max(0.0f, fwd) * std::max(0.0f, 1.0f - g.crouch / 30.0f),
+                       -40.0f, 60.0f),
+            0, -thighZ * 0.5f);
       p.set(ToesL + o, -10.0f * std::max(0.0f, -s) * lift);
       // The arm on this side swings against its leg.
       const float armZ = side ? g.armOut : -g.armOut;
@@ -106,8 +110,10 @@ ClipSpec gaitClip(const std::string& path, const std::string& name, const Gait& 
     };
   if (g.speed != 0.0f) c.rootPos = [g, fwd, lat](float t) { return glm::vec3(lat, 0, fwd) * (g.speed * t); };
   // A foot is planted when its leg is ahead in the travel's direction (behind when backing up).
-  if (fwd < -0.5f) c.contacts = {{"foot_R", 0.0f}, {"foot_L", g.period * 0.5f}};
-  else c.contacts = {{"foot_L", 0.0f}, {"foot_R", g.period * 0.5f}};
+  if (fwd < -0.5f)
+    c.contacts = {{"foot_R", 0.0f}, {"foot_L", g.period * 0.5f}};
+  else
+    c.contacts = {{"foot_L", 0.0f}, {"foot_R", g.period * 0.5f}};
   return c;
 }
 
@@ -130,7 +136,8 @@ float ClipBuilder::lowest(const Pose& p, const std::vector<int>& bones) const {
     switch (s.kind) {
       case kb::BoneShape::Box:
         for (int c = 0; c < 8; ++c) {
-          const glm::vec3 corner((c & 1 ? 0.5f : -0.5f) * s.size.x, (c & 2 ? 0.5f : -0.5f) * s.size.y, (c & 4 ? 0.5f : -0.5f) * s.size.z);
+          const glm::vec3 corner((c & 1 ? 0.5f : -0.5f) * s.size.x, (c & 2 ? 0.5f : -0.5f) * s.size.y,
+                                 (c & 4 ? 0.5f : -0.5f) * s.size.z);
           low = std::min(low, (centre + q * corner).y);
         }
         break;
@@ -139,8 +146,12 @@ float ClipBuilder::lowest(const Pose& p, const std::vector<int>& bones) const {
         low = std::min(low, std::min((centre + axis).y, (centre - axis).y) - s.size.x);
         break;
       }
-      case kb::BoneShape::Sphere: low = std::min(low, centre.y - s.size.x); break;
-      case kb::BoneShape::None: low = std::min(low, mp[static_cast<std::size_t>(b)].y); break;
+      case kb::BoneShape::Sphere:
+        low = std::min(low, centre.y - s.size.x);
+        break;
+      case kb::BoneShape::None:
+        low = std::min(low, mp[static_cast<std::size_t>(b)].y);
+        break;
     }
   }
   return low;
@@ -150,7 +161,8 @@ std::string ClipBuilder::build(const ClipSpec& spec) const {
   const int frames = std::max(2, static_cast<int>(std::lround(spec.length * spec.fps)) + 1);
   const float dt = spec.length / static_cast<float>(frames - 1);
   std::string out = "{\"name\":" + quoted(spec.name) + ",\"loop\":" + (spec.loop ? "true" : "false") +
-                    ",\"fps\":" + num(static_cast<double>(frames - 1) / spec.length, 4) + ",\"frames\":" + std::to_string(frames) + ",\n\"tracks\":[";
+                    ",\"fps\":" + num(static_cast<double>(frames - 1) / spec.length, 4) +
+                    ",\"frames\":" + std::to_string(frames) + ",\n\"tracks\":[";
   if (spec.objectTrack) {
     std::vector<std::vector<std::string>> rot, pos;
     for (int f = 0; f < frames; ++f) {
@@ -178,7 +190,8 @@ std::string ClipBuilder::build(const ClipSpec& spec) const {
       hips.push_back({num(hp.x, 4), num(hp.y, 4), num(hp.z, 4)});
     }
     for (int b = 0; b < BoneCount; ++b) {
-      out += std::string(b ? "," : "") + "\n{\"bone\":\"" + boneName(b) + "\",\"rot\":" + flat(rot[static_cast<std::size_t>(b)]);
+      out += std::string(b ? "," : "") + "\n{\"bone\":\"" + boneName(b) +
+             "\",\"rot\":" + flat(rot[static_cast<std::size_t>(b)]);
       if (b == Hips) out += ",\"pos\":" + flat(hips);
       out += "}";
     }
@@ -209,7 +222,8 @@ std::string ClipBuilder::build(const ClipSpec& spec) const {
   if (!spec.contacts.empty()) {
     out += ",\n\"contacts\":[";
     for (std::size_t i = 0; i < spec.contacts.size(); ++i)
-      out += std::string(i ? "," : "") + "{\"bone\":\"" + spec.contacts[i].first + "\",\"time\":" + num(spec.contacts[i].second, 4) + "}";
+      out += std::string(i ? "," : "") + "{\"bone\":\"" + spec.contacts[i].first +
+             "\",\"time\":" + num(spec.contacts[i].second, 4) + "}";
     out += "]";
   }
   return out + "}\n";

@@ -38,10 +38,10 @@ struct Gait {
   float heading = 0.0f;  // degrees: 0 forward, 180 back, -90 left, 90 right
   float thigh = 25.0f;   // swing amplitude, degrees
   float kneeSwing = 45.0f, kneeStance = 8.0f;
-  float crouch = 0.0f;   // constant extra knee bend (sneaking)
+  float crouch = 0.0f;  // constant extra knee bend (sneaking)
   float armSwing = 20.0f, elbow = 15.0f, armOut = 8.0f;
   float lean = 4.0f, twist = 6.0f, roll = 0.0f;
-  float flight = 0.0f;   // extra lift of the hips between contacts (running)
+  float flight = 0.0f;  // extra lift of the hips between contacts (running)
   // Applied on top of the generated pose (arms holding something, a wall-run tilt).
   std::function<void(Pose&, float phase)> overlay;
 };
@@ -70,13 +70,13 @@ std::function<Pose(float)> keyed(std::vector<Key> keys);
 ClipSpec gaitClip(const std::string& path, const std::string& name, const Gait& g);
 
 class ClipBuilder {
-public:
+ public:
   explicit ClipBuilder(const kb::Rig& rig) : rig_(rig) {}
   std::string build(const ClipSpec& spec) const;
   // Model-space height of the lowest point of the given bones' shapes.
   float lowest(const Pose& p, const std::vector<int>& bones) const;
 
-private:
+ private:
   const kb::Rig& rig_;
 };
 

@@ -28,13 +28,18 @@ struct Image {
   int w, h;
   std::vector<unsigned char> rgb;
   std::vector<float> depth;
-  Image(int w_, int h_) : w(w_), h(h_), rgb(static_cast<std::size_t>(w_ * h_ * 3), 250), depth(static_cast<std::size_t>(w_ * h_), -1e9f) {}
+  Image(int w_, int h_)
+      : w(w_),
+        h(h_),
+        rgb(static_cast<std::size_t>(w_ * h_ * 3), 250),
+        depth(static_cast<std::size_t>(w_ * h_), -1e9f) {}
   void put(int x, int y, float d, const glm::vec3& c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     const std::size_t i = static_cast<std::size_t>(y * w + x);
     if (d < depth[i]) return;
     depth[i] = d;
-    for (int k = 0; k < 3; ++k) rgb[i * 3 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
+    for (int k = 0; k < 3; ++k)
+      rgb[i * 3 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
   }
 };
 
@@ -49,7 +54,9 @@ struct View {
   }
 };
 
-glm::vec3 shade(const glm::vec4& c, float depth) { return glm::vec3(c) * (0.72f + 0.28f * std::clamp(depth + 0.5f, 0.0f, 1.0f)); }
+glm::vec3 shade(const glm::vec4& c, float depth) {
+  return glm::vec3(c) * (0.72f + 0.28f * std::clamp(depth + 0.5f, 0.0f, 1.0f));
+}
 
 void drawShape(Image& img, const View& v, const kb::Bone& b, const glm::vec3& pos, const glm::quat& rot) {
   const glm::quat q = rot * b.shapeRotation;
@@ -57,7 +64,8 @@ void drawShape(Image& img, const View& v, const kb::Bone& b, const glm::vec3& po
   if (b.shape == kb::BoneShape::Sphere || b.shape == kb::BoneShape::Capsule) {
     const float r = b.size.x;
     const float half = b.shape == kb::BoneShape::Capsule ? std::max(0.0f, b.size.y * 0.5f - r) : 0.0f;
-    const glm::vec3 a = v.project(centre + q * glm::vec3(0, half, 0)), e = v.project(centre - q * glm::vec3(0, half, 0));
+    const glm::vec3 a = v.project(centre + q * glm::vec3(0, half, 0)),
+                    e = v.project(centre - q * glm::vec3(0, half, 0));
     const float rp = r * kScale;
     const int x0 = static_cast<int>(std::min(a.x, e.x) - rp - 1), x1 = static_cast<int>(std::max(a.x, e.x) + rp + 1);
     const int y0 = static_cast<int>(std::min(a.y, e.y) - rp - 1), y1 = static_cast<int>(std::max(a.y, e.y) + rp + 1);
@@ -80,13 +88,17 @@ void drawShape(Image& img, const View& v, const kb::Bone& b, const glm::vec3& po
   // A box: fill the projected hull of its corners, at the depth of its centre.
   std::vector<glm::vec2> pts;
   for (int k = 0; k < 8; ++k) {
-    const glm::vec3 c((k & 1 ? 0.5f : -0.5f) * b.size.x, (k & 2 ? 0.5f : -0.5f) * b.size.y, (k & 4 ? 0.5f : -0.5f) * b.size.z);
+    const glm::vec3 c((k & 1 ? 0.5f : -0.5f) * b.size.x, (k & 2 ? 0.5f : -0.5f) * b.size.y,
+                      (k & 4 ? 0.5f : -0.5f) * b.size.z);
     const glm::vec3 p = v.project(centre + q * c);
     pts.push_back({p.x, p.y});
   }
-  std::sort(pts.begin(), pts.end(), [](const glm::vec2& l, const glm::vec2& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); });
+  std::sort(pts.begin(), pts.end(),
+            [](const glm::vec2& l, const glm::vec2& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); });
   std::vector<glm::vec2> hull;
-  auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
   for (int pass = 0; pass < 2; ++pass) {
     const std::size_t start = hull.size();
     for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -98,7 +110,8 @@ void drawShape(Image& img, const View& v, const kb::Bone& b, const glm::vec3& po
   }
   const float depth = v.project(centre).z + 0.5f * std::min({b.size.x, b.size.y, b.size.z});
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-  for (const glm::vec2& p : hull) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  for (const glm::vec2& p : hull)
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY) + 1; ++y)
     for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX) + 1; ++x) {
       bool inside = hull.size() >= 3;
@@ -115,7 +128,8 @@ void text(Image& img, int x, int y, const std::string& s) {
   for (int q = 0; q < quads; ++q) {
     const float* p = v + q * 16;  // four vertices of x, y, z, colour
     for (int yy = static_cast<int>(p[1]); yy < static_cast<int>(p[9]); ++yy)
-      for (int xx = static_cast<int>(p[0]); xx < static_cast<int>(p[4]); ++xx) img.put(x + xx, y + yy, 1e9f, glm::vec3(0.1f));
+      for (int xx = static_cast<int>(p[0]); xx < static_cast<int>(p[4]); ++xx)
+        img.put(x + xx, y + yy, 1e9f, glm::vec3(0.1f));
   }
 }
 
@@ -141,7 +155,8 @@ int main(int argc, char** argv) {
   const fs::path root = fs::path(argv[1]) / "anim/clips";
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(root, ec))
-    if (e.path().extension() == ".json") clips.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
+    if (e.path().extension() == ".json")
+      clips.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
   if (ec || clips.empty()) {
     std::fprintf(stderr, "animsheet: no clips below %s\n", root.string().c_str());
     return 3;
@@ -149,7 +164,9 @@ int main(int argc, char** argv) {
   std::sort(clips.begin(), clips.end());
   const std::string filter = argc == 4 ? argv[3] : "";
   clips.erase(std::remove_if(clips.begin(), clips.end(),
-                             [&](const std::string& c) { return c.rfind("cutscene/", 0) == 0 || c.find(filter) == std::string::npos; }),
+                             [&](const std::string& c) {
+                               return c.rfind("cutscene/", 0) == 0 || c.find(filter) == std::string::npos;
+                             }),
               clips.end());
   const int rows = static_cast<int>((clips.size() + kClipsPerRow - 1) / kClipsPerRow);
   Image img(kCellW * kFramesPerClip * kClipsPerRow, kCellH * rows);
@@ -171,7 +188,8 @@ int main(int argc, char** argv) {
         fig.second->play(clips[ci]);
         fig.second->advance(0.0f);
         fig.second->advance(t);
-        if (f == kFramesPerClip - 1 && clip->loop) fig.second->advance(-1e-3f);  // the last frame of a loop, not its first
+        if (f == kFramesPerClip - 1 && clip->loop)
+          fig.second->advance(-1e-3f);  // the last frame of a loop, not its first
         const int cx = static_cast<int>((ci % kClipsPerRow) * kFramesPerClip + static_cast<std::size_t>(f)) * kCellW;
         const int cy = static_cast<int>(ci / kClipsPerRow) * kCellH;
         const View view{cx + kCellW / 2, cy + kCellH - 22};

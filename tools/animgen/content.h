@@ -11,7 +11,7 @@ namespace animgen {
 
 // Shared poses.
 Pose standPose();
-Pose fightPose();   // fists up, knees bent
+Pose fightPose();  // fists up, knees bent
 Pose lyingOnBack();
 Pose lyingOnFront();
 

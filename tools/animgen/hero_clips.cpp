@@ -61,9 +61,11 @@ Pose prone(float pitch) {
 }
 
 void locomotion(std::vector<ClipSpec>& out) {
-  ClipSpec idle = keys("hero/idle", "idle", 2.0f, true, Ground::Feet,
-                       {{0, standPose()}, {1.0f, Pose(standPose()).add(Chest, 2).add(Head, -1).add(UpperArmL, 0, 0, -2).add(UpperArmR, 0, 0, 2)},
-                        {2.0f, standPose()}});
+  ClipSpec idle =
+      keys("hero/idle", "idle", 2.0f, true, Ground::Feet,
+           {{0, standPose()},
+            {1.0f, Pose(standPose()).add(Chest, 2).add(Head, -1).add(UpperArmL, 0, 0, -2).add(UpperArmR, 0, 0, 2)},
+            {2.0f, standPose()}});
   out.push_back(idle);
   struct G {
     const char* name;
@@ -102,14 +104,17 @@ void locomotion(std::vector<ClipSpec>& out) {
   const Armed armed[] = {
       {"sword", [](Pose& p, float) { p.set(UpperArmR, -35, 0, 12).set(LowerArmR, -65).set(HandR, -20); }},
       {"bow", [](Pose& p, float) { p.set(UpperArmL, -25, 0, -15).set(LowerArmL, -40).set(HandL, 0, 0, -20); }},
-      {"rifle", [](Pose& p, float) { p.set(UpperArmR, -30, 0, 20).set(LowerArmR, -95).set(UpperArmL, -55, 0, -10).set(LowerArmL, -60); }},
+      {"rifle",
+       [](Pose& p, float) {
+         p.set(UpperArmR, -30, 0, 20).set(LowerArmR, -95).set(UpperArmL, -55, 0, -10).set(LowerArmL, -60);
+       }},
       {"pistol", [](Pose& p, float) { p.set(UpperArmR, -25, 0, 10).set(LowerArmR, -50); }},
   };
   for (const Armed& a : armed) {
     Pose stance = standPose();
     a.arms(stance, 0);
-    out.push_back(keys(std::string("hero/") + a.weapon + "_idle", std::string(a.weapon) + "_idle", 2.0f, true, Ground::Feet,
-                       {{0, stance}, {1.0f, Pose(stance).add(Chest, 2)}, {2.0f, stance}}));
+    out.push_back(keys(std::string("hero/") + a.weapon + "_idle", std::string(a.weapon) + "_idle", 2.0f, true,
+                       Ground::Feet, {{0, stance}, {1.0f, Pose(stance).add(Chest, 2)}, {2.0f, stance}}));
     for (const auto& [d, heading] : dirs) {
       Gait gait;
       gait.period = 0.75f;
@@ -138,19 +143,23 @@ void locomotion(std::vector<ClipSpec>& out) {
   Pose balance = standPose();
   balance.both(UpperArmL, 0, 0, -82).both(LowerArmL, -8);
   out.push_back(keys("hero/balance_idle", "balance_idle", 2.4f, true, Ground::Feet,
-                     {{0, balance}, {0.6f, Pose(balance).add(Chest, 0, 0, 5).add(UpperArmL, 0, 0, 8)},
-                      {1.8f, Pose(balance).add(Chest, 0, 0, -5).add(UpperArmR, 0, 0, -8)}, {2.4f, balance}}));
+                     {{0, balance},
+                      {0.6f, Pose(balance).add(Chest, 0, 0, 5).add(UpperArmL, 0, 0, 8)},
+                      {1.8f, Pose(balance).add(Chest, 0, 0, -5).add(UpperArmR, 0, 0, -8)},
+                      {2.4f, balance}}));
 }
 
 void strikes(std::vector<ClipSpec>& out) {
   const Pose f = fightPose();
   Pose jab = f;
   jab.set(UpperArmL, -88, 0, -4).set(LowerArmL, -6).set(Chest, 4, 28).set(Spine, 4, 10);
-  out.push_back(keys("hero/punch1", "punch1", 0.55f, false, Ground::Feet, {{0, f}, {0.14f, jab, Ease::Out}, {0.55f, f}}));
+  out.push_back(
+      keys("hero/punch1", "punch1", 0.55f, false, Ground::Feet, {{0, f}, {0.14f, jab, Ease::Out}, {0.55f, f}}));
   Pose cross = f;
   cross.set(UpperArmR, -90, 0, 4).set(LowerArmR, -5).set(Chest, 6, -34).set(Spine, 4, -12);
   cross.set(UpperLegR, -8, 0, 8).set(FootR, 10);
-  out.push_back(keys("hero/punch2", "punch2", 0.6f, false, Ground::Feet, {{0, f}, {0.18f, cross, Ease::Out}, {0.6f, f}}));
+  out.push_back(
+      keys("hero/punch2", "punch2", 0.6f, false, Ground::Feet, {{0, f}, {0.18f, cross, Ease::Out}, {0.6f, f}}));
   Pose chamber = f;
   chamber.set(UpperLegR, -85, 0, 5).set(LowerLegR, 110).set(FootR, 20).set(Spine, -6);
   Pose front = chamber;
@@ -165,7 +174,12 @@ void strikes(std::vector<ClipSpec>& out) {
 
   // Sword strikes (the blade is in the right hand).
   Pose ready = standPose();
-  ready.set(UpperArmR, -35, 0, 12).set(LowerArmR, -65).set(HandR, -20).both(UpperLegL, -10, 0, -8).both(LowerLegL, 18).both(FootL, -8);
+  ready.set(UpperArmR, -35, 0, 12)
+      .set(LowerArmR, -65)
+      .set(HandR, -20)
+      .both(UpperLegL, -10, 0, -8)
+      .both(LowerLegL, 18)
+      .both(FootL, -8);
   ready.set(UpperLegL, -22).set(UpperLegR, 6, 0, 8);
   auto slash = [&](const char* name, float len, Pose wind, Pose hit) {
     out.push_back(keys(std::string("hero/") + name, name, len, false, Ground::Feet,
@@ -194,12 +208,22 @@ void strikes(std::vector<ClipSpec>& out) {
   Pose thrustBack = ready;
   thrustBack.set(UpperArmR, -10, 0, 20).set(LowerArmR, -120).set(Chest, 0, -20);
   Pose thrust = ready;
-  thrust.set(UpperArmR, -92, 0, 0).set(LowerArmR, -4).set(Chest, 12, 15).set(UpperLegL, -45).set(LowerLegL, 50).set(FootL, -5);
+  thrust.set(UpperArmR, -92, 0, 0)
+      .set(LowerArmR, -4)
+      .set(Chest, 12, 15)
+      .set(UpperLegL, -45)
+      .set(LowerLegL, 50)
+      .set(FootL, -5);
   slash("slash4", 0.6f, thrustBack, thrust);
   Pose leap = high;
   leap.set(UpperArmL, -150, 0, -20);
   Pose smash = down;
-  smash.set(UpperArmL, -60, 0, 10).set(LowerArmL, -30).set(Spine, 30).both(UpperLegL, -50, 0, -10).both(LowerLegL, 80).both(FootL, -30);
+  smash.set(UpperArmL, -60, 0, 10)
+      .set(LowerArmL, -30)
+      .set(Spine, 30)
+      .both(UpperLegL, -50, 0, -10)
+      .both(LowerLegL, 80)
+      .both(FootL, -30);
   slash("slash5", 0.9f, leap, smash);
 
   // Ranged shots and the throw.
@@ -208,34 +232,57 @@ void strikes(std::vector<ClipSpec>& out) {
   Pose draw = aimBow;
   draw.set(UpperArmR, -90, -40, 0).set(LowerArmR, -140).set(HandR, 20);
   ClipSpec bow = keys("hero/shoot_bow", "shoot_bow", 1.3f, false, Ground::Feet,
-                      {{0, standPose()}, {0.3f, aimBow}, {0.9f, draw}, {1.0f, Pose(aimBow).set(UpperArmR, -80, -70, 10).set(LowerArmR, -20), Ease::Out},
+                      {{0, standPose()},
+                       {0.3f, aimBow},
+                       {0.9f, draw},
+                       {1.0f, Pose(aimBow).set(UpperArmR, -80, -70, 10).set(LowerArmR, -20), Ease::Out},
                        {1.3f, standPose()}});
   out.push_back(bow);
   Pose aimRifle = standPose();
-  aimRifle.set(UpperArmR, -80, 0, 20).set(LowerArmR, -100).set(UpperArmL, -85, 0, -10).set(LowerArmL, -25).set(Head, 10, 5).set(Chest, 2, -10);
-  out.push_back(keys("hero/shoot_rifle", "shoot_rifle", 0.6f, false, Ground::Feet,
-                     {{0, aimRifle}, {0.08f, Pose(aimRifle).add(Chest, -6).add(UpperArmR, 10), Ease::Out}, {0.6f, aimRifle}}));
+  aimRifle.set(UpperArmR, -80, 0, 20)
+      .set(LowerArmR, -100)
+      .set(UpperArmL, -85, 0, -10)
+      .set(LowerArmL, -25)
+      .set(Head, 10, 5)
+      .set(Chest, 2, -10);
+  out.push_back(
+      keys("hero/shoot_rifle", "shoot_rifle", 0.6f, false, Ground::Feet,
+           {{0, aimRifle}, {0.08f, Pose(aimRifle).add(Chest, -6).add(UpperArmR, 10), Ease::Out}, {0.6f, aimRifle}}));
   Pose aimPistol = standPose();
   aimPistol.set(UpperArmR, -90, 0, 0).set(LowerArmR, -4).set(Chest, 0, -20).set(Head, 0, 15);
-  out.push_back(keys("hero/shoot_pistol", "shoot_pistol", 0.5f, false, Ground::Feet,
-                     {{0, aimPistol}, {0.06f, Pose(aimPistol).add(UpperArmR, 18).add(LowerArmR, -12), Ease::Out}, {0.5f, aimPistol}}));
+  out.push_back(keys(
+      "hero/shoot_pistol", "shoot_pistol", 0.5f, false, Ground::Feet,
+      {{0, aimPistol}, {0.06f, Pose(aimPistol).add(UpperArmR, 18).add(LowerArmR, -12), Ease::Out}, {0.5f, aimPistol}}));
   Pose windUp = standPose();
   windUp.set(UpperArmR, -140, 0, 40).set(LowerArmR, -100).set(Chest, -6, -30).set(UpperLegL, -20).set(LowerLegL, 20);
   Pose release = standPose();
   release.set(UpperArmR, -70, 0, -10).set(LowerArmR, -10).set(Chest, 14, 30).set(UpperLegL, -30).set(LowerLegL, 30);
-  out.push_back(keys("hero/throw", "throw", 0.7f, false, Ground::Feet, {{0, standPose()}, {0.25f, windUp}, {0.38f, release, Ease::Out}, {0.7f, standPose()}}));
+  out.push_back(keys("hero/throw", "throw", 0.7f, false, Ground::Feet,
+                     {{0, standPose()}, {0.25f, windUp}, {0.38f, release, Ease::Out}, {0.7f, standPose()}}));
 }
 
 void air(std::vector<ClipSpec>& out) {
   Pose take = crouchPose();
   Pose up = standPose();
   up = armsUp(up);
-  up.both(UpperArmL, -140, 0, -25).set(UpperLegL, -60).set(LowerLegL, 90).set(FootL, 10).set(UpperLegR, 10).set(LowerLegR, 30);
-  out.push_back(keys("hero/jump_up", "jump_up", 0.45f, false, Ground::None, {{0, take}, {0.2f, up, Ease::Out}, {0.45f, up}}));
+  up.both(UpperArmL, -140, 0, -25)
+      .set(UpperLegL, -60)
+      .set(LowerLegL, 90)
+      .set(FootL, 10)
+      .set(UpperLegR, 10)
+      .set(LowerLegR, 30);
+  out.push_back(
+      keys("hero/jump_up", "jump_up", 0.45f, false, Ground::None, {{0, take}, {0.2f, up, Ease::Out}, {0.45f, up}}));
   Pose tuck = standPose();
-  tuck.both(UpperLegL, -45, 0, -6).both(LowerLegL, 70).both(FootL, 20).both(UpperArmL, -40, 0, -45).both(LowerArmL, -30);
+  tuck.both(UpperLegL, -45, 0, -6)
+      .both(LowerLegL, 70)
+      .both(FootL, 20)
+      .both(UpperArmL, -40, 0, -45)
+      .both(LowerArmL, -30);
   out.push_back(keys("hero/in_air", "in_air", 1.0f, true, Ground::None,
-                     {{0, tuck}, {0.5f, Pose(tuck).add(UpperArmL, 0, 0, -8).add(UpperArmR, 0, 0, 8).add(UpperLegL, -6)}, {1.0f, tuck}}));
+                     {{0, tuck},
+                      {0.5f, Pose(tuck).add(UpperArmL, 0, 0, -8).add(UpperArmR, 0, 0, 8).add(UpperLegL, -6)},
+                      {1.0f, tuck}}));
   // A long fall: the limbs flail (the ragdoll takes over part way).
   std::vector<Key> flail;
   for (int i = 0; i <= 10; ++i) {
@@ -248,12 +295,18 @@ void air(std::vector<ClipSpec>& out) {
   }
   out.push_back(keys("hero/fall", "fall", 2.5f, false, Ground::None, flail));
   Pose absorb = crouchPose();
-  out.push_back(keys("hero/land", "land", 0.45f, false, Ground::Feet, {{0, Pose(absorb).both(UpperArmL, -60, 0, -30)}, {0.12f, absorb, Ease::Out}, {0.45f, standPose()}}));
+  out.push_back(
+      keys("hero/land", "land", 0.45f, false, Ground::Feet,
+           {{0, Pose(absorb).both(UpperArmL, -60, 0, -30)}, {0.12f, absorb, Ease::Out}, {0.45f, standPose()}}));
   // Vaults over a low obstacle (three variants) and a climb over a high one.
   Pose hop = tuck;
   hop.both(UpperLegL, -80, 0, -5).both(LowerLegL, 120);
   Pose vaultSide = standPose();
-  vaultSide.set(Hips, 0, 0, 40).both(UpperLegL, -70, 0, 20).both(LowerLegL, 20).set(UpperArmL, -60, 0, -10).set(LowerArmL, -10);
+  vaultSide.set(Hips, 0, 0, 40)
+      .both(UpperLegL, -70, 0, 20)
+      .both(LowerLegL, 20)
+      .set(UpperArmL, -60, 0, -10)
+      .set(LowerArmL, -10);
   vaultSide.set(UpperLegL, -70, 0, 18).set(UpperLegR, -70, 0, -18);
   Pose dive = standPose();
   dive.set(Hips, 60).set(Head, -50).both(UpperArmL, -150, 0, -10).both(UpperLegL, 20).both(LowerLegL, 60);
@@ -302,20 +355,32 @@ void air(std::vector<ClipSpec>& out) {
   out.push_back(wallUp);
   // Evasions.
   Pose ball = crouchPose();
-  ball.set(Spine, 45).set(Chest, 40).set(Head, -30).both(UpperLegL, -110).both(LowerLegL, 140).both(UpperArmL, -60, 0, -10).both(LowerArmL, -100);
+  ball.set(Spine, 45)
+      .set(Chest, 40)
+      .set(Head, -30)
+      .both(UpperLegL, -110)
+      .both(LowerLegL, 140)
+      .both(UpperArmL, -60, 0, -10)
+      .both(LowerArmL, -100);
   auto roll = [&](const char* name, float dir, glm::vec3 move) {
     Pose half = ball, full = ball;
     half.set(Hips, 180 * dir);
     full.set(Hips, 360 * dir);
     ClipSpec c = keys(std::string("hero/") + name, name, 0.8f, false, Ground::Body,
-                      {{0, crouchPose()}, {0.15f, ball}, {0.4f, half, Ease::Linear}, {0.62f, full, Ease::Linear}, {0.8f, standPose()}});
+                      {{0, crouchPose()},
+                       {0.15f, ball},
+                       {0.4f, half, Ease::Linear},
+                       {0.62f, full, Ease::Linear},
+                       {0.8f, standPose()}});
     out.push_back(withRoot(c, move, 0.05f, 0.75f));
   };
   roll("evade_f", 1, {0, 0, 2.6f});
   roll("evade_b", -1, {0, 0, -2.0f});
   for (int side = 0; side < 2; ++side) {
     Pose lean = crouchPose();
-    lean.set(Hips, 0, 0, side ? -25.0f : 25.0f).add(UpperLegL, 0, 0, side ? 15.0f : -30.0f).add(UpperLegR, 0, 0, side ? 30.0f : -15.0f);
+    lean.set(Hips, 0, 0, side ? -25.0f : 25.0f)
+        .add(UpperLegL, 0, 0, side ? 15.0f : -30.0f)
+        .add(UpperLegR, 0, 0, side ? 30.0f : -15.0f);
     ClipSpec c = keys(side ? "hero/evade_r" : "hero/evade_l", side ? "evade_r" : "evade_l", 0.6f, false, Ground::Feet,
                       {{0, standPose()}, {0.2f, lean}, {0.6f, standPose()}});
     out.push_back(withRoot(c, {side ? 2.2f : -2.2f, 0, 0}, 0.05f, 0.45f));
@@ -330,12 +395,23 @@ void actions(std::vector<ClipSpec>& out) {
       Pose p = standPose();
       const float s = (i % 2) ? 1.0f : -1.0f;
       if (d == 1) {
-        p.both(UpperArmL, -160, 0, -20).add(UpperArmL, 0, 0, 20 * s).add(UpperArmR, 0, 0, 20 * s).set(Hips, 0, 0, 8 * s);
+        p.both(UpperArmL, -160, 0, -20)
+            .add(UpperArmL, 0, 0, 20 * s)
+            .add(UpperArmR, 0, 0, 20 * s)
+            .set(Hips, 0, 0, 8 * s);
       } else if (d == 2) {
-        p.set(UpperArmL, -90 + 40 * s, 0, -20).set(UpperArmR, -90 - 40 * s, 0, 20).both(LowerArmL, -80).both(UpperLegL, -15, 0, -10).both(LowerLegL, 30);
+        p.set(UpperArmL, -90 + 40 * s, 0, -20)
+            .set(UpperArmR, -90 - 40 * s, 0, 20)
+            .both(LowerArmL, -80)
+            .both(UpperLegL, -15, 0, -10)
+            .both(LowerLegL, 30);
         p.set(Hips, 0, 20 * s);
       } else {
-        p.set(UpperLegL, s > 0 ? -60 : -5).set(LowerLegL, s > 0 ? 90 : 5).set(UpperArmR, -170, 0, 10).set(UpperArmL, -20, 0, -60).set(Chest, 0, 15 * s);
+        p.set(UpperLegL, s > 0 ? -60 : -5)
+            .set(LowerLegL, s > 0 ? 90 : 5)
+            .set(UpperArmR, -170, 0, 10)
+            .set(UpperArmL, -20, 0, -60)
+            .set(Chest, 0, 15 * s);
       }
       k.push_back({0.4f * static_cast<float>(i), p});
     }
@@ -345,27 +421,41 @@ void actions(std::vector<ClipSpec>& out) {
   grab.both(UpperArmL, -80, 0, -5).both(LowerArmL, -20).set(Spine, 15).set(UpperLegL, -25).set(LowerLegL, 25);
   Pose yank = standPose();
   yank.both(UpperArmL, -40, 0, -10).both(LowerArmL, -100).set(Spine, -10).set(UpperLegR, -20).set(LowerLegR, 30);
-  out.push_back(keys("hero/pull", "pull", 1.2f, false, Ground::Feet, {{0, standPose()}, {0.4f, grab}, {0.8f, yank}, {1.2f, standPose()}}));
+  out.push_back(keys("hero/pull", "pull", 1.2f, false, Ground::Feet,
+                     {{0, standPose()}, {0.4f, grab}, {0.8f, yank}, {1.2f, standPose()}}));
   Pose press = standPose();
   press.set(UpperArmR, -85, 0, 0).set(LowerArmR, -5).set(Chest, 5, -15);
-  out.push_back(keys("hero/push", "push", 1.0f, false, Ground::Feet,
-                     {{0, standPose()}, {0.35f, Pose(press).set(LowerArmR, -60)}, {0.5f, press, Ease::Out}, {1.0f, standPose()}}));
+  out.push_back(keys(
+      "hero/push", "push", 1.0f, false, Ground::Feet,
+      {{0, standPose()}, {0.35f, Pose(press).set(LowerArmR, -60)}, {0.5f, press, Ease::Out}, {1.0f, standPose()}}));
   // Hits, blocks, deaths, revival and the two stand-ups.
   Pose recoil = standPose();
   recoil.set(Spine, -18).set(Chest, -10, 10).set(Head, -25).both(UpperArmL, -30, 0, -40).both(LowerArmL, -50);
-  out.push_back(keys("hero/got_hit", "got_hit", 0.6f, false, Ground::Feet, {{0, standPose()}, {0.12f, recoil, Ease::Out}, {0.6f, standPose()}}));
+  out.push_back(keys("hero/got_hit", "got_hit", 0.6f, false, Ground::Feet,
+                     {{0, standPose()}, {0.12f, recoil, Ease::Out}, {0.6f, standPose()}}));
   Pose guardUp = standPose();
-  guardUp.both(UpperArmL, -100, 0, 15).both(LowerArmL, -120).set(Head, 15).both(UpperLegL, -12).both(LowerLegL, 25).both(FootL, -10);
-  out.push_back(keys("hero/block", "block", 0.5f, false, Ground::Feet, {{0, standPose()}, {0.1f, guardUp, Ease::Out}, {0.35f, guardUp}, {0.5f, standPose()}}));
-  out.push_back(keys("hero/defend", "defend", 1.0f, true, Ground::Feet, {{0, guardUp}, {0.5f, Pose(guardUp).add(Chest, 3)}, {1.0f, guardUp}}));
+  guardUp.both(UpperArmL, -100, 0, 15)
+      .both(LowerArmL, -120)
+      .set(Head, 15)
+      .both(UpperLegL, -12)
+      .both(LowerLegL, 25)
+      .both(FootL, -10);
+  out.push_back(keys("hero/block", "block", 0.5f, false, Ground::Feet,
+                     {{0, standPose()}, {0.1f, guardUp, Ease::Out}, {0.35f, guardUp}, {0.5f, standPose()}}));
+  out.push_back(keys("hero/defend", "defend", 1.0f, true, Ground::Feet,
+                     {{0, guardUp}, {0.5f, Pose(guardUp).add(Chest, 3)}, {1.0f, guardUp}}));
   Pose kneel = standPose();
   kneel.both(UpperLegL, -40, 0, -5).both(LowerLegL, 120).both(FootL, 40).set(Spine, 25).set(Head, 20);
-  out.push_back(keys("hero/die01", "die01", 1.4f, false, Ground::Body, {{0, standPose()}, {0.35f, recoil}, {1.1f, lyingOnBack(), Ease::In}, {1.4f, lyingOnBack()}}));
-  out.push_back(keys("hero/die02", "die02", 1.6f, false, Ground::Body, {{0, standPose()}, {0.5f, kneel}, {1.3f, lyingOnFront(), Ease::In}, {1.6f, lyingOnFront()}}));
+  out.push_back(keys("hero/die01", "die01", 1.4f, false, Ground::Body,
+                     {{0, standPose()}, {0.35f, recoil}, {1.1f, lyingOnBack(), Ease::In}, {1.4f, lyingOnBack()}}));
+  out.push_back(keys("hero/die02", "die02", 1.6f, false, Ground::Body,
+                     {{0, standPose()}, {0.5f, kneel}, {1.3f, lyingOnFront(), Ease::In}, {1.6f, lyingOnFront()}}));
   Pose sit = standPose();
   sit.set(Hips, -30).set(Spine, 40).both(UpperLegL, -60).both(LowerLegL, 100).both(UpperArmL, 10, 0, -20);
-  out.push_back(keys("hero/revive", "revive", 2.2f, false, Ground::Body, {{0, lyingOnBack()}, {0.8f, sit}, {1.5f, crouchPose()}, {2.2f, standPose()}}));
-  out.push_back(keys("hero/standup_back", "standup_back", 2.0f, false, Ground::Body, {{0, lyingOnBack()}, {0.7f, sit}, {1.4f, crouchPose()}, {2.0f, standPose()}}));
+  out.push_back(keys("hero/revive", "revive", 2.2f, false, Ground::Body,
+                     {{0, lyingOnBack()}, {0.8f, sit}, {1.5f, crouchPose()}, {2.2f, standPose()}}));
+  out.push_back(keys("hero/standup_back", "standup_back", 2.0f, false, Ground::Body,
+                     {{0, lyingOnBack()}, {0.7f, sit}, {1.4f, crouchPose()}, {2.0f, standPose()}}));
   Pose pushUp = lyingOnFront();
   pushUp.both(UpperArmL, -90, 0, -10).both(LowerArmL, -20).set(Hips, 60);
   out.push_back(keys("hero/standup_front", "standup_front", 2.0f, false, Ground::Body,
@@ -376,35 +466,46 @@ void climbing(std::vector<ClipSpec>& out) {
   const Pose hang = hangPose();
   Pose reach = armsUp(standPose());
   reach.both(UpperLegL, -20).both(LowerLegL, 40).both(FootL, -20);
-  out.push_back(keys("hero/climb_ready", "climb_ready", 0.35f, false, Ground::None, {{0, crouchPose()}, {0.35f, reach}}));
+  out.push_back(
+      keys("hero/climb_ready", "climb_ready", 0.35f, false, Ground::None, {{0, crouchPose()}, {0.35f, reach}}));
   Pose pullA = hang, pullB = hang;
-  pullA.set(UpperArmL, -160, 0, -15).set(UpperArmR, -110, 0, 20).set(LowerArmR, -90).set(UpperLegL, -60).set(LowerLegL, 90);
+  pullA.set(UpperArmL, -160, 0, -15)
+      .set(UpperArmR, -110, 0, 20)
+      .set(LowerArmR, -90)
+      .set(UpperLegL, -60)
+      .set(LowerLegL, 90);
   pullB = pullA.mirrored();
-  out.push_back(keys("hero/climb_up", "climb_up", 1.0f, false, Ground::None, {{0, reach}, {0.35f, pullA}, {0.7f, pullB}, {1.0f, hang}}));
-  out.push_back(keys("hero/climb_up_short", "climb_up_short", 0.6f, false, Ground::None, {{0, reach}, {0.3f, pullA}, {0.6f, hang}}));
-  out.push_back(keys("hero/climb_down", "climb_down", 1.0f, false, Ground::None, {{0, hang}, {0.35f, pullB}, {0.7f, pullA}, {1.0f, hang}}));
-  out.push_back(keys("hero/climb_down_short", "climb_down_short", 0.6f, false, Ground::None, {{0, hang}, {0.3f, pullB}, {0.6f, hang}}));
-  out.push_back(keys("hero/hang_idle", "hang_idle", 2.0f, true, Ground::None,
-                     {{0, hang}, {1.0f, Pose(hang).add(UpperLegL, -6).add(UpperLegR, -6).add(Spine, 3)}, {2.0f, hang}}));
+  out.push_back(keys("hero/climb_up", "climb_up", 1.0f, false, Ground::None,
+                     {{0, reach}, {0.35f, pullA}, {0.7f, pullB}, {1.0f, hang}}));
+  out.push_back(keys("hero/climb_up_short", "climb_up_short", 0.6f, false, Ground::None,
+                     {{0, reach}, {0.3f, pullA}, {0.6f, hang}}));
+  out.push_back(keys("hero/climb_down", "climb_down", 1.0f, false, Ground::None,
+                     {{0, hang}, {0.35f, pullB}, {0.7f, pullA}, {1.0f, hang}}));
+  out.push_back(keys("hero/climb_down_short", "climb_down_short", 0.6f, false, Ground::None,
+                     {{0, hang}, {0.3f, pullB}, {0.6f, hang}}));
+  out.push_back(
+      keys("hero/hang_idle", "hang_idle", 2.0f, true, Ground::None,
+           {{0, hang}, {1.0f, Pose(hang).add(UpperLegL, -6).add(UpperLegR, -6).add(Spine, 3)}, {2.0f, hang}}));
   // Shimmies: hand over hand, the leading hand moves in the first half of the cycle.
   for (int side = 0; side < 2; ++side) {
     Pose lead = hang, follow = hang;
     lead.set(side ? UpperArmR : UpperArmL, -160, 0, side ? 35.0f : -35.0f).set(Hips, 0, 0, side ? 6.0f : -6.0f);
     follow.set(side ? UpperArmL : UpperArmR, -175, 0, side ? -5.0f : 5.0f);
-    out.push_back(keys(side ? "hero/shimmy_r" : "hero/shimmy_l", side ? "shimmy_r" : "shimmy_l", 1.0f, true, Ground::None,
-                       {{0, hang}, {0.5f, lead}, {0.75f, follow}, {1.0f, hang}}));
+    out.push_back(keys(side ? "hero/shimmy_r" : "hero/shimmy_l", side ? "shimmy_r" : "shimmy_l", 1.0f, true,
+                       Ground::None, {{0, hang}, {0.5f, lead}, {0.75f, follow}, {1.0f, hang}}));
     Pose end = hang;
     end.set(side ? UpperArmR : UpperArmL, -140, 0, side ? 50.0f : -50.0f).set(Head, 0, side ? 40.0f : -40.0f);
-    out.push_back(keys(side ? "hero/hang_end_r" : "hero/hang_end_l", side ? "hang_end_r" : "hang_end_l", 1.5f, true, Ground::None,
-                       {{0, end}, {0.75f, Pose(end).add(Spine, 3)}, {1.5f, end}}));
+    out.push_back(keys(side ? "hero/hang_end_r" : "hero/hang_end_l", side ? "hang_end_r" : "hang_end_l", 1.5f, true,
+                       Ground::None, {{0, end}, {0.75f, Pose(end).add(Spine, 3)}, {1.5f, end}}));
     Pose turn = hang;
     turn.set(Hips, 0, side ? 40.0f : -40.0f).set(Chest, 0, side ? 20.0f : -20.0f);
-    out.push_back(keys(side ? "hero/corner_r" : "hero/corner_l", side ? "corner_r" : "corner_l", 0.8f, false, Ground::None,
-                       {{0, hang}, {0.4f, turn}, {0.8f, hang}}));
+    out.push_back(keys(side ? "hero/corner_r" : "hero/corner_l", side ? "corner_r" : "corner_l", 0.8f, false,
+                       Ground::None, {{0, hang}, {0.4f, turn}, {0.8f, hang}}));
   }
   Pose swingUp = hang;
   swingUp.both(UpperLegL, -70).both(LowerLegL, 40).set(Spine, -10);
-  out.push_back(keys("hero/hang_overhang", "hang_overhang", 0.8f, false, Ground::None, {{0, hang}, {0.4f, swingUp}, {0.8f, hang}}));
+  out.push_back(keys("hero/hang_overhang", "hang_overhang", 0.8f, false, Ground::None,
+                     {{0, hang}, {0.4f, swingUp}, {0.8f, hang}}));
   Pose chestOver = armsUp(Pose{});
   chestOver.both(UpperArmL, -40, 0, -10).both(LowerArmL, -100).set(Spine, 35).set(Chest, 20);
   Pose kneeUp = chestOver;
@@ -412,24 +513,35 @@ void climbing(std::vector<ClipSpec>& out) {
   out.push_back(keys("hero/pull_up", "pull_up", 1.4f, false, Ground::None,
                      {{0, hang}, {0.45f, chestOver}, {0.9f, kneeUp}, {1.4f, standPose()}}));
   Pose spread = hang;
-  spread.set(UpperArmL, -150, 0, -35).set(UpperArmR, -130, 0, 35).set(LowerArmR, -40).both(UpperLegL, -35, 0, -15).both(LowerLegL, 60);
-  out.push_back(keys("hero/wall_idle", "wall_idle", 2.0f, true, Ground::None, {{0, spread}, {1.0f, Pose(spread).add(Spine, 2)}, {2.0f, spread}}));
+  spread.set(UpperArmL, -150, 0, -35)
+      .set(UpperArmR, -130, 0, 35)
+      .set(LowerArmR, -40)
+      .both(UpperLegL, -35, 0, -15)
+      .both(LowerLegL, 60);
+  out.push_back(keys("hero/wall_idle", "wall_idle", 2.0f, true, Ground::None,
+                     {{0, spread}, {1.0f, Pose(spread).add(Spine, 2)}, {2.0f, spread}}));
   Pose stepA = spread, stepB = spread.mirrored();
   stepA.set(UpperLegL, -60, 0, -12).set(LowerLegL, 90);
   stepB = stepA.mirrored();
-  out.push_back(keys("hero/wall_up", "wall_up", 1.0f, true, Ground::None, {{0, spread}, {0.25f, stepA}, {0.5f, spread}, {0.75f, stepB}, {1.0f, spread}}));
-  out.push_back(keys("hero/wall_down", "wall_down", 1.0f, true, Ground::None, {{0, spread}, {0.25f, stepB}, {0.5f, spread}, {0.75f, stepA}, {1.0f, spread}}));
+  out.push_back(keys("hero/wall_up", "wall_up", 1.0f, true, Ground::None,
+                     {{0, spread}, {0.25f, stepA}, {0.5f, spread}, {0.75f, stepB}, {1.0f, spread}}));
+  out.push_back(keys("hero/wall_down", "wall_down", 1.0f, true, Ground::None,
+                     {{0, spread}, {0.25f, stepB}, {0.5f, spread}, {0.75f, stepA}, {1.0f, spread}}));
   Pose push = crouchPose();
   push.both(UpperArmL, -120, 0, -40);
-  out.push_back(keys("hero/jump_off", "jump_off", 0.5f, false, Ground::None, {{0, hang}, {0.2f, push}, {0.5f, standPose()}}));
+  out.push_back(
+      keys("hero/jump_off", "jump_off", 0.5f, false, Ground::None, {{0, hang}, {0.2f, push}, {0.5f, standPose()}}));
 }
 
 void swimmingAndFlying(std::vector<ClipSpec>& out) {
   Pose tread = standPose();
   tread.both(UpperArmL, -30, 0, -50).both(LowerArmL, -40).both(UpperLegL, -30).both(LowerLegL, 50);
   out.push_back(keys("hero/swim_tread", "swim_tread", 2.0f, true, Ground::None,
-                     {{0, tread}, {0.5f, Pose(tread).add(UpperArmL, 0, 0, 15).add(UpperArmR, 0, 0, -15).add(UpperLegL, -15)},
-                      {1.0f, tread}, {1.5f, Pose(tread).add(UpperArmL, 0, 0, -10).add(UpperArmR, 0, 0, 10).add(UpperLegR, -15)}, {2.0f, tread}}));
+                     {{0, tread},
+                      {0.5f, Pose(tread).add(UpperArmL, 0, 0, 15).add(UpperArmR, 0, 0, -15).add(UpperLegL, -15)},
+                      {1.0f, tread},
+                      {1.5f, Pose(tread).add(UpperArmL, 0, 0, -10).add(UpperArmR, 0, 0, 10).add(UpperLegR, -15)},
+                      {2.0f, tread}}));
   // The crawl: the body lies forward, arms stroke in turn, legs flutter.
   auto crawl = [](float pitch, float roll) {
     return [pitch, roll](float t) {
@@ -442,7 +554,8 @@ void swimmingAndFlying(std::vector<ClipSpec>& out) {
       return p;
     };
   };
-  const std::tuple<const char*, float, float> strokes[] = {{"swim_f", 75, 0}, {"swim_l", 60, -25}, {"swim_r", 60, 25}, {"dive_f", 100, 0}};
+  const std::tuple<const char*, float, float> strokes[] = {
+      {"swim_f", 75, 0}, {"swim_l", 60, -25}, {"swim_r", 60, 25}, {"dive_f", 100, 0}};
   for (const auto& [name, pitch, roll] : strokes) {
     ClipSpec c;
     c.path = std::string("hero/") + name;
@@ -455,13 +568,17 @@ void swimmingAndFlying(std::vector<ClipSpec>& out) {
   }
   Pose sink = tread;
   sink.set(Hips, 30).set(Head, -20);
-  out.push_back(keys("hero/dive_idle", "dive_idle", 2.0f, true, Ground::None, {{0, sink}, {1.0f, Pose(sink).add(UpperArmL, 0, 0, 10).add(UpperArmR, 0, 0, -10)}, {2.0f, sink}}));
+  out.push_back(keys("hero/dive_idle", "dive_idle", 2.0f, true, Ground::None,
+                     {{0, sink}, {1.0f, Pose(sink).add(UpperArmL, 0, 0, 10).add(UpperArmR, 0, 0, -10)}, {2.0f, sink}}));
   Pose hover = standPose();
   hover.both(UpperArmL, -10, 0, -60).both(LowerArmL, -20).both(UpperLegL, -10).both(LowerLegL, 20).both(FootL, 40);
-  out.push_back(keys("hero/fly_hover", "fly_hover", 2.0f, true, Ground::None, {{0, hover}, {1.0f, Pose(hover).add(UpperArmL, 0, 0, 10).add(UpperArmR, 0, 0, -10)}, {2.0f, hover}}));
+  out.push_back(
+      keys("hero/fly_hover", "fly_hover", 2.0f, true, Ground::None,
+           {{0, hover}, {1.0f, Pose(hover).add(UpperArmL, 0, 0, 10).add(UpperArmR, 0, 0, -10)}, {2.0f, hover}}));
   Pose super = prone(80);
   super.set(UpperArmR, -170, 0, 5).set(UpperArmL, -10, 0, -15).set(LowerArmL, -10);
-  const std::tuple<const char*, float, float> flights[] = {{"fly_f", 0, 0}, {"fly_l", 0, -30}, {"fly_r", 0, 30}, {"fly_b", -60, 0}};
+  const std::tuple<const char*, float, float> flights[] = {
+      {"fly_f", 0, 0}, {"fly_l", 0, -30}, {"fly_r", 0, 30}, {"fly_b", -60, 0}};
   for (const auto& [name, pitch, roll] : flights) {
     Pose p = super;
     p.add(Hips, pitch, 0, roll);
@@ -489,13 +606,25 @@ Pose fightPose() {
 
 Pose lyingOnBack() {
   Pose p;
-  p.set(Hips, -88).set(Head, 10).both(UpperArmL, -20, 0, -45).both(LowerArmL, -20).both(UpperLegL, 0, 0, -8).both(LowerLegL, 5).both(FootL, -30);
+  p.set(Hips, -88)
+      .set(Head, 10)
+      .both(UpperArmL, -20, 0, -45)
+      .both(LowerArmL, -20)
+      .both(UpperLegL, 0, 0, -8)
+      .both(LowerLegL, 5)
+      .both(FootL, -30);
   return p;
 }
 
 Pose lyingOnFront() {
   Pose p;
-  p.set(Hips, 88).set(Head, -40, 60).both(UpperArmL, -100, 0, -40).both(LowerArmL, -30).both(UpperLegL, 0, 0, -8).both(LowerLegL, 10).both(FootL, 60);
+  p.set(Hips, 88)
+      .set(Head, -40, 60)
+      .both(UpperArmL, -100, 0, -40)
+      .both(LowerArmL, -30)
+      .both(UpperLegL, 0, 0, -8)
+      .both(LowerLegL, 10)
+      .both(FootL, 60);
   return p;
 }
 

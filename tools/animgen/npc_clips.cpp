@@ -46,7 +46,10 @@ void deaths(const std::string& folder, std::vector<ClipSpec>& out) {
   curled.set(Hips, 85, 0, -75).both(UpperLegL, -60).both(LowerLegL, 90);
   const std::vector<std::vector<Key>> falls = {
       {{0, stand}, {0.3f, recoil, Ease::Out}, {1.1f, lyingOnBack(), Ease::In}, {1.5f, lyingOnBack()}},
-      {{0, stand}, {0.35f, Pose(stand).set(Spine, 30).set(Head, 30)}, {1.1f, lyingOnFront(), Ease::In}, {1.5f, lyingOnFront()}},
+      {{0, stand},
+       {0.35f, Pose(stand).set(Spine, 30).set(Head, 30)},
+       {1.1f, lyingOnFront(), Ease::In},
+       {1.5f, lyingOnFront()}},
       {{0, stand}, {0.5f, kneel}, {1.2f, lyingOnFront(), Ease::In}, {1.6f, lyingOnFront()}},
       {{0, stand}, {0.4f, spin}, {1.2f, side, Ease::In}, {1.5f, side}},
       {{0, stand}, {0.6f, kneel}, {1.3f, curled, Ease::In}, {1.7f, curled}},
@@ -74,23 +77,39 @@ void npcClips(std::vector<ClipSpec>& out) {
   out.push_back(gaitClip("guard/run", "run", run));
   Pose talkA = stand, talkB = stand;
   talkA.set(UpperArmR, -45, 0, 20).set(LowerArmR, -80).set(Head, 0, 10);
-  talkB.set(UpperArmR, -30, 0, 35).set(LowerArmR, -60).set(UpperArmL, -30, 0, -25).set(LowerArmL, -70).set(Head, 5, -10);
-  out.push_back(keys("guard/talking", "talking", 3.0f, true, Ground::Feet, {{0, stand}, {0.8f, talkA}, {1.8f, talkB}, {2.4f, talkA}, {3.0f, stand}}));
+  talkB.set(UpperArmR, -30, 0, 35)
+      .set(LowerArmR, -60)
+      .set(UpperArmL, -30, 0, -25)
+      .set(LowerArmL, -70)
+      .set(Head, 5, -10);
+  out.push_back(keys("guard/talking", "talking", 3.0f, true, Ground::Feet,
+                     {{0, stand}, {0.8f, talkA}, {1.8f, talkB}, {2.4f, talkA}, {3.0f, stand}}));
   Pose block = stand;
-  block.set(UpperArmL, -100, 0, 10).set(LowerArmL, -110).set(UpperArmR, -40, 0, 20).set(LowerArmR, -60).both(UpperLegL, -15).both(LowerLegL, 25).both(FootL, -10);
-  out.push_back(keys("guard/defend", "defend", 0.8f, false, Ground::Feet, {{0, stand}, {0.15f, block, Ease::Out}, {0.55f, block}, {0.8f, stand}}));
+  block.set(UpperArmL, -100, 0, 10)
+      .set(LowerArmL, -110)
+      .set(UpperArmR, -40, 0, 20)
+      .set(LowerArmR, -60)
+      .both(UpperLegL, -15)
+      .both(LowerLegL, 25)
+      .both(FootL, -10);
+  out.push_back(keys("guard/defend", "defend", 0.8f, false, Ground::Feet,
+                     {{0, stand}, {0.15f, block, Ease::Out}, {0.55f, block}, {0.8f, stand}}));
   const Pose f = fightPose();
   Pose jab = f, hook = f;
   jab.set(UpperArmL, -88, 0, -4).set(LowerArmL, -6).set(Chest, 4, 28);
   hook.set(UpperArmR, -85, 0, -30).set(LowerArmR, -70).set(Chest, 6, -38).set(Hips, 0, -20);
-  out.push_back(keys("guard/punch01", "punch01", 0.8f, false, Ground::Feet, {{0, f}, {0.3f, jab, Ease::Out}, {0.8f, f}}));
-  out.push_back(keys("guard/punch02", "punch02", 0.9f, false, Ground::Feet, {{0, f}, {0.35f, hook, Ease::Out}, {0.9f, f}}));
+  out.push_back(
+      keys("guard/punch01", "punch01", 0.8f, false, Ground::Feet, {{0, f}, {0.3f, jab, Ease::Out}, {0.8f, f}}));
+  out.push_back(
+      keys("guard/punch02", "punch02", 0.9f, false, Ground::Feet, {{0, f}, {0.35f, hook, Ease::Out}, {0.9f, f}}));
   Pose chamber = f, front = f, side = f;
   chamber.set(UpperLegR, -85, 0, 5).set(LowerLegR, 110).set(FootR, 20);
   front.set(UpperLegR, -90, 0, 5).set(LowerLegR, 10).set(FootR, 30).set(Spine, -12);
   side.set(UpperLegR, -55, 0, 60).set(LowerLegR, 15).set(Hips, 0, -40).set(Spine, -10, 0, -12);
-  out.push_back(keys("guard/kicking01", "kicking01", 1.0f, false, Ground::Feet, {{0, f}, {0.3f, chamber}, {0.45f, front, Ease::Out}, {0.7f, chamber}, {1.0f, f}}));
-  out.push_back(keys("guard/kicking02", "kicking02", 1.1f, false, Ground::Feet, {{0, f}, {0.3f, chamber}, {0.5f, side, Ease::Out}, {0.8f, chamber}, {1.1f, f}}));
+  out.push_back(keys("guard/kicking01", "kicking01", 1.0f, false, Ground::Feet,
+                     {{0, f}, {0.3f, chamber}, {0.45f, front, Ease::Out}, {0.7f, chamber}, {1.0f, f}}));
+  out.push_back(keys("guard/kicking02", "kicking02", 1.1f, false, Ground::Feet,
+                     {{0, f}, {0.3f, chamber}, {0.5f, side, Ease::Out}, {0.8f, chamber}, {1.1f, f}}));
   Pose ready = stand;
   ready.set(UpperArmR, -35, 0, 12).set(LowerArmR, -65).set(UpperLegL, -20).set(LowerLegL, 20);
   Pose raise = ready, chop = ready, wind = ready, sweep = ready;
@@ -98,27 +117,52 @@ void npcClips(std::vector<ClipSpec>& out) {
   chop.set(UpperArmR, -45, 0, -10).set(LowerArmR, -10).set(Chest, 20, 15).set(Spine, 12);
   wind.set(UpperArmR, -85, 0, 75).set(Chest, 0, -35);
   sweep.set(UpperArmR, -85, 0, -40).set(LowerArmR, -5).set(Chest, 4, 38);
-  out.push_back(keys("guard/sword01", "sword01", 1.0f, false, Ground::Feet, {{0, ready}, {0.35f, raise}, {0.55f, chop, Ease::Out}, {1.0f, ready}}));
-  out.push_back(keys("guard/sword02", "sword02", 1.0f, false, Ground::Feet, {{0, ready}, {0.35f, wind}, {0.55f, sweep, Ease::Out}, {1.0f, ready}}));
+  out.push_back(keys("guard/sword01", "sword01", 1.0f, false, Ground::Feet,
+                     {{0, ready}, {0.35f, raise}, {0.55f, chop, Ease::Out}, {1.0f, ready}}));
+  out.push_back(keys("guard/sword02", "sword02", 1.0f, false, Ground::Feet,
+                     {{0, ready}, {0.35f, wind}, {0.55f, sweep, Ease::Out}, {1.0f, ready}}));
   // Sitting on a bench (the seat at knee height) and on the ground.
   Pose bench;
   bench.hips = {0, -0.47f, -0.05f};
-  bench.both(UpperLegL, -88, 0, -6).both(LowerLegL, 90).both(FootL, 0).both(UpperArmL, -35, 0, -10).both(LowerArmL, -50).set(Spine, 8).set(Head, -6);
-  out.push_back(keys("guard/sitting01", "sitting01", 3.0f, true, Ground::None, {{0, bench}, {1.5f, Pose(bench).add(Chest, 3).add(Head, 0, 12)}, {3.0f, bench}}));
+  bench.both(UpperLegL, -88, 0, -6)
+      .both(LowerLegL, 90)
+      .both(FootL, 0)
+      .both(UpperArmL, -35, 0, -10)
+      .both(LowerArmL, -50)
+      .set(Spine, 8)
+      .set(Head, -6);
+  out.push_back(keys("guard/sitting01", "sitting01", 3.0f, true, Ground::None,
+                     {{0, bench}, {1.5f, Pose(bench).add(Chest, 3).add(Head, 0, 12)}, {3.0f, bench}}));
   Pose floor;
-  floor.both(UpperLegL, -80, 0, -12).both(LowerLegL, 5).both(FootL, -20).both(UpperArmL, 30, 0, -25).both(LowerArmL, -10).set(Spine, -12).set(Head, 10);
-  ClipSpec ground = keys("guard/sitting02", "sitting02", 3.0f, true, Ground::Body, {{0, floor}, {1.5f, Pose(floor).add(Spine, 3)}, {3.0f, floor}});
+  floor.both(UpperLegL, -80, 0, -12)
+      .both(LowerLegL, 5)
+      .both(FootL, -20)
+      .both(UpperArmL, 30, 0, -25)
+      .both(LowerArmL, -10)
+      .set(Spine, -12)
+      .set(Head, 10);
+  ClipSpec ground = keys("guard/sitting02", "sitting02", 3.0f, true, Ground::Body,
+                         {{0, floor}, {1.5f, Pose(floor).add(Spine, 3)}, {3.0f, floor}});
   out.push_back(ground);
   Pose hitA = stand, hitB = stand;
   hitA.set(Spine, -18).set(Chest, -10, 12).set(Head, -25).both(UpperArmL, -30, 0, -40);
-  hitB.set(Spine, 25).set(Chest, 10, -15).set(Head, 20).both(UpperArmL, -60, 0, -10).both(LowerArmL, -90).both(UpperLegL, -20).both(LowerLegL, 35);
-  out.push_back(keys("guard/gothit01", "gothit01", 0.7f, false, Ground::Feet, {{0, stand}, {0.15f, hitA, Ease::Out}, {0.7f, stand}}));
-  out.push_back(keys("guard/gothit02", "gothit02", 0.8f, false, Ground::Feet, {{0, stand}, {0.15f, hitB, Ease::Out}, {0.8f, stand}}));
+  hitB.set(Spine, 25)
+      .set(Chest, 10, -15)
+      .set(Head, 20)
+      .both(UpperArmL, -60, 0, -10)
+      .both(LowerArmL, -90)
+      .both(UpperLegL, -20)
+      .both(LowerLegL, 35);
+  out.push_back(keys("guard/gothit01", "gothit01", 0.7f, false, Ground::Feet,
+                     {{0, stand}, {0.15f, hitA, Ease::Out}, {0.7f, stand}}));
+  out.push_back(keys("guard/gothit02", "gothit02", 0.8f, false, Ground::Feet,
+                     {{0, stand}, {0.15f, hitB, Ease::Out}, {0.8f, stand}}));
   deaths("guard", out);
 
   // Civilians.
-  out.push_back(keys("civilian/idle", "idle", 3.0f, true, Ground::Feet,
-                     {{0, stand}, {1.5f, Pose(stand).add(Chest, 2).add(Head, 0, -12).add(Hips, 0, 0, 2)}, {3.0f, stand}}));
+  out.push_back(
+      keys("civilian/idle", "idle", 3.0f, true, Ground::Feet,
+           {{0, stand}, {1.5f, Pose(stand).add(Chest, 2).add(Head, 0, -12).add(Hips, 0, 0, 2)}, {3.0f, stand}}));
   Gait stroll = walkGait(1.2f, 20, 14, 1);
   out.push_back(gaitClip("civilian/walking", "walking", stroll));
   Gait flee = walkGait(0.68f, 34, 10, 14);
@@ -127,12 +171,24 @@ void npcClips(std::vector<ClipSpec>& out) {
   flee.overlay = [](Pose& p, float) { p.both(UpperArmL, -150, 0, -20).both(LowerArmL, -60); };  // hands up in panic
   out.push_back(gaitClip("civilian/run", "run", flee));
   Pose cower = stand;
-  cower.both(UpperArmL, -150, 0, -35).both(LowerArmL, -140).set(Spine, 30).set(Chest, 15).set(Head, 25).both(UpperLegL, -35).both(LowerLegL, 60).both(FootL, -20);
+  cower.both(UpperArmL, -150, 0, -35)
+      .both(LowerArmL, -140)
+      .set(Spine, 30)
+      .set(Chest, 15)
+      .set(Head, 25)
+      .both(UpperLegL, -35)
+      .both(LowerLegL, 60)
+      .both(FootL, -20);
   out.push_back(keys("civilian/terrified", "terrified", 1.2f, true, Ground::Feet,
-                     {{0, cower}, {0.3f, Pose(cower).add(Chest, 0, 6)}, {0.6f, cower}, {0.9f, Pose(cower).add(Chest, 0, -6)}, {1.2f, cower}}));
+                     {{0, cower},
+                      {0.3f, Pose(cower).add(Chest, 0, 6)},
+                      {0.6f, cower},
+                      {0.9f, Pose(cower).add(Chest, 0, -6)},
+                      {1.2f, cower}}));
   Pose pray = stand;
   pray.both(UpperArmL, -70, 0, -35).both(LowerArmL, -80).both(HandL, -30).set(Head, -25);
-  out.push_back(keys("civilian/dua", "dua", 2.4f, true, Ground::Feet, {{0, pray}, {1.2f, Pose(pray).add(Head, 8).add(UpperArmL, -8).add(UpperArmR, -8)}, {2.4f, pray}}));
+  out.push_back(keys("civilian/dua", "dua", 2.4f, true, Ground::Feet,
+                     {{0, pray}, {1.2f, Pose(pray).add(Head, 8).add(UpperArmL, -8).add(UpperArmR, -8)}, {2.4f, pray}}));
   deaths("civilian", out);
 
   // Spectators.
@@ -140,11 +196,13 @@ void npcClips(std::vector<ClipSpec>& out) {
   cheer.both(UpperArmL, -170, 0, -25).both(LowerArmL, -20);
   Pose pump = cheer;
   pump.both(LowerArmL, -80).add(Hips, 0, 0, 0).hips = {0, 0.06f, 0};
-  out.push_back(keys("spectator/Victory", "Victory", 1.0f, true, Ground::None, {{0, cheer}, {0.5f, pump}, {1.0f, cheer}}));
+  out.push_back(
+      keys("spectator/Victory", "Victory", 1.0f, true, Ground::None, {{0, cheer}, {0.5f, pump}, {1.0f, cheer}}));
   Pose open = stand, shut = stand;
   open.both(UpperArmL, -60, -30, -25).both(LowerArmL, -80);
   shut.both(UpperArmL, -60, 15, -5).both(LowerArmL, -85);
-  out.push_back(keys("spectator/Clapping", "Clapping", 0.5f, true, Ground::Feet, {{0, open}, {0.25f, shut, Ease::In}, {0.5f, open}}));
+  out.push_back(keys("spectator/Clapping", "Clapping", 0.5f, true, Ground::Feet,
+                     {{0, open}, {0.25f, shut, Ease::In}, {0.5f, open}}));
 }
 
 // Camera paths for the opening cut scenes and the in-level sequence: the animated object is the

@@ -3,12 +3,10 @@
 namespace animgen {
 
 const char* boneName(int b) {
-  static const char* const names[BoneCount] = {
-      "hips", "spine", "chest", "head",
-      "shoulder_L", "upperArm_L", "lowerArm_L", "hand_L",
-      "shoulder_R", "upperArm_R", "lowerArm_R", "hand_R",
-      "upperLeg_L", "lowerLeg_L", "foot_L", "toes_L",
-      "upperLeg_R", "lowerLeg_R", "foot_R", "toes_R"};
+  static const char* const names[BoneCount] = {"hips",       "spine",      "chest",      "head",       "shoulder_L",
+                                               "upperArm_L", "lowerArm_L", "hand_L",     "shoulder_R", "upperArm_R",
+                                               "lowerArm_R", "hand_R",     "upperLeg_L", "lowerLeg_L", "foot_L",
+                                               "toes_L",     "upperLeg_R", "lowerLeg_R", "foot_R",     "toes_R"};
   return names[b];
 }
 
@@ -39,10 +37,14 @@ Pose Pose::lerp(const Pose& a, const Pose& b, float t) {
 
 float ease(Ease e, float t) {
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InOut: return t * t * (3.0f - 2.0f * t);
-    case Ease::In: return t * t;
-    case Ease::Out: return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::Linear:
+      return t;
+    case Ease::InOut:
+      return t * t * (3.0f - 2.0f * t);
+    case Ease::In:
+      return t * t;
+    case Ease::Out:
+      return 1.0f - (1.0f - t) * (1.0f - t);
   }
   return t;
 }

@@ -13,11 +13,26 @@
 namespace animgen {
 
 enum Bone {
-  Hips, Spine, Chest, Head,
-  ShoulderL, UpperArmL, LowerArmL, HandL,
-  ShoulderR, UpperArmR, LowerArmR, HandR,
-  UpperLegL, LowerLegL, FootL, ToesL,
-  UpperLegR, LowerLegR, FootR, ToesR,
+  Hips,
+  Spine,
+  Chest,
+  Head,
+  ShoulderL,
+  UpperArmL,
+  LowerArmL,
+  HandL,
+  ShoulderR,
+  UpperArmR,
+  LowerArmR,
+  HandR,
+  UpperLegL,
+  LowerLegL,
+  FootL,
+  ToesL,
+  UpperLegR,
+  LowerLegR,
+  FootR,
+  ToesR,
   BoneCount
 };
 

@@ -26,7 +26,8 @@ Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
 // Floats print as their shortest round trip; rounding first keeps the files short and stable.
 void roundAll(Json& j) {
-  if (j.is_number_float()) j = std::round(j.get<double>() * 1e4) / 1e4;
+  if (j.is_number_float())
+    j = std::round(j.get<double>() * 1e4) / 1e4;
   else if (j.is_structured())
     for (auto& e : j) roundAll(e);
 }
@@ -47,35 +48,65 @@ struct Limits {
 // Joint limits of the left side and the middle; the right side mirrors y and z.
 Limits limitsOf(int b) {
   switch (b) {
-    case Hips: return {-180, 180, -180, 180, -180, 180};
-    case Spine: return {-30, 50, -40, 40, -30, 30};
-    case Chest: return {-30, 50, -40, 40, -30, 30};
-    case Head: return {-50, 60, -80, 80, -40, 40};
-    case ShoulderL: return {-25, 25, -25, 25, -30, 30};
-    case UpperArmL: return {-180, 70, -90, 90, -180, 40};
-    case LowerArmL: return {-155, 5, -90, 90, -10, 10};
-    case HandL: return {-80, 80, -40, 40, -50, 50};
-    case UpperLegL: return {-125, 50, -45, 45, -70, 25};
-    case LowerLegL: return {-5, 155, -10, 10, -10, 10};
-    case FootL: return {-45, 70, -25, 25, -30, 30};
-    case ToesL: return {-70, 40, -5, 5, -5, 5};
-    default: return limitsOf(mirrorOf(b));
+    case Hips:
+      return {-180, 180, -180, 180, -180, 180};
+    case Spine:
+      return {-30, 50, -40, 40, -30, 30};
+    case Chest:
+      return {-30, 50, -40, 40, -30, 30};
+    case Head:
+      return {-50, 60, -80, 80, -40, 40};
+    case ShoulderL:
+      return {-25, 25, -25, 25, -30, 30};
+    case UpperArmL:
+      return {-180, 70, -90, 90, -180, 40};
+    case LowerArmL:
+      return {-155, 5, -90, 90, -10, 10};
+    case HandL:
+      return {-80, 80, -40, 40, -50, 50};
+    case UpperLegL:
+      return {-125, 50, -45, 45, -70, 25};
+    case LowerLegL:
+      return {-5, 155, -10, 10, -10, 10};
+    case FootL:
+      return {-45, 70, -25, 25, -30, 30};
+    case ToesL:
+      return {-70, 40, -5, 5, -5, 5};
+    default:
+      return limitsOf(mirrorOf(b));
   }
 }
 
 float massOf(int b) {
   switch (b) {
-    case Hips: return 12;
-    case Spine: return 8;
-    case Chest: return 10;
-    case Head: return 5;
-    case UpperArmL: case UpperArmR: return 2.5f;
-    case LowerArmL: case LowerArmR: return 1.5f;
-    case HandL: case HandR: return 0.5f;
-    case UpperLegL: case UpperLegR: return 7;
-    case LowerLegL: case LowerLegR: return 4;
-    case FootL: case FootR: return 1;
-    default: return 0;
+    case Hips:
+      return 12;
+    case Spine:
+      return 8;
+    case Chest:
+      return 10;
+    case Head:
+      return 5;
+    case UpperArmL:
+    case UpperArmR:
+      return 2.5f;
+    case LowerArmL:
+    case LowerArmR:
+      return 1.5f;
+    case HandL:
+    case HandR:
+      return 0.5f;
+    case UpperLegL:
+    case UpperLegR:
+      return 7;
+    case LowerLegL:
+    case LowerLegR:
+      return 4;
+    case FootL:
+    case FootR:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -85,39 +116,66 @@ Look lookOf(const std::string& kind) {
   const std::array<float, 4> metal{0.72f, 0.73f, 0.78f, 1}, leather{0.33f, 0.2f, 0.12f, 1};
   if (kind == "hero") {
     l.layer = 8;
-    l.palette = {skin, {0.12f, 0.12f, 0.15f, 1}, {0.16f, 0.16f, 0.2f, 1}, {0.07f, 0.07f, 0.08f, 1},
-                 {0.08f, 0.08f, 0.1f, 1}, {0.72f, 0.1f, 0.1f, 1}, metal};
+    l.palette = {skin,
+                 {0.12f, 0.12f, 0.15f, 1},
+                 {0.16f, 0.16f, 0.2f, 1},
+                 {0.07f, 0.07f, 0.08f, 1},
+                 {0.08f, 0.08f, 0.1f, 1},
+                 {0.72f, 0.1f, 0.1f, 1},
+                 metal};
   } else if (kind == "guard_armed" || kind == "guard_unarmed") {
     l.torso = 1.08f;
     l.limbs = 1.05f;
     l.shoulder = 0.14f;
     const float shade = kind == "guard_armed" ? 1.0f : 0.85f;
-    l.palette = {darkSkin, {0.58f * shade, 0.12f, 0.1f, 1}, {0.3f, 0.22f, 0.15f, 1}, leather,
-                 {0.2f, 0.14f, 0.1f, 1}, {0.8f, 0.62f, 0.2f, 1}, metal};
+    l.palette = {darkSkin, {0.58f * shade, 0.12f, 0.1f, 1}, {0.3f, 0.22f, 0.15f, 1},
+                 leather,  {0.2f, 0.14f, 0.1f, 1},          {0.8f, 0.62f, 0.2f, 1},
+                 metal};
   } else if (kind == "captain") {
     l.scale = 1.1f;
     l.torso = 1.15f;
     l.limbs = 1.1f;
     l.shoulder = 0.15f;
-    l.palette = {skin, {0.12f, 0.2f, 0.5f, 1}, {0.15f, 0.15f, 0.2f, 1}, leather,
-                 {0.25f, 0.15f, 0.1f, 1}, {0.9f, 0.75f, 0.25f, 1}, metal};
+    l.palette = {skin,    {0.12f, 0.2f, 0.5f, 1},  {0.15f, 0.15f, 0.2f, 1},
+                 leather, {0.25f, 0.15f, 0.1f, 1}, {0.9f, 0.75f, 0.25f, 1},
+                 metal};
   } else if (kind == "civilian_man") {
-    l.palette = {skin, {0.78f, 0.7f, 0.52f, 1}, {0.4f, 0.3f, 0.2f, 1}, leather,
-                 {0.3f, 0.2f, 0.12f, 1}, {0.5f, 0.35f, 0.2f, 1}, {0.6f, 0.5f, 0.35f, 1}};
+    l.palette = {skin,
+                 {0.78f, 0.7f, 0.52f, 1},
+                 {0.4f, 0.3f, 0.2f, 1},
+                 leather,
+                 {0.3f, 0.2f, 0.12f, 1},
+                 {0.5f, 0.35f, 0.2f, 1},
+                 {0.6f, 0.5f, 0.35f, 1}};
   } else if (kind == "civilian_woman") {
     l.scale = 0.95f;
     l.torso = 0.9f;
     l.limbs = 0.88f;
     l.shoulder = 0.115f;
-    l.palette = {skin, {0.62f, 0.25f, 0.42f, 1}, {0.55f, 0.22f, 0.38f, 1}, leather,
-                 {0.35f, 0.18f, 0.08f, 1}, {0.9f, 0.85f, 0.7f, 1}, {0.8f, 0.7f, 0.3f, 1}};
+    l.palette = {skin,
+                 {0.62f, 0.25f, 0.42f, 1},
+                 {0.55f, 0.22f, 0.38f, 1},
+                 leather,
+                 {0.35f, 0.18f, 0.08f, 1},
+                 {0.9f, 0.85f, 0.7f, 1},
+                 {0.8f, 0.7f, 0.3f, 1}};
   } else if (kind == "priest") {
     l.torso = 1.05f;
-    l.palette = {skin, {0.92f, 0.9f, 0.84f, 1}, {0.88f, 0.86f, 0.8f, 1}, {0.5f, 0.4f, 0.3f, 1},
-                 {0.85f, 0.85f, 0.85f, 1}, {0.75f, 0.6f, 0.2f, 1}, {0.9f, 0.8f, 0.35f, 1}};
+    l.palette = {skin,
+                 {0.92f, 0.9f, 0.84f, 1},
+                 {0.88f, 0.86f, 0.8f, 1},
+                 {0.5f, 0.4f, 0.3f, 1},
+                 {0.85f, 0.85f, 0.85f, 1},
+                 {0.75f, 0.6f, 0.2f, 1},
+                 {0.9f, 0.8f, 0.35f, 1}};
   } else {  // spectator
-    l.palette = {skin, {0.25f, 0.5f, 0.3f, 1}, {0.35f, 0.3f, 0.25f, 1}, leather,
-                 {0.2f, 0.15f, 0.1f, 1}, {0.85f, 0.8f, 0.3f, 1}, {0.6f, 0.5f, 0.35f, 1}};
+    l.palette = {skin,
+                 {0.25f, 0.5f, 0.3f, 1},
+                 {0.35f, 0.3f, 0.25f, 1},
+                 leather,
+                 {0.2f, 0.15f, 0.1f, 1},
+                 {0.85f, 0.8f, 0.3f, 1},
+                 {0.6f, 0.5f, 0.35f, 1}};
   }
   return l;
 }
@@ -161,17 +219,25 @@ std::string rigJson(const std::string& kind) {
   };
   for (bool left : {true, false}) {
     const int o = left ? 0 : 4;
-    defs.push_back({ShoulderL + o, Chest, vec(side(0.06f, left), 0.24f, 0), shape("sphere", vec(0.055f * k, 0, 0), vec(side(0.05f, left), 0, 0), 1)});
-    defs.push_back({UpperArmL + o, ShoulderL + o, vec(side(l.shoulder - 0.03f, left), 0, 0), shape("capsule", vec(0.05f * k, 0.3f, 0), vec(0, -0.14f, 0), 1)});
-    defs.push_back({LowerArmL + o, UpperArmL + o, vec(0, -0.28f, 0), shape("capsule", vec(0.043f * k, 0.27f, 0), vec(0, -0.13f, 0), 0)});
-    defs.push_back({HandL + o, LowerArmL + o, vec(0, -0.26f, 0), shape("box", vec(0.06f, 0.1f, 0.04f), vec(0, -0.05f, 0), 0)});
+    defs.push_back({ShoulderL + o, Chest, vec(side(0.06f, left), 0.24f, 0),
+                    shape("sphere", vec(0.055f * k, 0, 0), vec(side(0.05f, left), 0, 0), 1)});
+    defs.push_back({UpperArmL + o, ShoulderL + o, vec(side(l.shoulder - 0.03f, left), 0, 0),
+                    shape("capsule", vec(0.05f * k, 0.3f, 0), vec(0, -0.14f, 0), 1)});
+    defs.push_back({LowerArmL + o, UpperArmL + o, vec(0, -0.28f, 0),
+                    shape("capsule", vec(0.043f * k, 0.27f, 0), vec(0, -0.13f, 0), 0)});
+    defs.push_back(
+        {HandL + o, LowerArmL + o, vec(0, -0.26f, 0), shape("box", vec(0.06f, 0.1f, 0.04f), vec(0, -0.05f, 0), 0)});
   }
   for (bool left : {true, false}) {
     const int o = left ? 0 : 4;
-    defs.push_back({UpperLegL + o, Hips, vec(side(0.1f, left), -0.04f, 0), shape("capsule", vec(0.075f * k, 0.46f, 0), vec(0, -0.21f, 0), 2)});
-    defs.push_back({LowerLegL + o, UpperLegL + o, vec(0, -0.42f, 0), shape("capsule", vec(0.06f * k, 0.44f, 0), vec(0, -0.2f, 0), 2)});
-    defs.push_back({FootL + o, LowerLegL + o, vec(0, -0.42f, 0), shape("box", vec(0.09f, 0.07f, 0.18f), vec(0, -0.035f, 0.04f), 3)});
-    defs.push_back({ToesL + o, FootL + o, vec(0, -0.05f, 0.13f), shape("box", vec(0.09f, 0.04f, 0.07f), vec(0, 0, 0.03f), 3)});
+    defs.push_back({UpperLegL + o, Hips, vec(side(0.1f, left), -0.04f, 0),
+                    shape("capsule", vec(0.075f * k, 0.46f, 0), vec(0, -0.21f, 0), 2)});
+    defs.push_back({LowerLegL + o, UpperLegL + o, vec(0, -0.42f, 0),
+                    shape("capsule", vec(0.06f * k, 0.44f, 0), vec(0, -0.2f, 0), 2)});
+    defs.push_back({FootL + o, LowerLegL + o, vec(0, -0.42f, 0),
+                    shape("box", vec(0.09f, 0.07f, 0.18f), vec(0, -0.035f, 0.04f), 3)});
+    defs.push_back(
+        {ToesL + o, FootL + o, vec(0, -0.05f, 0.13f), shape("box", vec(0.09f, 0.04f, 0.07f), vec(0, 0, 0.03f), 3)});
   }
   Json bones = Json::array();
   for (const Def& d : defs) {

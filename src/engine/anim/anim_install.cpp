@@ -30,7 +30,10 @@ std::string fileOf(AssetLibrary& lib, const char* folder, const std::string& nam
   return lib.dataDir() + "/anim/" + folder + "/" + name + ".json";
 }
 
-template <class T> void nameIt(T& asset, const std::string& name) { asset.setName(name); }
+template <class T>
+void nameIt(T& asset, const std::string& name) {
+  asset.setName(name);
+}
 
 }  // namespace
 
@@ -46,12 +49,13 @@ AnimationSystem& installAnimation(World& world) {
     nameIt(*r, name);
     return r;
   });
-  lib.registerKind(AnimatorController::kAssetKind, [](AssetLibrary& l, const std::string& name) -> std::unique_ptr<Asset> {
-    const std::string file = fileOf(l, "controllers", name);
-    auto c = AnimatorController::parse(anim::JsonReader::readText(file), file, l);
-    nameIt(*c, name);
-    return c;
-  });
+  lib.registerKind(AnimatorController::kAssetKind,
+                   [](AssetLibrary& l, const std::string& name) -> std::unique_ptr<Asset> {
+                     const std::string file = fileOf(l, "controllers", name);
+                     auto c = AnimatorController::parse(anim::JsonReader::readText(file), file, l);
+                     nameIt(*c, name);
+                     return c;
+                   });
   lib.registerKind(ClipSet::kAssetKind, [](AssetLibrary& l, const std::string& name) -> std::unique_ptr<Asset> {
     const std::string file = fileOf(l, "clipsets", name);
     auto s = ClipSet::parse(anim::JsonReader::readText(file), file, l);

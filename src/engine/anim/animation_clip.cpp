@@ -90,8 +90,8 @@ std::vector<T> readKeys(const JsonReader& r, const Json& v, const std::string& p
   std::vector<float> n = r.numbers(v, path);
   const std::size_t count = n.size() / N;
   if (n.size() % N != 0 || (count != 1 && static_cast<int>(count) != frames))
-    r.fail(path, "expected " + std::to_string(N) + " numbers per frame for 1 or " +
-                     std::to_string(frames) + " frames, got " + std::to_string(n.size()) + " numbers");
+    r.fail(path, "expected " + std::to_string(N) + " numbers per frame for 1 or " + std::to_string(frames) +
+                     " frames, got " + std::to_string(n.size()) + " numbers");
   std::vector<T> out;
   out.reserve(count);
   for (std::size_t i = 0; i < count; ++i) out.push_back(make(&n[i * N]));

@@ -42,7 +42,7 @@ struct FootContact {
 };
 
 class AnimationClip : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "AnimationClip";
 
   std::string clipName;  // the name clip players know it by ("walking")
@@ -52,7 +52,7 @@ public:
   std::vector<BoneTrack> tracks;
   // Root motion in the clip's own space (x right, z forward), one key per frame; empty if none.
   std::vector<glm::vec3> rootPosition;
-  std::vector<float> rootYaw;  // degrees about y
+  std::vector<float> rootYaw;          // degrees about y
   std::vector<AnimationEvent> events;  // sorted by time
   std::vector<FootContact> contacts;
 
@@ -71,7 +71,7 @@ public:
   static std::unique_ptr<AnimationClip> parse(const std::string& text, const std::string& file);
   static std::unique_ptr<AnimationClip> loadFile(const std::string& file);
 
-private:
+ private:
   glm::vec3 rootPosAt(float time) const;
   float rootYawAt(float time) const;
 };

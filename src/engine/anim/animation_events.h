@@ -19,38 +19,43 @@
 namespace kb {
 
 class AnimationEvents {
-public:
+ public:
   static AnimationEvents& instance();
 
-  template <class T> void bind(const std::string& name, void (T::*fn)()) {
+  template <class T>
+  void bind(const std::string& name, void (T::*fn)()) {
     add(name, [fn](Behaviour& b, const AnimationEventArg&) {
       T* t = dynamic_cast<T*>(&b);
       if (t) (t->*fn)();
       return t != nullptr;
     });
   }
-  template <class T> void bind(const std::string& name, void (T::*fn)(int)) {
+  template <class T>
+  void bind(const std::string& name, void (T::*fn)(int)) {
     add(name, [fn](Behaviour& b, const AnimationEventArg& a) {
       T* t = dynamic_cast<T*>(&b);
       if (t) (t->*fn)(a.kind == AnimationEventArg::Kind::Float ? static_cast<int>(a.floatValue) : a.intValue);
       return t != nullptr;
     });
   }
-  template <class T> void bind(const std::string& name, void (T::*fn)(float)) {
+  template <class T>
+  void bind(const std::string& name, void (T::*fn)(float)) {
     add(name, [fn](Behaviour& b, const AnimationEventArg& a) {
       T* t = dynamic_cast<T*>(&b);
       if (t) (t->*fn)(a.kind == AnimationEventArg::Kind::Int ? static_cast<float>(a.intValue) : a.floatValue);
       return t != nullptr;
     });
   }
-  template <class T> void bind(const std::string& name, void (T::*fn)(const std::string&)) {
+  template <class T>
+  void bind(const std::string& name, void (T::*fn)(const std::string&)) {
     add(name, [fn](Behaviour& b, const AnimationEventArg& a) {
       T* t = dynamic_cast<T*>(&b);
       if (t) (t->*fn)(a.stringValue);
       return t != nullptr;
     });
   }
-  template <class T> void bind(const std::string& name, void (T::*fn)(std::string)) {
+  template <class T>
+  void bind(const std::string& name, void (T::*fn)(std::string)) {
     add(name, [fn](Behaviour& b, const AnimationEventArg& a) {
       T* t = dynamic_cast<T*>(&b);
       if (t) (t->*fn)(a.stringValue);
@@ -62,7 +67,7 @@ public:
   int dispatch(SceneObject& object, const AnimationEvent& event);
   bool isBound(const std::string& name) const { return handlers_.count(name) != 0; }
 
-private:
+ private:
   using Handler = std::function<bool(Behaviour&, const AnimationEventArg&)>;
   void add(const std::string& name, Handler h) { handlers_[name].push_back(std::move(h)); }
   std::unordered_map<std::string, std::vector<Handler>> handlers_;

@@ -9,10 +9,12 @@
 namespace kb {
 
 namespace {
-template <class T> void addOnce(std::vector<T*>& v, T* x) {
+template <class T>
+void addOnce(std::vector<T*>& v, T* x) {
   if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
 }
-template <class T> void removeOne(std::vector<T*>& v, T* x) {
+template <class T>
+void removeOne(std::vector<T*>& v, T* x) {
   auto it = std::find(v.begin(), v.end(), x);
   if (it != v.end()) v.erase(it);
 }

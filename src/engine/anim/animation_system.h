@@ -13,7 +13,7 @@ class Animator;
 class ClipPlayer;
 
 class AnimationSystem : public FrameSystem {
-public:
+ public:
   AnimationSystem() : FrameSystem(0) {}
 
   void add(Animator* a);
@@ -25,7 +25,7 @@ public:
   void beforePhysicsStep(World& world, float dt) override;
   void animate(World& world, float dt) override;
 
-private:
+ private:
   std::vector<Animator*> normal_, physics_, scratch_;
   std::vector<ClipPlayer*> players_, playerScratch_;
 };

@@ -26,7 +26,8 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 enum class AnimatorUpdateMode { Normal, AnimatePhysics };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
@@ -47,7 +48,7 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public Behaviour {
-public:
+ public:
   // --- setup ---------------------------------------------------------------------------------
   const AnimatorController* controller() const { return controller_; }
   // Swaps the controller: parameters, layer weights and states restart from the new defaults.
@@ -113,7 +114,7 @@ public:
   void onDisable() override;
   static void describe(TypeBuilder<Animator>& t);
 
-private:
+ private:
   struct StatePlay {
     int state = -1;
     float time = 0.0f, prevTime = 0.0f;

@@ -110,7 +110,7 @@ struct PendingTransition {
 };
 
 class ControllerParser {
-public:
+ public:
   ControllerParser(const std::string& file, AssetLibrary& assets) : r_(file), assets_(assets) {}
 
   std::unique_ptr<AnimatorController> run(const Json& doc) {
@@ -124,18 +124,24 @@ public:
     return std::move(c_);
   }
 
-private:
+ private:
   void readParameter(const Json& p, const std::string& path) {
     r_.onlyKeys(p, path, {"name", "type", "default"});
     AnimatorParameter ap;
     ap.name = r_.string(r_.member(p, path, "name"), JsonReader::join(path, "name"));
-    if (c_->findParameter(ap.name) >= 0) r_.fail(JsonReader::join(path, "name"), "duplicate parameter '" + ap.name + "'");
+    if (c_->findParameter(ap.name) >= 0)
+      r_.fail(JsonReader::join(path, "name"), "duplicate parameter '" + ap.name + "'");
     const std::string type = r_.string(r_.member(p, path, "type"), JsonReader::join(path, "type"));
-    if (type == "float") ap.type = AnimatorParameterType::Float;
-    else if (type == "int") ap.type = AnimatorParameterType::Int;
-    else if (type == "bool") ap.type = AnimatorParameterType::Bool;
-    else if (type == "trigger") ap.type = AnimatorParameterType::Trigger;
-    else r_.fail(JsonReader::join(path, "type"), "expected float, int, bool or trigger, got '" + type + "'");
+    if (type == "float")
+      ap.type = AnimatorParameterType::Float;
+    else if (type == "int")
+      ap.type = AnimatorParameterType::Int;
+    else if (type == "bool")
+      ap.type = AnimatorParameterType::Bool;
+    else if (type == "trigger")
+      ap.type = AnimatorParameterType::Trigger;
+    else
+      r_.fail(JsonReader::join(path, "type"), "expected float, int, bool or trigger, got '" + type + "'");
     if (auto* d = r_.optional(p, "default")) {
       const std::string dp = JsonReader::join(path, "default");
       if (ap.type == AnimatorParameterType::Bool || ap.type == AnimatorParameterType::Trigger)
@@ -198,8 +204,10 @@ private:
       p.t.to = layer.findState(p.to);
       if (p.t.to < 0) r_.fail(JsonReader::join(p.path, "to"), "no state named '" + p.to + "'");
       const int index = static_cast<int>(layer.transitions.size());
-      if (p.t.from < 0) layer.anyState.push_back(index);
-      else layer.states[static_cast<std::size_t>(p.t.from)].transitions.push_back(index);
+      if (p.t.from < 0)
+        layer.anyState.push_back(index);
+      else
+        layer.states[static_cast<std::size_t>(p.t.from)].transitions.push_back(index);
       layer.transitions.push_back(std::move(p.t));
     }
     c_->layers.push_back(std::move(layer));
@@ -227,7 +235,8 @@ private:
     st.name = r_.string(r_.member(s, p, "name"), JsonReader::join(p, "name"));
     if (st.name.empty()) r_.fail(JsonReader::join(p, "name"), "empty state name");
     st.fullName = prefix + st.name;
-    if (layer.findState(st.fullName) >= 0) r_.fail(JsonReader::join(p, "name"), "duplicate state '" + st.fullName + "'");
+    if (layer.findState(st.fullName) >= 0)
+      r_.fail(JsonReader::join(p, "name"), "duplicate state '" + st.fullName + "'");
     if (auto* v = r_.optional(s, "tag")) st.tags.push_back(r_.string(*v, JsonReader::join(p, "tag")));
     if (auto* v = r_.optional(s, "tags")) {
       const std::string tp = JsonReader::join(p, "tags");
@@ -247,7 +256,8 @@ private:
     st.loop = defaultLoop;
     if (auto* v = r_.optional(s, "loop")) st.loop = r_.boolean(*v, JsonReader::join(p, "loop"));
     if (auto* v = r_.optional(s, "speed")) st.speed = r_.number(*v, JsonReader::join(p, "speed"));
-    if (auto* v = r_.optional(s, "speedParameter")) st.speedParameter = parameter(*v, JsonReader::join(p, "speedParameter"), true);
+    if (auto* v = r_.optional(s, "speedParameter"))
+      st.speedParameter = parameter(*v, JsonReader::join(p, "speedParameter"), true);
     const int index = static_cast<int>(layer.states.size());
     layer.states.push_back(std::move(st));
     if (auto* v = r_.optional(s, "transitions")) {
@@ -283,8 +293,10 @@ private:
       r_.onlyKeys(c, ip, {"clip", "threshold", "position", "speed"});
       BlendChild bc;
       bc.clip = clip(r_.member(c, ip, "clip"), JsonReader::join(ip, "clip"));
-      if (tree->dimensions == 1) bc.threshold = r_.number(r_.member(c, ip, "threshold"), JsonReader::join(ip, "threshold"));
-      else bc.position = r_.vec2(r_.member(c, ip, "position"), JsonReader::join(ip, "position"));
+      if (tree->dimensions == 1)
+        bc.threshold = r_.number(r_.member(c, ip, "threshold"), JsonReader::join(ip, "threshold"));
+      else
+        bc.position = r_.vec2(r_.member(c, ip, "position"), JsonReader::join(ip, "position"));
       if (auto* v = r_.optional(c, "speed")) bc.speed = r_.number(*v, JsonReader::join(ip, "speed"));
       tree->children.push_back(bc);
     }
@@ -309,15 +321,16 @@ private:
     if (auto* v = r_.optional(t, "duration")) pt.t.duration = r_.number(*v, JsonReader::join(p, "duration"));
     if (pt.t.duration < 0.0f) r_.fail(JsonReader::join(p, "duration"), "must not be negative");
     if (auto* v = r_.optional(t, "offset")) pt.t.offset = r_.number(*v, JsonReader::join(p, "offset"));
-    if (auto* v = r_.optional(t, "interruptible")) pt.t.interruptible = r_.boolean(*v, JsonReader::join(p, "interruptible"));
+    if (auto* v = r_.optional(t, "interruptible"))
+      pt.t.interruptible = r_.boolean(*v, JsonReader::join(p, "interruptible"));
     if (auto* v = r_.optional(t, "toSelf")) pt.t.canTransitionToSelf = r_.boolean(*v, JsonReader::join(p, "toSelf"));
     if (auto* v = r_.optional(t, "conditions")) {
       const std::string cp = JsonReader::join(p, "conditions");
       r_.array(*v, cp);
-      for (std::size_t i = 0; i < v->size(); ++i) pt.t.conditions.push_back(readCondition((*v)[i], JsonReader::index(cp, i)));
+      for (std::size_t i = 0; i < v->size(); ++i)
+        pt.t.conditions.push_back(readCondition((*v)[i], JsonReader::index(cp, i)));
     }
-    if (pt.t.conditions.empty() && !pt.t.hasExitTime)
-      r_.fail(p, "a transition needs conditions or an exit time");
+    if (pt.t.conditions.empty() && !pt.t.hasExitTime) r_.fail(p, "a transition needs conditions or an exit time");
     pending_.push_back(std::move(pt));
   }
 
@@ -330,22 +343,32 @@ private:
     std::string op = flag ? "if" : "";
     if (auto* v = r_.optional(c, "op")) op = r_.string(*v, JsonReader::join(p, "op"));
     const std::string opPath = JsonReader::join(p, "op");
-    if (op == "if") out.op = ConditionOp::If;
-    else if (op == "ifNot") out.op = ConditionOp::IfNot;
-    else if (op == "greater") out.op = ConditionOp::Greater;
-    else if (op == "less") out.op = ConditionOp::Less;
-    else if (op == "equals") out.op = ConditionOp::Equals;
-    else if (op == "notEqual") out.op = ConditionOp::NotEqual;
-    else r_.fail(opPath, "expected if, ifNot, greater, less, equals or notEqual, got '" + op + "'");
+    if (op == "if")
+      out.op = ConditionOp::If;
+    else if (op == "ifNot")
+      out.op = ConditionOp::IfNot;
+    else if (op == "greater")
+      out.op = ConditionOp::Greater;
+    else if (op == "less")
+      out.op = ConditionOp::Less;
+    else if (op == "equals")
+      out.op = ConditionOp::Equals;
+    else if (op == "notEqual")
+      out.op = ConditionOp::NotEqual;
+    else
+      r_.fail(opPath, "expected if, ifNot, greater, less, equals or notEqual, got '" + op + "'");
     const bool isFlagOp = out.op == ConditionOp::If || out.op == ConditionOp::IfNot;
-    if (flag != isFlagOp) r_.fail(opPath, "'" + op + "' does not apply to a " + (flag ? "bool or trigger" : "number") + " parameter");
-    if (type == AnimatorParameterType::Trigger && out.op == ConditionOp::IfNot) r_.fail(opPath, "a trigger can only be tested with 'if'");
+    if (flag != isFlagOp)
+      r_.fail(opPath, "'" + op + "' does not apply to a " + (flag ? "bool or trigger" : "number") + " parameter");
+    if (type == AnimatorParameterType::Trigger && out.op == ConditionOp::IfNot)
+      r_.fail(opPath, "a trigger can only be tested with 'if'");
     if (type == AnimatorParameterType::Float && (out.op == ConditionOp::Equals || out.op == ConditionOp::NotEqual))
       r_.fail(opPath, "floats are compared with greater or less only");
     if (!isFlagOp) {
       const Json& v = r_.member(c, p, "value");
-      out.threshold = type == AnimatorParameterType::Int ? static_cast<float>(r_.integer(v, JsonReader::join(p, "value")))
-                                                         : r_.number(v, JsonReader::join(p, "value"));
+      out.threshold = type == AnimatorParameterType::Int
+                          ? static_cast<float>(r_.integer(v, JsonReader::join(p, "value")))
+                          : r_.number(v, JsonReader::join(p, "value"));
     }
     return out;
   }

@@ -41,16 +41,16 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 0.0f;   // normalized time of the source
-  float duration = 0.0f;   // seconds of cross-fade
-  float offset = 0.0f;     // normalized time the destination starts at
-  bool interruptible = false;  // while it runs, the destination's and any-state transitions may cut in
+  float exitTime = 0.0f;             // normalized time of the source
+  float duration = 0.0f;             // seconds of cross-fade
+  float offset = 0.0f;               // normalized time the destination starts at
+  bool interruptible = false;        // while it runs, the destination's and any-state transitions may cut in
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 
 struct BlendChild {
   const AnimationClip* clip = nullptr;
-  float threshold = 0.0f;  // 1D position
+  float threshold = 0.0f;    // 1D position
   glm::vec2 position{0.0f};  // 2D position
   float speed = 1.0f;
 };
@@ -98,7 +98,7 @@ struct AnimatorLayer {
 };
 
 class AnimatorController : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "AnimatorController";
 
   std::vector<AnimatorParameter> parameters;

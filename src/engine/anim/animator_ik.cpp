@@ -40,7 +40,8 @@ void solveTwoBone(Transform& upper, Transform& lower, Transform& end, const glm:
   upper.setRotation(anim::rotationBetween(safeNormalize(b - a, dir), safeNormalize(knee - a, dir)) * upper.rotation());
   const glm::vec3 b2 = lower.position(), c2 = end.position();
   const glm::vec3 goal = a + dir * reach;
-  lower.setRotation(anim::rotationBetween(safeNormalize(c2 - b2, dir), safeNormalize(goal - b2, dir)) * lower.rotation());
+  lower.setRotation(anim::rotationBetween(safeNormalize(c2 - b2, dir), safeNormalize(goal - b2, dir)) *
+                    lower.rotation());
   end.setRotation(endRot);
 }
 
@@ -66,8 +67,7 @@ void Animator::runIK() {
     if (goal.weight <= 0.0f || limb_[g][0] < 0 || limb_[g][1] < 0 || limb_[g][2] < 0) continue;
     Transform& end = *binding_.transform(limb_[g][2]);
     const glm::vec3 target = glm::mix(end.position(), goal.position, goal.weight);
-    solveTwoBone(*binding_.transform(limb_[g][0]), *binding_.transform(limb_[g][1]), end, target,
-                 g < 2 ? fwd : -fwd);
+    solveTwoBone(*binding_.transform(limb_[g][0]), *binding_.transform(limb_[g][1]), end, target, g < 2 ? fwd : -fwd);
   }
   if (lookWeight_ > 0.0f) {
     const float maxAngle = glm::pi<float>() * (1.0f - lookClamp_);

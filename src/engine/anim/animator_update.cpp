@@ -47,12 +47,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     const float v = values_[static_cast<std::size_t>(c.parameter)];
     bool ok = false;
     switch (c.op) {
-      case ConditionOp::If: ok = v != 0.0f; break;
-      case ConditionOp::IfNot: ok = v == 0.0f; break;
-      case ConditionOp::Greater: ok = v > c.threshold; break;
-      case ConditionOp::Less: ok = v < c.threshold; break;
-      case ConditionOp::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-      case ConditionOp::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+      case ConditionOp::If:
+        ok = v != 0.0f;
+        break;
+      case ConditionOp::IfNot:
+        ok = v == 0.0f;
+        break;
+      case ConditionOp::Greater:
+        ok = v > c.threshold;
+        break;
+      case ConditionOp::Less:
+        ok = v < c.threshold;
+        break;
+      case ConditionOp::Equals:
+        ok = std::lround(v) == std::lround(c.threshold);
+        break;
+      case ConditionOp::NotEqual:
+        ok = std::lround(v) != std::lround(c.threshold);
+        break;
     }
     if (!ok) return false;
   }
@@ -96,8 +108,10 @@ void Animator::startTransition(const AnimatorLayer& L, LayerRun& R, int ti, int 
     const std::vector<char>* mask = R.mask.empty() ? nullptr : &R.mask;
     PoseBuffer& tmp = R.scratch;
     tmp.reset(binding_.size());
-    if (R.fromFrozen) tmp.add(R.frozen, 1.0f - a, binding_.restRotation());
-    else samplePlay(L, R.cur, 1.0f - a, tmp, mask);
+    if (R.fromFrozen)
+      tmp.add(R.frozen, 1.0f - a, binding_.restRotation());
+    else
+      samplePlay(L, R.cur, 1.0f - a, tmp, mask);
     samplePlay(L, R.next, a, tmp, mask);
     tmp.normalize();
     std::swap(R.frozen, tmp);
@@ -158,7 +172,8 @@ void Animator::samplePlay(const AnimatorLayer& L, const StatePlay& p, float w, P
     t.weights(x, y, cw);
     const std::size_t n = std::min<std::size_t>(t.children.size(), kMaxTreeChildren);
     for (std::size_t i = 0; i < n; ++i)
-      if (cw[i] > 1e-4f) binding_.sample(*t.children[i].clip, p.time * t.children[i].clip->length(), s.loop, w * cw[i], out, mask);
+      if (cw[i] > 1e-4f)
+        binding_.sample(*t.children[i].clip, p.time * t.children[i].clip->length(), s.loop, w * cw[i], out, mask);
   }
 }
 
@@ -272,8 +287,10 @@ void Animator::evaluate() {
     work.reset(n);
     const float a = R.transition >= 0 ? std::clamp(R.elapsed / R.duration, 0.0f, 1.0f) : 1.0f;
     if (R.transition >= 0) {
-      if (R.fromFrozen) work.add(R.frozen, 1.0f - a, rest);
-      else samplePlay(L, R.cur, 1.0f - a, work, mask);
+      if (R.fromFrozen)
+        work.add(R.frozen, 1.0f - a, rest);
+      else
+        samplePlay(L, R.cur, 1.0f - a, work, mask);
       samplePlay(L, R.next, a, work, mask);
     } else {
       samplePlay(L, R.cur, 1.0f, work, mask);

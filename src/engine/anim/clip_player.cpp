@@ -13,7 +13,9 @@
 namespace kb {
 
 void ClipPlayer::describe(TypeBuilder<ClipPlayer>& t) {
-  t.field("clips", &ClipPlayer::clips).field("playOnStart", &ClipPlayer::playOnStart).field("speed", &ClipPlayer::speed);
+  t.field("clips", &ClipPlayer::clips)
+      .field("playOnStart", &ClipPlayer::playOnStart)
+      .field("speed", &ClipPlayer::speed);
 }
 
 void ClipPlayer::onEnable() {
@@ -150,7 +152,8 @@ void ClipPlayer::advance(float dt) {
       }
     }
     if (e.rate > 0.0f) {
-      e.weight = e.target > e.weight ? std::min(e.target, e.weight + e.rate * dt) : std::max(e.target, e.weight - e.rate * dt);
+      e.weight =
+          e.target > e.weight ? std::min(e.target, e.weight + e.rate * dt) : std::max(e.target, e.weight - e.rate * dt);
       if (e.weight == e.target) e.rate = 0.0f;
     }
     if (!c.loop && e.time >= len) e.time = len;
@@ -169,7 +172,9 @@ void ClipPlayer::advance(float dt) {
       Transform* t = binding_.transform(static_cast<int>(s));
       const float cr = std::min(pose_.rotWeight[s], 1.0f);
       const float cp = std::min(pose_.posWeight[s], 1.0f);
-      pose_.rot[s] = cr <= 0.0f ? t->localRotation() : cr >= 1.0f ? pose_.rot[s] : anim::nlerpShort(t->localRotation(), pose_.rot[s], cr);
+      pose_.rot[s] = cr <= 0.0f   ? t->localRotation()
+                     : cr >= 1.0f ? pose_.rot[s]
+                                  : anim::nlerpShort(t->localRotation(), pose_.rot[s], cr);
       pose_.pos[s] = cp <= 0.0f ? t->localPosition() : glm::mix(t->localPosition(), pose_.pos[s], cp);
     }
     binding_.write(pose_);

@@ -17,10 +17,11 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class ClipPlayer : public Behaviour {
-public:
+ public:
   const ClipSet* clips = nullptr;
   std::string playOnStart;  // clip started when the player starts; empty: none
   float speed = 1.0f;
@@ -48,7 +49,7 @@ public:
   void onDisable() override;
   static void describe(TypeBuilder<ClipPlayer>& t);
 
-private:
+ private:
   struct Entry {
     std::string name;
     const AnimationClip* clip = nullptr;

@@ -15,7 +15,7 @@ namespace kb {
 class AssetLibrary;
 
 class ClipSet : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "ClipSet";
   std::vector<const AnimationClip*> clips;
 

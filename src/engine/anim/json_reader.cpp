@@ -87,8 +87,7 @@ glm::vec4 JsonReader::vec4(const Json& v, const std::string& path) const {
   return {n[0], n[1], n[2], n[3]};
 }
 
-void JsonReader::onlyKeys(const Json& obj, const std::string& path,
-                          std::initializer_list<const char*> known) const {
+void JsonReader::onlyKeys(const Json& obj, const std::string& path, std::initializer_list<const char*> known) const {
   if (!obj.is_object()) fail(path, "expected an object");
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool ok = false;

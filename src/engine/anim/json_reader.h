@@ -14,7 +14,7 @@
 namespace kb::anim {
 
 class JsonReader {
-public:
+ public:
   using Json = nlohmann::json;
   // Parses the whole file; a missing or broken file throws DataError.
   static Json loadFile(const std::string& file);
@@ -26,9 +26,7 @@ public:
   explicit JsonReader(std::string file) : file_(std::move(file)) {}
   const std::string& file() const { return file_; }
 
-  [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-    throw DataError(file_, path, what);
-  }
+  [[noreturn]] void fail(const std::string& path, const std::string& what) const { throw DataError(file_, path, what); }
   const Json& member(const Json& obj, const std::string& path, const char* key) const;
   const Json* optional(const Json& obj, const char* key) const;
   std::string string(const Json& v, const std::string& path) const;
@@ -46,11 +44,9 @@ public:
   static std::string join(const std::string& path, const char* key) {
     return path.empty() ? std::string(key) : path + "." + key;
   }
-  static std::string index(const std::string& path, std::size_t i) {
-    return path + "[" + std::to_string(i) + "]";
-  }
+  static std::string index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
-private:
+ private:
   std::string file_;
 };
 

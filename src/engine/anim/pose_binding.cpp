@@ -96,9 +96,12 @@ void PoseBinding::sample(const AnimationClip& clip, float time, bool loop, float
   }
   const float len = clip.length();
   float t = time;
-  if (len <= 0.0f) t = 0.0f;
-  else if (loop) t = time - std::floor(time / len) * len;
-  else t = time < 0.0f ? 0.0f : (time > len ? len : time);
+  if (len <= 0.0f)
+    t = 0.0f;
+  else if (loop)
+    t = time - std::floor(time / len) * len;
+  else
+    t = time < 0.0f ? 0.0f : (time > len ? len : time);
   int i0, i1;
   float a;
   clip.frameAt(t, i0, i1, a);
@@ -123,9 +126,9 @@ void PoseBinding::sample(const AnimationClip& clip, float time, bool loop, float
       out.rotWeight[si] += w;
     }
     if (!tr.position.empty()) {
-      const glm::vec3 p = tr.position.size() == 1
-                              ? tr.position[0]
-                              : glm::mix(tr.position[static_cast<std::size_t>(i0)], tr.position[static_cast<std::size_t>(i1)], a);
+      const glm::vec3 p = tr.position.size() == 1 ? tr.position[0]
+                                                  : glm::mix(tr.position[static_cast<std::size_t>(i0)],
+                                                             tr.position[static_cast<std::size_t>(i1)], a);
       out.pos[si] += p * w;
       out.posWeight[si] += w;
     }

@@ -30,7 +30,7 @@ struct PoseBuffer {
 };
 
 class PoseBinding {
-public:
+ public:
   void setRoot(SceneObject* root) { root_ = root; }
   SceneObject* root() const { return root_; }
 
@@ -51,7 +51,7 @@ public:
   void write(const PoseBuffer& pose) const;
   void clear();
 
-private:
+ private:
   SceneObject* root_ = nullptr;
   std::vector<Transform*> transforms_;
   std::vector<glm::quat> restRot_;

@@ -38,14 +38,20 @@ RigShape readShape(const JsonReader& r, const Json& s, const std::string& p, std
   r.onlyKeys(s, p, {"kind", "size", "offset", "rotation", "colour"});
   RigShape out;
   const std::string kind = r.string(r.member(s, p, "kind"), JsonReader::join(p, "kind"));
-  if (kind == "capsule") out.kind = BoneShape::Capsule;
-  else if (kind == "box") out.kind = BoneShape::Box;
-  else if (kind == "sphere") out.kind = BoneShape::Sphere;
-  else if (kind == "none") out.kind = BoneShape::None;
-  else r.fail(JsonReader::join(p, "kind"), "expected capsule, box, sphere or none, got '" + kind + "'");
+  if (kind == "capsule")
+    out.kind = BoneShape::Capsule;
+  else if (kind == "box")
+    out.kind = BoneShape::Box;
+  else if (kind == "sphere")
+    out.kind = BoneShape::Sphere;
+  else if (kind == "none")
+    out.kind = BoneShape::None;
+  else
+    r.fail(JsonReader::join(p, "kind"), "expected capsule, box, sphere or none, got '" + kind + "'");
   if (auto* v = r.optional(s, "size")) out.size = r.vec3(*v, JsonReader::join(p, "size"));
   if (auto* v = r.optional(s, "offset")) out.offset = r.vec3(*v, JsonReader::join(p, "offset"));
-  if (auto* v = r.optional(s, "rotation")) out.rotation = anim::eulerDegrees(r.vec3(*v, JsonReader::join(p, "rotation")));
+  if (auto* v = r.optional(s, "rotation"))
+    out.rotation = anim::eulerDegrees(r.vec3(*v, JsonReader::join(p, "rotation")));
   if (auto* v = r.optional(s, "colour")) {
     out.colourSlot = r.integer(*v, JsonReader::join(p, "colour"));
     if (out.colourSlot < 0 || static_cast<std::size_t>(out.colourSlot) >= paletteSize)
@@ -83,8 +89,10 @@ std::unique_ptr<Rig> Rig::parse(const std::string& text, const std::string& file
       if (rb.parent < 0) r.fail(JsonReader::join(p, "parent"), "no earlier bone named '" + parent + "'");
     }
     rb.position = r.vec3(r.member(b, p, "position"), JsonReader::join(p, "position"));
-    if (auto* v = r.optional(b, "rotation")) rb.rotation = anim::eulerDegrees(r.vec3(*v, JsonReader::join(p, "rotation")));
-    if (auto* v = r.optional(b, "shape")) rb.shape = readShape(r, *v, JsonReader::join(p, "shape"), rig->palette.size());
+    if (auto* v = r.optional(b, "rotation"))
+      rb.rotation = anim::eulerDegrees(r.vec3(*v, JsonReader::join(p, "rotation")));
+    if (auto* v = r.optional(b, "shape"))
+      rb.shape = readShape(r, *v, JsonReader::join(p, "shape"), rig->palette.size());
     if (auto* v = r.optional(b, "limits")) {
       const std::string lp = JsonReader::join(p, "limits");
       r.onlyKeys(*v, lp, {"min", "max"});

@@ -38,11 +38,11 @@ struct RigAccessory {
 };
 
 class Rig : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "Rig";
-  std::string kind;     // "hero", "guard_armed", ...
-  float scale = 1.0f;   // uniform scale of the whole skeleton
-  int boneLayer = 0;    // physics layer of the bone objects (8 for the hero's ragdoll)
+  std::string kind;    // "hero", "guard_armed", ...
+  float scale = 1.0f;  // uniform scale of the whole skeleton
+  int boneLayer = 0;   // physics layer of the bone objects (8 for the hero's ragdoll)
   std::vector<glm::vec4> palette;
   std::vector<RigBone> bones;  // parents before children
   std::vector<RigAccessory> accessories;

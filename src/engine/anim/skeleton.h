@@ -11,11 +11,12 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Transform;
 
 class Skeleton : public Behaviour {
-public:
+ public:
   // The object between the character and its root bone; it holds the rig's scale.
   static constexpr const char* kArmatureName = "Armature";
   const Rig* rig = nullptr;
@@ -29,7 +30,7 @@ public:
 
   static void describe(TypeBuilder<Skeleton>& t);
 
-private:
+ private:
   std::vector<Transform*> bones_;
 };
 

@@ -43,7 +43,7 @@ inline float pitchOf(const Transform& t) {
 }
 
 class AnimFixture : public ::testing::Test {
-protected:
+ protected:
   AnimFixture() { installAnimation(w); }
 
   const AnimationClip* addClip(std::unique_ptr<AnimationClip> c) {

@@ -45,11 +45,15 @@ TEST(AnimationClip, FaultsNameTheFieldPath) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"name":"x","fps":10,"frames":3,"tracks":[{"bone":"a","rot":[0,0,0, 1,1]}]})", "x.json: tracks[0].rot: expected 3 numbers per frame"},
-      {R"({"name":"x","fps":10,"frames":2,"events":[{"time":5,"function":"f"}]})", "x.json: events[0].time: outside the clip"},
-      {R"({"name":"x","fps":10,"frames":2,"events":[{"time":0,"function":"f","int":1,"float":2}]})", "x.json: events[0]: an event takes at most one argument"},
+      {R"({"name":"x","fps":10,"frames":3,"tracks":[{"bone":"a","rot":[0,0,0, 1,1]}]})",
+       "x.json: tracks[0].rot: expected 3 numbers per frame"},
+      {R"({"name":"x","fps":10,"frames":2,"events":[{"time":5,"function":"f"}]})",
+       "x.json: events[0].time: outside the clip"},
+      {R"({"name":"x","fps":10,"frames":2,"events":[{"time":0,"function":"f","int":1,"float":2}]})",
+       "x.json: events[0]: an event takes at most one argument"},
       {R"({"name":"x","fps":10,"frames":2,"speed":3})", "x.json: speed: unknown field"},
-      {R"({"name":"x","fps":10,"frames":2,"tracks":[{"bone":"a"}]})", "x.json: tracks[0]: track has neither rot nor pos"},
+      {R"({"name":"x","fps":10,"frames":2,"tracks":[{"bone":"a"}]})",
+       "x.json: tracks[0]: track has neither rot nor pos"},
       {R"({"name":"x","fps":10)", "x.json: broken JSON"},
       {R"({"fps":10,"frames":2})", "x.json: name: missing"},
   };

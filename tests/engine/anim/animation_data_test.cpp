@@ -16,12 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 
 class AnimationData : public ::testing::Test {
-protected:
+ protected:
   AnimationData() {
     w.assets().setDataDir(KB_SOURCE_DIR "/data");
     installAnimation(w);
   }
-  template <class T> const T* load(const std::string& name) {
+  template <class T>
+  const T* load(const std::string& name) {
     const T* a = w.assets().get<T>(name);
     EXPECT_NE(a, nullptr) << name;
     return a;
@@ -31,7 +32,8 @@ protected:
     std::vector<std::string> out;
     const fs::path root = fs::path(KB_SOURCE_DIR) / "data/anim" / folder;
     for (const auto& e : fs::recursive_directory_iterator(root))
-      if (e.path().extension() == ".json") out.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
+      if (e.path().extension() == ".json")
+        out.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -39,20 +41,26 @@ protected:
 };
 
 TEST_F(AnimationData, EveryControllerClipSetRigAndClipLoads) {
-  const std::pair<const char*, std::size_t> folders[] = {{"controllers", 7}, {"clipsets", 3}, {"rigs", 8}, {"clips", 100}};
+  const std::pair<const char*, std::size_t> folders[] = {
+      {"controllers", 7}, {"clipsets", 3}, {"rigs", 8}, {"clips", 100}};
   for (const auto& [folder, atLeast] : folders) {
     const auto list = names(folder);
     EXPECT_GE(list.size(), atLeast) << folder;
     for (const std::string& n : list) {
       SCOPED_TRACE(std::string(folder) + "/" + n);
       const std::string f = folder;
-      if (f == "controllers") load<AnimatorController>(n);
-      else if (f == "clipsets") load<ClipSet>(n);
-      else if (f == "rigs") load<Rig>(n);
-      else load<AnimationClip>(n);
+      if (f == "controllers")
+        load<AnimatorController>(n);
+      else if (f == "clipsets")
+        load<ClipSet>(n);
+      else if (f == "rigs")
+        load<Rig>(n);
+      else
+        load<AnimationClip>(n);
     }
   }
-  for (const char* kind : {"hero", "guard_armed", "guard_unarmed", "captain", "civilian_man", "civilian_woman", "priest", "spectator"}) {
+  for (const char* kind :
+       {"hero", "guard_armed", "guard_unarmed", "captain", "civilian_man", "civilian_woman", "priest", "spectator"}) {
     const Rig* r = load<Rig>(kind);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->bones.size(), 20u);
@@ -72,19 +80,26 @@ const std::vector<HeroName>& heroNames() {
   static const std::vector<HeroName> table = {
       {"*", HeroName::Float, {"AxisY", "AxisX", "MouseX", "WaterLevel"}},
       {"*", HeroName::Int, {"RandomM"}},
-      {"*", HeroName::Bool, {"Grounded", "Jump", "CanLand", "Balancing", "Walking", "Sprinting", "Sneaking", "Attack1", "Attack2", "Dance",
-                             "Pull", "Push", "Throw", "StandUp", "Evade_F", "Evade_B", "Evade_L", "Evade_R", "Sword", "Bow", "Rifle",
-                             "Pistol", "WallRunL", "WallRunR", "WallRunUp", "WallLow", "WallHigh", "Climb", "ClimbShort", "ClimbDown",
-                             "ClimbDownShort", "Overhang", "Top", "WallClimb", "CornerL", "CornerR", "HangL", "HangR", "defend",
-                             "isDied01", "isDied02", "isRealive"}},
+      {"*", HeroName::Bool, {"Grounded",       "Jump",     "CanLand",  "Balancing", "Walking",    "Sprinting",
+                             "Sneaking",       "Attack1",  "Attack2",  "Dance",     "Pull",       "Push",
+                             "Throw",          "StandUp",  "Evade_F",  "Evade_B",   "Evade_L",    "Evade_R",
+                             "Sword",          "Bow",      "Rifle",    "Pistol",    "WallRunL",   "WallRunR",
+                             "WallRunUp",      "WallLow",  "WallHigh", "Climb",     "ClimbShort", "ClimbDown",
+                             "ClimbDownShort", "Overhang", "Top",      "WallClimb", "CornerL",    "CornerR",
+                             "HangL",          "HangR",    "defend",   "isDied01",  "isDied02",   "isRealive"}},
       {"*", HeroName::Trigger, {"gotHit", "defendTig"}},
-      {"baseC", HeroName::Tag, {"Fall", "Jump", "LedgeJump", "Land", "Dance", "Action", "StandUp", "Evade", "WallRun", "Attack1",
-                                "Attack2", "Shoot", "WalkTree", "SprintTree", "SneakTree", "MoveTree", "Evade_F"}},
-      {"baseC", HeroName::State, {"PunchCombo.Punch1", "PunchCombo.Punch2", "KickCombo.Kick1", "KickCombo.Kick2", "WalkTree.TreeW",
-                                  "SprintTree.TreeS", "SneakTree.TreeSn", "SwordCombo_L.slash1", "SwordCombo_L.slash2",
-                                  "SwordCombo_L.slash2.5", "SwordCombo_R.slash3", "SwordCombo_R.slash4", "SwordCombo_R.slash5",
-                                  "WallRun.RunL", "WallRun.RunR", "WallRun.RunUp", "StandUp.FromBack", "StandUp.FromFront",
-                                  "Hit.GotHit", "Hit.Block", "Death.Die01", "Death.Die02", "Death.Revive"}},
+      {"baseC",
+       HeroName::Tag,
+       {"Fall", "Jump", "LedgeJump", "Land", "Dance", "Action", "StandUp", "Evade", "WallRun", "Attack1", "Attack2",
+        "Shoot", "WalkTree", "SprintTree", "SneakTree", "MoveTree", "Evade_F"}},
+      {"baseC",
+       HeroName::State,
+       {"PunchCombo.Punch1",   "PunchCombo.Punch2",     "KickCombo.Kick1",     "KickCombo.Kick2",
+        "WalkTree.TreeW",      "SprintTree.TreeS",      "SneakTree.TreeSn",    "SwordCombo_L.slash1",
+        "SwordCombo_L.slash2", "SwordCombo_L.slash2.5", "SwordCombo_R.slash3", "SwordCombo_R.slash4",
+        "SwordCombo_R.slash5", "WallRun.RunL",          "WallRun.RunR",        "WallRun.RunUp",
+        "StandUp.FromBack",    "StandUp.FromFront",     "Hit.GotHit",          "Hit.Block",
+        "Death.Die01",         "Death.Die02",           "Death.Revive"}},
       {"climb", HeroName::Tag, {"Pre", "Top", "Oh", "Jump"}},
   };
   return table;
@@ -108,8 +123,8 @@ TEST_F(AnimationData, HeroControllersOfferEveryNameTheGameTests) {
         }
         const int i = c->findParameter(n);
         ASSERT_GE(i, 0);
-        const AnimatorParameterType want[] = {AnimatorParameterType::Float, AnimatorParameterType::Int, AnimatorParameterType::Bool,
-                                              AnimatorParameterType::Trigger};
+        const AnimatorParameterType want[] = {AnimatorParameterType::Float, AnimatorParameterType::Int,
+                                              AnimatorParameterType::Bool, AnimatorParameterType::Trigger};
         EXPECT_EQ(c->parameters[static_cast<std::size_t>(i)].type, want[row.kind]);
       }
     }
@@ -125,9 +140,11 @@ TEST_F(AnimationData, HeroControllersOfferEveryNameTheGameTests) {
 
 TEST_F(AnimationData, CharactersHaveEveryClipTheirCodePlays) {
   const std::pair<const char*, std::vector<const char*>> sets[] = {
-      {"guard", {"idle", "walking", "run", "talking", "defend", "punch01", "punch02", "kicking01", "kicking02", "sword01", "sword02",
-                 "sitting01", "sitting02", "gothit01", "gothit02", "death01", "death02", "death03", "death04", "death05"}},
-      {"civilian", {"idle", "walking", "run", "terrified", "dua", "death01", "death02", "death03", "death04", "death05"}},
+      {"guard", {"idle",      "walking",   "run",     "talking", "defend",    "punch01",   "punch02",
+                 "kicking01", "kicking02", "sword01", "sword02", "sitting01", "sitting02", "gothit01",
+                 "gothit02",  "death01",   "death02", "death03", "death04",   "death05"}},
+      {"civilian",
+       {"idle", "walking", "run", "terrified", "dua", "death01", "death02", "death03", "death04", "death05"}},
       {"spectator", {"Victory", "Clapping"}},
   };
   for (const auto& [set, clips] : sets) {
@@ -137,7 +154,8 @@ TEST_F(AnimationData, CharactersHaveEveryClipTheirCodePlays) {
       const AnimationClip* clip = s->find(c);
       ASSERT_NE(clip, nullptr) << set << ": " << c;
       const bool loops = std::string(c).rfind("death", 0) != 0 && std::string(c).find("punch") == std::string::npos &&
-                         std::string(c).find("kick") == std::string::npos && std::string(c).find("sword") == std::string::npos &&
+                         std::string(c).find("kick") == std::string::npos &&
+                         std::string(c).find("sword") == std::string::npos &&
                          std::string(c).find("gothit") == std::string::npos && std::string(c) != "defend";
       EXPECT_EQ(clip->loop, loops) << set << ": " << c;
     }
@@ -194,7 +212,8 @@ TEST_F(AnimationData, EveryPoseStaysWithinTheJointLimits) {
           }
           return true;
         };
-        ASSERT_TRUE(within(a) || within(b)) << n << " " << t.bone << " frame " << f << ": " << a.x << " " << a.y << " " << a.z;
+        ASSERT_TRUE(within(a) || within(b))
+            << n << " " << t.bone << " frame " << f << ": " << a.x << " " << a.y << " " << a.z;
       }
     }
   }
@@ -222,7 +241,8 @@ float soleHeight(const Rig& rig, const AnimationClip& c, float time, const std::
     const std::size_t i = static_cast<std::size_t>(rig.find(bone));
     const RigShape& s = rig.bones[i].shape;
     for (int k = 0; k < 8; ++k) {
-      const glm::vec3 corner((k & 1 ? 0.5f : -0.5f) * s.size.x, (k & 2 ? 0.5f : -0.5f) * s.size.y, (k & 4 ? 0.5f : -0.5f) * s.size.z);
+      const glm::vec3 corner((k & 1 ? 0.5f : -0.5f) * s.size.x, (k & 2 ? 0.5f : -0.5f) * s.size.y,
+                             (k & 4 ? 0.5f : -0.5f) * s.size.z);
       low = std::min(low, (mp[i] + mr[i] * (s.offset + s.rotation * corner)).y);
     }
   }
@@ -254,8 +274,8 @@ TEST_F(AnimationData, RootMotionMovesTheHeroAtTheGaitSpeeds) {
     float x, y;        // stick
     glm::vec3 speed;   // metres per second, hero space
   };
-  const Case cases[] = {{"", 0, 1, {0, 0, 3.6f}},       {"Walking", 0, 1, {0, 0, 1.5f}}, {"Sprinting", 0, 1, {0, 0, 6.0f}},
-                        {"", 1, 0, {2.7f, 0, 0}},      {"", -1, 0, {-2.7f, 0, 0}},     {"Walking", 0, -1, {0, 0, -0.9f}},
+  const Case cases[] = {{"", 0, 1, {0, 0, 3.6f}}, {"Walking", 0, 1, {0, 0, 1.5f}}, {"Sprinting", 0, 1, {0, 0, 6.0f}},
+                        {"", 1, 0, {2.7f, 0, 0}}, {"", -1, 0, {-2.7f, 0, 0}},      {"Walking", 0, -1, {0, 0, -0.9f}},
                         {"", 0, 0, {0, 0, 0}}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.gait) + " " + std::to_string(k.x) + "," + std::to_string(k.y));
@@ -302,7 +322,8 @@ TEST_F(AnimationData, PunchComboFollowsTheAttackParameter) {
   a.setTrigger("gotHit");
   a.setBool("isDied02", true);
   for (int i = 0; i < 30; ++i) w.frame(1.0f / 60);
-  EXPECT_TRUE(a.currentState(0).isName("Death.Die02") || a.nextState(0).value_or(AnimatorStateInfo{}).isName("Death.Die02"));
+  EXPECT_TRUE(a.currentState(0).isName("Death.Die02") ||
+              a.nextState(0).value_or(AnimatorStateInfo{}).isName("Death.Die02"));
   a.setBool("isRealive", true);
   for (int i = 0; i < 200; ++i) w.frame(1.0f / 60);
   a.setBool("isRealive", false);

@@ -8,7 +8,7 @@ namespace kb::test {
 namespace {
 
 class ControllerTest : public AnimFixture {
-protected:
+ protected:
   ControllerTest() {
     addClip(makeClip("idle", 1.0f, true));
     addClip(makeClip("run", 0.5f, true));
@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(ControllerTest, DataFaultsNameFileAndFieldPath) {
-  const std::string head = R"({"parameters":[{"name":"Jump","type":"bool"},{"name":"AxisY","type":"float"},{"name":"RandomM","type":"int"}],"layers":[{"name":"Base","states":[)";
+  const std::string head =
+      R"({"parameters":[{"name":"Jump","type":"bool"},{"name":"AxisY","type":"float"},{"name":"RandomM","type":"int"}],"layers":[{"name":"Base","states":[)";
   struct Case {
     std::string body, expected;
   };

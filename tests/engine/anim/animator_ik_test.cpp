@@ -34,7 +34,7 @@ struct Goals : Behaviour {
 };
 
 class IKTest : public AnimFixture {
-protected:
+ protected:
   IKTest() {
     addClip(makeClip("stand", 1.0f, true, "hips", 0.0f, 0.0f));
     auto rig = Rig::parse(kLegRig, "test.json");

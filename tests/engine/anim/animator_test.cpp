@@ -8,7 +8,7 @@ namespace kb::test {
 namespace {
 
 class AnimatorTest : public AnimFixture {
-protected:
+ protected:
   AnimatorTest() {
     addClip(makeClip("loop1", 1.0f, true));
     addClip(makeClip("once", 0.5f, false, "arm", 0.0f, 60.0f));
@@ -39,13 +39,17 @@ TEST_F(AnimatorTest, EachConditionKindGuardsItsTransition) {
     SCOPED_TRACE(k.condition);
     const std::string json = std::string(R"({"parameters":[{"name":"p","type":")") + k.type +
                              R"("}],"layers":[{"name":"Base","states":[
-          {"name":"A","clip":"loop1","transitions":[{"to":"B","conditions":[)" + k.condition + R"(]}]},
+          {"name":"A","clip":"loop1","transitions":[{"to":"B","conditions":[)" +
+                             k.condition + R"(]}]},
           {"name":"B","clip":"other"}]}]})";
     Animator& a = character(controller(json));
     auto set = [&](float v) {
-      if (std::string(k.type) == "float") a.setFloat("p", v);
-      else if (std::string(k.type) == "int") a.setInteger("p", static_cast<int>(v));
-      else a.setBool("p", v != 0.0f);
+      if (std::string(k.type) == "float")
+        a.setFloat("p", v);
+      else if (std::string(k.type) == "int")
+        a.setInteger("p", static_cast<int>(v));
+      else
+        a.setBool("p", v != 0.0f);
     };
     set(k.blocked);
     w.frame(1.0f / 60);
@@ -87,7 +91,8 @@ TEST_F(AnimatorTest, InterruptionCutsInOnlyWhenTheTransitionAllowsIt) {
     const std::string flag = interruptible ? "true" : "false";
     Animator& a = character(controller(R"({"parameters":[{"name":"b","type":"bool"},{"name":"c","type":"bool"}],
       "layers":[{"name":"Base","states":[
-        {"name":"A","clip":"loop1","transitions":[{"to":"B","duration":0.5,"interruptible":)" + flag +
+        {"name":"A","clip":"loop1","transitions":[{"to":"B","duration":0.5,"interruptible":)" +
+                                       flag +
                                        R"(,"conditions":[{"parameter":"b"}]}]},
         {"name":"B","clip":"other","transitions":[{"to":"C","duration":0.2,"conditions":[{"parameter":"c"}]}]},
         {"name":"C","clip":"once"}]}]})"));
@@ -107,7 +112,8 @@ TEST_F(AnimatorTest, InterruptionCutsInOnlyWhenTheTransitionAllowsIt) {
 }
 
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionItFiresAndKeptOtherwise) {
-  Animator& a = character(controller(R"({"parameters":[{"name":"hit","type":"trigger"},{"name":"unused","type":"trigger"}],
+  Animator& a =
+      character(controller(R"({"parameters":[{"name":"hit","type":"trigger"},{"name":"unused","type":"trigger"}],
     "layers":[{"name":"Base","states":[
       {"name":"Idle","clip":"loop1"},
       {"name":"Hit","clip":"once","transitions":[{"to":"Idle","exitTime":1}]}],
@@ -195,7 +201,8 @@ TEST_F(AnimatorTest, LayerWeightBlendsAMaskedLayerOverTheBase) {
 TEST_F(AnimatorTest, ControllerSwapRestartsFromTheNewDefaults) {
   const AnimatorController* first = controller(R"({"parameters":[{"name":"Jump","type":"bool"}],
       "layers":[{"name":"Base","default":"B","states":[{"name":"A","clip":"loop1"},{"name":"B","clip":"other"}]}]})");
-  const AnimatorController* second = controller(R"({"parameters":[{"name":"Jump","type":"bool","default":false},{"name":"Climb","type":"bool","default":true}],
+  const AnimatorController* second = controller(
+      R"({"parameters":[{"name":"Jump","type":"bool","default":false},{"name":"Climb","type":"bool","default":true}],
       "layers":[{"name":"Base","states":[{"name":"Hang","clip":"loop1"}]},{"name":"IK","weight":1,"states":[{"name":"E"}]}]})");
   Animator& a = character(first);
   EXPECT_TRUE(a.currentState(0).isName("B"));
@@ -223,11 +230,12 @@ struct Mover : Behaviour {
 };
 
 TEST_F(AnimatorTest, RootMotionAccumulatesOverAFrameOfSeveralPhysicsSteps) {
-  const AnimatorController* c = controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"Walk","clip":"walk"}]}]})");
+  const AnimatorController* c =
+      controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"Walk","clip":"walk"}]}]})");
   // Without a taker the motion moves the transform, step by step.
   Animator& a = character(c, AnimatorUpdateMode::AnimatePhysics);
   root->transform().setRotation(anim::yawDegrees(90.0f));  // forward is +x now
-  w.frame(0.05f);  // two physics steps of 0.02 s
+  w.frame(0.05f);                                          // two physics steps of 0.02 s
   ASSERT_EQ(w.lastFixedSteps(), 2);
   EXPECT_NEAR(root->transform().position().x, 2.0f * 0.04f, 1e-4f);
   EXPECT_NEAR(a.deltaPosition().x, 2.0f * 0.02f, 1e-4f);  // the last update's share
@@ -242,7 +250,8 @@ TEST_F(AnimatorTest, RootMotionAccumulatesOverAFrameOfSeveralPhysicsSteps) {
 }
 
 TEST_F(AnimatorTest, RootMotionBlendsAcrossATransition) {
-  Animator& a = character(controller(R"({"parameters":[{"name":"stop","type":"bool"}],"layers":[{"name":"Base","states":[
+  Animator& a =
+      character(controller(R"({"parameters":[{"name":"stop","type":"bool"}],"layers":[{"name":"Base","states":[
       {"name":"Walk","clip":"walk","transitions":[{"to":"Stand","duration":0.2,"conditions":[{"parameter":"stop"}]}]},
       {"name":"Stand","clip":"loop1"}]}]})"));
   a.advance(0.1f);
@@ -273,7 +282,8 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassEvenWhenAnUpdateSkipsSeveral) {
   ping.arg.intValue = 2;
   clip->events.push_back(ping);
   addClip(std::move(clip));
-  Animator& a = character(controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"E","clip":"evented"}]}]})"));
+  Animator& a =
+      character(controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"E","clip":"evented"}]}]})"));
   Listener& l = root->addComponent<Listener>();
   for (int i = 0; i < 60; ++i) w.frame(1.0f / 60);  // one pass in small steps
   EXPECT_EQ(l.got, (std::vector<std::string>{"begin", "ping2"}));
@@ -286,7 +296,8 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassEvenWhenAnUpdateSkipsSeveral) {
 }
 
 TEST_F(AnimatorTest, UnknownParametersAreIgnoredAndADisabledAnimatorStands) {
-  Animator& a = character(controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"L","clip":"loop1"}]}]})"));
+  Animator& a =
+      character(controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"L","clip":"loop1"}]}]})"));
   a.setBool("nothing", true);
   EXPECT_FALSE(a.getBool("nothing"));
   w.frame(0.1f);
@@ -301,7 +312,8 @@ TEST_F(AnimatorTest, UnknownParametersAreIgnoredAndADisabledAnimatorStands) {
 }
 
 TEST_F(AnimatorTest, CullingSkipsBonesButKeepsTheStateMachineGoing) {
-  Animator& a = character(controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"L","clip":"loop1"}]}]})"));
+  Animator& a =
+      character(controller(R"({"parameters":[],"layers":[{"name":"Base","states":[{"name":"L","clip":"loop1"}]}]})"));
   a.setCullingMode(AnimatorCullingMode::CullUpdateTransforms);
   a.setVisible(false);
   a.advance(0.5f);

@@ -6,7 +6,7 @@ namespace kb::test {
 namespace {
 
 class ClipPlayerTest : public AnimFixture {
-protected:
+ protected:
   ClipPlayer& player() {
     SceneObject* o = w.createObject("guard");
     arm = w.createObject("arm", o);

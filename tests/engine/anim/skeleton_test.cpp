@@ -45,12 +45,14 @@ TEST(Skeleton, BuildsBonesWithShapesColoursAndLayerBelowAScaledArmature) {
 
 TEST(Skeleton, RigFaultsNameTheField) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"kind":"k","palette":[],"bones":[{"name":"a","parent":"b","position":[0,0,0]}]})", "r.json: bones[0].parent: no earlier bone named 'b'"},
+      {R"({"kind":"k","palette":[],"bones":[{"name":"a","parent":"b","position":[0,0,0]}]})",
+       "r.json: bones[0].parent: no earlier bone named 'b'"},
       {R"({"kind":"k","palette":[[1,1,1,1]],"bones":[{"name":"a","position":[0,0,0],"shape":{"kind":"cone"}}]})",
        "r.json: bones[0].shape.kind: expected capsule, box, sphere or none, got 'cone'"},
       {R"({"kind":"k","palette":[[1,1,1,1]],"bones":[{"name":"a","position":[0,0,0],"shape":{"kind":"box","colour":3}}]})",
        "r.json: bones[0].shape.colour: no palette slot 3"},
-      {R"({"kind":"k","palette":[],"bones":[{"name":"a","position":[0,0]}]})", "r.json: bones[0].position: expected 3 numbers"},
+      {R"({"kind":"k","palette":[],"bones":[{"name":"a","position":[0,0]}]})",
+       "r.json: bones[0].position: expected 3 numbers"},
   };
   for (const auto& [text, expected] : cases) {
     try {
