@@ -171,7 +171,8 @@ std::string ClipBuilder::build(const ClipSpec& spec) const {
       rot.push_back({num(e.x, 2), num(e.y, 2), num(e.z, 2)});
       pos.push_back({num(p.x, 4), num(p.y, 4), num(p.z, 4)});
     }
-    out += "\n{\"bone\":\"\",\"rot\":" + flat(rot) + (spec.objectMoves ? ",\"pos\":" + flat(pos) : std::string()) + "}";
+    out += "\n{\"bone\":" + quoted(spec.objectName) + ",\"rot\":" + flat(rot) +
+           (spec.objectMoves ? ",\"pos\":" + flat(pos) : std::string()) + "}";
   } else {
     std::vector<std::vector<std::vector<std::string>>> rot(BoneCount);
     std::vector<std::vector<std::string>> hips;

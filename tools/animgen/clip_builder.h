@@ -59,9 +59,11 @@ struct ClipSpec {
   std::function<float(float)> rootYaw;
   std::vector<ClipEvent> events;
   std::vector<std::pair<std::string, float>> contacts;
-  // Clips of a scene object instead of a skeleton: the object's own track ("").
+  // Clips of a scene object instead of a skeleton: one track for the object named `objectName`
+  // below the animated object ("" is the animated object itself).
   std::function<void(float, glm::vec3& pos, glm::vec3& euler)> objectTrack;
   bool objectMoves = true;  // false: the object's track turns it but leaves it where it is
+  std::string objectName;
 };
 
 // A pose function through key poses (the first at time 0); holds the last key after it.

@@ -205,8 +205,9 @@ void npcClips(std::vector<ClipSpec>& out) {
                      {{0, open}, {0.25f, shut, Ease::In}, {0.5f, open}}));
 }
 
-// Camera paths for the opening cut scenes and the in-level sequence: the animated object is the
-// scene's cut-scene object itself (its own track). Events type the dialog lines and end the scene.
+// Camera paths for the opening cut scenes and the in-level sequence. An opening cut scene moves the
+// child "CutSceneCam" of the object that runs it (a scene without that child keeps its camera
+// still); the in-level sequence moves its own object. Events type the dialog lines and end them.
 void cutsceneClips(std::vector<ClipSpec>& out) {
   // Dialog lines per level (text ids of the cut-scene dialog).
   const std::vector<std::vector<int>> lines = {{0, 1}, {1}, {2}, {3}, {4}, {5}, {7}, {6}, {6, 7}};
@@ -217,6 +218,7 @@ void cutsceneClips(std::vector<ClipSpec>& out) {
     const float perLine = 13.5f;
     c.length = 1.0f + perLine * static_cast<float>(lines[level].size()) + 0.5f;
     c.fps = 10.0f;
+    c.objectName = "CutSceneCam";
     const float len = c.length;
     const float radius = 6.0f + static_cast<float>(level % 3);
     c.objectTrack = [len, radius, level](float t, glm::vec3& pos, glm::vec3& euler) {

@@ -179,6 +179,30 @@ TEST_F(AnimationData, CutScenesCallTheirOperationsAndEndThemselves) {
   EXPECT_EQ(seq->events.back().function, "BackToPlay");
 }
 
+struct CutScene : Behaviour {
+  std::vector<std::string> calls;
+  void showNextCutSceneText(int id) { calls.push_back("text" + std::to_string(id)); }
+  void SkipCutScene() { calls.push_back("skip"); }
+};
+
+TEST_F(AnimationData, AnOpeningCutSceneTypesItsLinesThenEndsItself) {
+  AnimationEvents::instance().bind("showNextCutSceneText", &CutScene::showNextCutSceneText);
+  AnimationEvents::instance().bind("SkipCutScene", &CutScene::SkipCutScene);
+  SceneObject* o = w.createObject("CutSceneController");
+  SceneObject* cam = w.createObject("CutSceneCam", o);
+  Animator& a = o->addComponent<Animator>();
+  a.setController(load<AnimatorController>("cutscene"));
+  CutScene& c = o->addComponent<CutScene>();
+  w.activate(*o);
+  for (int i = 0; i < 5; ++i) a.advance(1.0f);
+  EXPECT_TRUE(c.calls.empty());  // waits for its level's parameter
+  a.setBool("isLevel0", true);
+  const glm::vec3 start = cam->transform().localPosition();
+  for (int i = 0; i < 40; ++i) a.advance(1.0f);
+  EXPECT_EQ(c.calls, (std::vector<std::string>{"text0", "text1", "skip"}));
+  EXPECT_GT(glm::length(cam->transform().localPosition() - start), 1.0f);  // the camera flew
+}
+
 // z, x, y Euler degrees (the data's convention) of a rotation, and the second solution.
 void eulerOf(const glm::quat& q, glm::vec3& a, glm::vec3& b) {
   const glm::mat3 m = glm::mat3_cast(q);  // m[col][row]
