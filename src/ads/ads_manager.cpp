@@ -121,9 +121,15 @@ void AdsManager::startSafely(kb::Routine routine) {
 void AdsManager::showInterstitialAdsInCounter() {
   const int position = currentAdCounter++;
   switch (position) {
-    case 0: startSafely(ShowPlacementAdWhenReady01()); break;
-    case 1: startSafely(ShowNetworkInterstitialAds01WhenReady()); break;
-    case 2: startSafely(ShowPlacementAdWhenReady02()); break;
+    case 0:
+      startSafely(ShowPlacementAdWhenReady01());
+      break;
+    case 1:
+      startSafely(ShowNetworkInterstitialAds01WhenReady());
+      break;
+    case 2:
+      startSafely(ShowPlacementAdWhenReady02());
+      break;
     default:
       currentAdCounter = 0;
       startSafely(ShowNetworkInterstitialAds02WhenReady());

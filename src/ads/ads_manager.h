@@ -26,7 +26,7 @@ class PlacementAdService;
 }  // namespace kb
 
 class AdsManager : public kb::Behaviour, public kb::PlacementAdListener {
-public:
+ public:
   static AdsManager* adsInitializer;
   static AdsManager* Instance() { return adsInitializer; }
 
@@ -85,7 +85,7 @@ public:
 
   void onCreate() override;
 
-private:
+ private:
   kb::Routine placementWhenReady(const std::string* placement);
   kb::Routine networkWhenReady(bool first);
   void startSafely(kb::Routine routine);

@@ -13,7 +13,7 @@ class Sprite;
 }
 
 class AnimatedLogo : public kb::Behaviour {
-public:
+ public:
   bool isLoop = true;
   int counter = 3;
   std::vector<const kb::Sprite*> ninjaFrames;
@@ -27,6 +27,6 @@ public:
   void onCreate() override;
   static void describe(kb::TypeBuilder<AnimatedLogo>& t);
 
-private:
+ private:
   kb::Wait delay_{0.1f};
 };

@@ -6,7 +6,7 @@
 #include "engine/core/type_registry.h"
 
 class ArrowAnimations : public kb::Behaviour {
-public:
+ public:
   float delayFactor = 0.2f;
   int currentIndex = -1;
 

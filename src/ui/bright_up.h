@@ -10,7 +10,7 @@ class Image;
 }
 
 class BrightUp : public kb::Behaviour {
-public:
+ public:
   bool isDestroyed = true;
   kb::Image* image = nullptr;
   float currentTrans = 255.0f;

@@ -5,7 +5,7 @@
 #include "engine/core/type_registry.h"
 
 class ButtonAnimation : public kb::Behaviour {
-public:
+ public:
   void resetObject();
   void onEnable() override;
   static void describe(kb::TypeBuilder<ButtonAnimation>&) {}

@@ -21,10 +21,18 @@ void DialogAnimation::playAnimation() {
   const glm::vec2 half = screen * 0.5f;
   kb::TweenArgs args{{"time", 2.0f}, {"islocal", true}};
   switch (r) {
-    case 0: args.set({"x", screen.x - half.x}); break;
-    case 1: args.set({"x", 0.0f - half.x}); break;
-    case 2: args.set({"y", 0.0f - half.y}); break;
-    default: args.set({"y", screen.y - half.y}); break;
+    case 0:
+      args.set({"x", screen.x - half.x});
+      break;
+    case 1:
+      args.set({"x", 0.0f - half.x});
+      break;
+    case 2:
+      args.set({"y", 0.0f - half.y});
+      break;
+    default:
+      args.set({"y", screen.y - half.y});
+      break;
   }
   kb::Tween::moveFrom(object(), args);
 }
@@ -35,10 +43,18 @@ void DialogAnimation::exitAnimation() {
   const glm::vec2 half = screen * 0.5f;
   kb::TweenArgs args{{"time", 1.25f}, {"islocal", true}, {"oncomplete", "hideObject"}};
   switch (r) {
-    case 0: args.set({"x", -2.0f * screen.x - half.x}); break;
-    case 1: args.set({"x", 2.0f * screen.x - half.x}); break;
-    case 2: args.set({"y", -2.0f * screen.y - half.y}); break;
-    default: args.set({"y", 2.0f * screen.y - half.y}); break;
+    case 0:
+      args.set({"x", -2.0f * screen.x - half.x});
+      break;
+    case 1:
+      args.set({"x", 2.0f * screen.x - half.x});
+      break;
+    case 2:
+      args.set({"y", -2.0f * screen.y - half.y});
+      break;
+    default:
+      args.set({"y", 2.0f * screen.y - half.y});
+      break;
   }
   kb::Tween::moveTo(object(), args);
 }

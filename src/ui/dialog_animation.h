@@ -9,7 +9,7 @@
 #include "engine/core/type_registry.h"
 
 class DialogAnimation : public kb::Behaviour {
-public:
+ public:
   void playAnimation();
   void exitAnimation();
   void hideObject();

@@ -6,7 +6,7 @@
 #include "engine/core/type_registry.h"
 
 class DisableMe : public kb::Behaviour {
-public:
+ public:
   bool destroy = true;
   float time = 2.0f;
 

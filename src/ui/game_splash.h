@@ -11,7 +11,7 @@
 #include "engine/core/type_registry.h"
 
 class GameSplash : public kb::Behaviour {
-public:
+ public:
   GameSplash();
   std::string videoName;
 

@@ -4,7 +4,7 @@
 #include "engine/core/type_registry.h"
 
 class HUB : public kb::Behaviour {
-public:
+ public:
   void LoadScene(int _id);
   static void describe(kb::TypeBuilder<HUB>&) {}
 };

@@ -14,7 +14,7 @@ class Sprite;
 }  // namespace kb
 
 class LevelAnimation : public kb::Behaviour {
-public:
+ public:
   std::vector<const kb::Sprite*> animations;  // at least 3 frames
   kb::Image* mImage = nullptr;
   kb::RectTransform* mTransform = nullptr;

@@ -10,7 +10,7 @@
 #include "engine/core/type_registry.h"
 
 class Loading : public kb::Behaviour {
-public:
+ public:
   kb::SceneObject* mStart = nullptr;
 
   void onStart() override;

@@ -29,7 +29,8 @@ void MainMenus::onStart() {
   kb::KeyValueStore* store = kb::KeyValueStore::current();
   if (!GameConstants::isGamePlayVisited) {
     GameConstants::isGamePlayVisited = true;
-    const int stored = store ? store->getInt("unlockedLevel_ep", GameConstants::unlockedLevel) : GameConstants::unlockedLevel;
+    const int stored =
+        store ? store->getInt("unlockedLevel_ep", GameConstants::unlockedLevel) : GameConstants::unlockedLevel;
     GameConstants::unlockedLevel = stored;
     GameConstants::currentLevel = stored;
     kb::Log::write("CL:" + std::to_string(stored));

@@ -13,7 +13,7 @@
 #include "engine/core/type_registry.h"
 
 class MainMenus : public kb::Behaviour {
-public:
+ public:
   kb::SceneObject* mainMenu = nullptr;
   kb::SceneObject* levelSelectionMenu = nullptr;
   kb::SceneObject* rateUsBtn = nullptr;
@@ -33,6 +33,6 @@ public:
 
   static void describe(kb::TypeBuilder<MainMenus>& t);
 
-private:
+ private:
   static void show(kb::SceneObject* o, bool on);
 };

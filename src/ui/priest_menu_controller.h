@@ -15,7 +15,7 @@ class ClipPlayer;
 class MainMenus;
 
 class PriestMenuController : public kb::Behaviour {
-public:
+ public:
   kb::SceneObject* target = nullptr;
   float speed = 1.0f;
   MainMenus* mMainMenu = nullptr;
@@ -30,6 +30,6 @@ public:
 
   static void describe(kb::TypeBuilder<PriestMenuController>& t);
 
-private:
+ private:
   void switchBackground();
 };

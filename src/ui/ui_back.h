@@ -4,7 +4,7 @@
 #include "engine/core/type_registry.h"
 
 class UI_Back : public kb::Behaviour {
-public:
+ public:
   void LoadHUB();
   static void describe(kb::TypeBuilder<UI_Back>&) {}
 };

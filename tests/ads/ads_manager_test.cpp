@@ -13,7 +13,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A world with the stand-in services set up as the test asks and one AdsManager made live.
 class AdsManagerTest : public ::testing::Test {
-protected:
+ protected:
   // Every source ready at once; ads traced but not drawn.
   static kb::AdServicesConfig allReady() {
     kb::AdServicesConfig c;
@@ -56,8 +56,9 @@ TEST_F(AdsManagerTest, RotationRunsPlacementNetworkPlacementNetworkAndStartsOver
     counters.push_back(ads.currentAdCounter);
     world.frame(kFrame);
   }
-  EXPECT_EQ(log.ads(), banner + " interstitial/placement interstitial/network interstitial/placement "
-                                "interstitial/network interstitial/placement");
+  EXPECT_EQ(log.ads(), banner +
+                           " interstitial/placement interstitial/network interstitial/placement "
+                           "interstitial/network interstitial/placement");
   EXPECT_EQ(counters, (std::vector<int>{1, 2, 3, 0, 1}));
   // Network interstitial 2 was the one shown fourth, and interstitial 1 was made anew then.
   ASSERT_TRUE(ads.interstitial2 && ads.interstitial1);

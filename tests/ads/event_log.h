@@ -16,7 +16,7 @@ struct TracedEvent {
 };
 
 class EventLog {
-public:
+ public:
   EventLog() {
     kb::Trace::setSink([this](const std::string& ev, const std::vector<kb::TraceField>& fields) {
       TracedEvent e;
@@ -62,7 +62,7 @@ public:
   std::vector<TracedEvent> events;
   std::vector<std::string> lines;
 
-private:
+ private:
   int sink_ = 0;
 };
 

@@ -23,7 +23,8 @@ std::string dataFolder(const fs::path& root) {
   fs::create_directories(dst / "scenes");
   for (const auto& e : fs::directory_iterator(src))
     if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dst / e.path().filename());
-  for (const auto& e : fs::directory_iterator(src / "scenes")) fs::create_symlink(e.path(), dst / "scenes" / e.path().filename());
+  for (const auto& e : fs::directory_iterator(src / "scenes"))
+    fs::create_symlink(e.path(), dst / "scenes" / e.path().filename());
   if (!fs::exists(dst / "scenes" / "GamePlay.json"))
     fs::create_symlink(fs::path(KB_SOURCE_DIR) / "tests/ui/data/GamePlay.json", dst / "scenes" / "GamePlay.json");
   return dst.string();

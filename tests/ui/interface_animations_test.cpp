@@ -22,7 +22,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class AnimationsTest : public ::testing::Test {
-protected:
+ protected:
   AnimationsTest() { registerSceneChainTypes(kb::TypeRegistry::instance()); }
   void runFor(double seconds, float frame = kFrame) {
     const double end = world.unscaledTime() + seconds;
@@ -100,7 +100,8 @@ TEST_P(BrightUpFade, LastsOneHundredAndTwoFramesWhateverTheirLength) {
   world.frame(GetParam().frame);
   EXPECT_EQ(world.find("FadeIn"), nullptr);
 }
-INSTANTIATE_TEST_SUITE_P(FrameRates, BrightUpFade, ::testing::Values(FadeCase{1.0f / 60, 1.7}, FadeCase{1.0f / 30, 3.4}));
+INSTANTIATE_TEST_SUITE_P(FrameRates, BrightUpFade,
+                         ::testing::Values(FadeCase{1.0f / 60, 1.7}, FadeCase{1.0f / 30, 3.4}));
 
 TEST_F(AnimationsTest, BrightUpKeptOnlySwitchesItsImageOff) {
   kb::SceneObject* cover = world.createObject("FadeIn");

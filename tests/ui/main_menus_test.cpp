@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class MainMenusTest : public ::testing::Test {
-protected:
-  MainMenusTest() : saveDir(fs::path(KB_BINARY_DIR) / "test-menus" / ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+ protected:
+  MainMenusTest()
+      : saveDir(fs::path(KB_BINARY_DIR) / "test-menus" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     fs::remove_all(saveDir);
     GameConstants::resetToInitialValues();
     kb::Settings::instance().clear();

@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class PriestTest : public ::testing::Test {
-protected:
+ protected:
   PriestTest() {
     for (auto* c : {&walking, &dua}) {
       c->frameCount = 31;

@@ -35,9 +35,9 @@ TEST(SceneChainScenario, PlayAndLevelZeroGoThroughLoadingToGamePlayWithOneInters
 }
 
 TEST(SceneChainScenario, StoredProgressOpensTheTilesAndALockedTileStartsTheCurrentLevel) {
-  auto run = kbtest::runChain("stored-progress", {.seconds = 8.0f,
-                                                  .input = "5.0 tap PlayButton\n5.5 tap Level6\n",
-                                                  .store = {{"unlockedLevel_ep", 3}}});
+  auto run = kbtest::runChain(
+      "stored-progress",
+      {.seconds = 8.0f, .input = "5.0 tap PlayButton\n5.5 tap Level6\n", .store = {{"unlockedLevel_ep", 3}}});
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_TRUE(run.logged("CL:3"));
   EXPECT_EQ(run.scenes(), "Splash MainMenu Loading GamePlay") << "the game still loads";
@@ -68,7 +68,10 @@ TEST(SceneChainScenario, TheExitButtonQuitsWithOneClick) {
 }
 
 TEST(SceneChainScenario, TheLinksOfTheMainPanelAreTracedAndRatingIsStored) {
-  auto run = kbtest::runChain("links", {.seconds = 7.0f, .input = "5.0 tap MoreGamesButton\n5.2 tap PrivacyPolicyButton\n5.4 tap RateUsButton\n5.6 tap RateUsButton\n"});
+  auto run = kbtest::runChain(
+      "links",
+      {.seconds = 7.0f,
+       .input = "5.0 tap MoreGamesButton\n5.2 tap PrivacyPolicyButton\n5.4 tap RateUsButton\n5.6 tap RateUsButton\n"});
   ASSERT_EQ(run.status, 0) << run.error;
   std::vector<std::string> urls;
   for (auto& e : run.all("url")) urls.push_back(e["url"]);

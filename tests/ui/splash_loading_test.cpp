@@ -16,7 +16,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Scenes that take `slices` frames to prepare and hold one object named after the scene; the
 // loading scene holds a Loading with its indicator, the splash a GameSplash.
 class Scenes : public kb::SceneSource {
-public:
+ public:
   int slices = 5;
   std::string video;
   std::vector<std::string> sceneNames() const override { return {"Splash", "MainMenu", "Loading", "GamePlay"}; }
@@ -45,7 +45,7 @@ public:
 };
 
 class ChainTest : public ::testing::Test {
-protected:
+ protected:
   ChainTest() {
     GameConstants::resetToInitialValues();
     world.scenes().setSource(&source);

@@ -115,9 +115,10 @@ void HUD::LevelObjective() {
   GameConstants::currentGameState = GameState::LevelObjective;
   currentMeue = GP_Menus::LevelObjective;
   if (objectiveTxt) {
-    objectiveTxt->text = GameConstants::isDungeonModeActivated
-                             ? GameConstants::dungeonTxts.at(static_cast<std::size_t>(GameConstants::currentDungeonLevel))
-                             : GameConstants::objectiveTexts.at(static_cast<std::size_t>(GameConstants::currentLevel));
+    objectiveTxt->text =
+        GameConstants::isDungeonModeActivated
+            ? GameConstants::dungeonTxts.at(static_cast<std::size_t>(GameConstants::currentDungeonLevel))
+            : GameConstants::objectiveTexts.at(static_cast<std::size_t>(GameConstants::currentLevel));
   }
   setActive(panelLayer(), true);
   showPanel(GP_Menus::LevelObjective, true);
@@ -238,11 +239,19 @@ void HUD::Home() {
 
 void HUD::Back() {
   switch (GameConstants::currentGameState) {
-    case GameState::LevelObjective: HideLevelObjective(); break;
+    case GameState::LevelObjective:
+      HideLevelObjective();
+      break;
     case GameState::LevelFailed:
-    case GameState::LevelCompleted: Home(); break;
-    case GameState::LevelPaused: ResumeLevel(); break;
-    case GameState::GamePlay: PauseLevel(); break;
+    case GameState::LevelCompleted:
+      Home();
+      break;
+    case GameState::LevelPaused:
+      ResumeLevel();
+      break;
+    case GameState::GamePlay:
+      PauseLevel();
+      break;
   }
 }
 

@@ -25,7 +25,7 @@ class TouchPad;
 class HeroCtrl;
 
 class HUD : public HeroHudLink {
-public:
+ public:
   enum class GP_Menus {
     GamePlayHUD = -1,
     LevelCompleted = 0,
@@ -132,7 +132,7 @@ public:
   kb::SceneObject* panel(GP_Menus m) const;
   bool panelShowing(GP_Menus m) const;
 
-private:
+ private:
   kb::Routine showLevelEndDelay();
   kb::Routine ResetButtonAnimation(kb::Button* pBtn);
   kb::Routine HideMapRoutine(float delay);

@@ -55,7 +55,8 @@ void HUD::weaponSelected() {
       show(punchBtn, true);
       break;
     case W::Rifle:
-    case W::Pistol: break;
+    case W::Pistol:
+      break;
   }
   // The badge copies the throw button's visibility before the early-level hide below.
   if (surrikenBadge && throwBtn) surrikenBadge->setActive(throwBtn->object().activeSelf());
@@ -146,9 +147,12 @@ void HUD::WatchVideoToGetSurrikenArrow() {
 void HUD::AcceptChallenge() {
   hud::playSound(0);
   GameConstants::isDungeonModeActivated = true;
-  if (GameConstants::currentLevel == 1) GameConstants::currentDungeonLevel = 0;
-  else if (GameConstants::currentLevel == 4) GameConstants::currentDungeonLevel = 1;
-  else if (GameConstants::currentLevel == 7) GameConstants::currentDungeonLevel = 2;
+  if (GameConstants::currentLevel == 1)
+    GameConstants::currentDungeonLevel = 0;
+  else if (GameConstants::currentLevel == 4)
+    GameConstants::currentDungeonLevel = 1;
+  else if (GameConstants::currentLevel == 7)
+    GameConstants::currentDungeonLevel = 2;
   GameConstants::currentLevel = 0;
   leaveTo();
 }

@@ -1,7 +1,7 @@
 #include "engine/ui/actions.h"
-#include "engine/ui/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_joystick.h"
 #include "engine/ui/touch_pad.h"

@@ -11,9 +11,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "hero/hero_ctrl.h"
 #include "state/game_constants.h"
 #include "ui/hud/hud.h"
@@ -47,8 +47,8 @@ struct HudFixture : ::testing::Test {
     GameConstants::resetToInitialValues();
     kb::installData(world, app::GameApp::defaultDataDir());  // leaving a level loads "Loading"
     input.install(world);
-    const std::string dir = std::string(KB_BINARY_DIR) + "/test-hud/" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string dir =
+        std::string(KB_BINARY_DIR) + "/test-hud/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     store = std::make_unique<kb::KeyValueStore>(dir);
     kb::KeyValueStore::setCurrent(store.get());
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WeaponCase{W::Bow, 0, 5, 0, false, false, false, true, false},  // first level, no arrows
                       WeaponCase{W::Bow, 0, 5, 1, true, false, false, true, false},   // later level keeps it
                       WeaponCase{W::Sword, 5, 5, 3, true, true, false, false, false},
-                      WeaponCase{W::None, 5, 0, 1, true, true, false, false, true},   // badge copied first
+                      WeaponCase{W::None, 5, 0, 1, true, true, false, false, true},  // badge copied first
                       WeaponCase{W::None, 5, 0, 2, true, true, true, false, true}));
 
 TEST_F(HudFixture, HealPackRefillsToTheTotal) {
@@ -316,13 +316,13 @@ TEST(HudTemplate, LayersPanelsAndButtonNames) {
   EXPECT_NE(hud->objectiveTxt, nullptr);
   EXPECT_EQ(&hud->objectiveTxt->object().transform(), hud->panel(Menu::LevelObjective)->transform().find("Body"));
   EXPECT_EQ(hud->nextLevelBtn->object().parent(), hud->panel(Menu::LevelCompleted));
-  for (const char* name : {"PauseButton", "MapButton", "HealPackButton", "JumpButton", "PunchButton", "KickButton",
-                           "SelectWeaponButton", "ClimbButton", "WalkButton", "SprintButton", "ThrowButton",
-                           "CamButton"})
+  for (const char* name :
+       {"PauseButton", "MapButton", "HealPackButton", "JumpButton", "PunchButton", "KickButton", "SelectWeaponButton",
+        "ClimbButton", "WalkButton", "SprintButton", "ThrowButton", "CamButton"})
     EXPECT_NE(hudObject->transform().findDeep(name), nullptr) << name;
-  for (const char* name : {"ResumeButton", "RestartButton", "NextLevelButton", "HomeButton", "LevelSelectionButton",
-                           "ObjectiveButton", "AcceptChallengeButton", "RejectChallengeButton", "RateUsButton",
-                           "HideRateUsButton"})
+  for (const char* name :
+       {"ResumeButton", "RestartButton", "NextLevelButton", "HomeButton", "LevelSelectionButton", "ObjectiveButton",
+        "AcceptChallengeButton", "RejectChallengeButton", "RateUsButton", "HideRateUsButton"})
     EXPECT_NE(hud->panelLayer()->transform().findDeep(name), nullptr) << name;
   EXPECT_EQ(hud->movesSprites.size(), 5u);
   EXPECT_EQ(hud->weaponSprites.size(), 3u);

@@ -7,7 +7,7 @@
 namespace kb {
 
 class AdNetwork {
-public:
+ public:
   struct InitializationStatus {
     bool ready = true;
   };

@@ -12,14 +12,14 @@ struct AdRequest {
 };
 
 class AdRequest::Builder {
-public:
+ public:
   Builder& addKeyword(std::string k) {
     request_.keywords.push_back(std::move(k));
     return *this;
   }
   AdRequest build() const { return request_; }
 
-private:
+ private:
   AdRequest request_;
 };
 

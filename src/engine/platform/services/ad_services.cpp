@@ -49,8 +49,8 @@ int AdServices::openCard(AdCard::Kind kind, const std::string& source, bool top,
   c.card.top = top;
   c.card.openedAt = now();
   c.onClosed = std::move(onClosed);
-  Trace::emit("ad", {{"kind", std::string(kind == AdCard::Kind::Banner ? "banner" : "interstitial")},
-                     {"source", source}});
+  Trace::emit("ad",
+              {{"kind", std::string(kind == AdCard::Kind::Banner ? "banner" : "interstitial")}, {"source", source}});
   const int id = c.card.id;
   if (!presenter_) {
     // Nothing on screen: an interstitial is over as soon as it has been counted.

@@ -37,7 +37,7 @@ struct AdCard {
 };
 
 class AdServices : public FrameSystem {
-public:
+ public:
   static constexpr int kOrder = 900;
 
   // The world's ad services, made from kb::Settings on first use.
@@ -74,7 +74,7 @@ public:
 
   void endFrame(World& world) override;
 
-private:
+ private:
   AdServices(World& world, const AdServicesConfig& config);
   struct OpenCard {
     AdCard card;

@@ -11,7 +11,7 @@ namespace kb {
 class AdServices;
 
 class BannerView {
-public:
+ public:
   BannerView(std::string adUnitId, AdSize size, AdPosition position);
   ~BannerView();
   BannerView(const BannerView&) = delete;
@@ -27,7 +27,7 @@ public:
   AdSize size() const { return size_; }
   AdPosition position() const { return position_; }
 
-private:
+ private:
   friend class AdServices;
   void poll();
 

@@ -83,12 +83,15 @@ void HouseAdPresenter::build(const AdCard& card) {
     SceneObject* panel = w.createObject("Panel", root);
     rectOf(*panel, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(900.0f, 520.0f), glm::vec2(0.0f));
     panel->addComponent<Image>().color = glm::vec4(0.20f, 0.14f, 0.10f, 1.0f);
-    textOn(w, panel, "Badge", "AD", 22, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f), glm::vec2(80.0f, 36.0f), glm::vec2(-390.0f, 225.0f));
-    textOn(w, panel, "Title", "KEEPBLADE", 96, kGold, glm::vec2(860.0f, 120.0f), glm::vec2(0.0f, 120.0f), FontStyle::Bold);
+    textOn(w, panel, "Badge", "AD", 22, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f), glm::vec2(80.0f, 36.0f),
+           glm::vec2(-390.0f, 225.0f));
+    textOn(w, panel, "Title", "KEEPBLADE", 96, kGold, glm::vec2(860.0f, 120.0f), glm::vec2(0.0f, 120.0f),
+           FontStyle::Bold);
     textOn(w, panel, "Pitch", pitchFor(card.id), 34, kPaper, glm::vec2(780.0f, 180.0f), glm::vec2(0.0f, -40.0f));
     textOn(w, panel, "Call", "Play it now", 30, kGold, glm::vec2(400.0f, 50.0f), glm::vec2(0.0f, -200.0f));
     s.closeButton = w.createObject("AdCloseButton", panel);
-    rectOf(*s.closeButton, glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(64.0f, 64.0f), glm::vec2(-10.0f, -10.0f));
+    rectOf(*s.closeButton, glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(64.0f, 64.0f),
+           glm::vec2(-10.0f, -10.0f));
     s.closeButton->addComponent<Image>().color = glm::vec4(0.35f, 0.27f, 0.2f, 1.0f);
     auto& button = s.closeButton->addComponent<Button>();
     const int id = card.id;

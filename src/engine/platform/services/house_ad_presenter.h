@@ -14,7 +14,7 @@ class SceneObject;
 struct AdCard;
 
 class HouseAdPresenter {
-public:
+ public:
   explicit HouseAdPresenter(AdServices& services) : services_(services) {}
   HouseAdPresenter(const HouseAdPresenter&) = delete;
   HouseAdPresenter& operator=(const HouseAdPresenter&) = delete;
@@ -29,7 +29,7 @@ public:
   // The advertised line of an interstitial: cycles through the game's levels and modes.
   static const std::string& pitchFor(int cardId);
 
-private:
+ private:
   struct Shown {
     SceneObject* root = nullptr;
     SceneObject* closeButton = nullptr;

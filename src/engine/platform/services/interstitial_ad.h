@@ -11,7 +11,7 @@ namespace kb {
 class AdServices;
 
 class InterstitialAd {
-public:
+ public:
   explicit InterstitialAd(std::string adUnitId);
   InterstitialAd(const InterstitialAd&) = delete;
   InterstitialAd& operator=(const InterstitialAd&) = delete;
@@ -23,7 +23,7 @@ public:
   bool wasShown() const { return shown_; }
   const std::string& adUnitId() const { return unitId_; }
 
-private:
+ private:
   AdServices* services_;
   std::string unitId_;
   bool loading_ = false, filled_ = false, shown_ = false;

@@ -8,7 +8,7 @@ namespace kb {
 enum class ShowResult { Failed, Skipped, Finished };
 
 class PlacementAdListener {
-public:
+ public:
   virtual ~PlacementAdListener() = default;
   virtual void onPlacementReady(const std::string& /*placementId*/) {}
   virtual void onPlacementError(const std::string& /*message*/) {}

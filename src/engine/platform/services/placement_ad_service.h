@@ -20,7 +20,7 @@ class World;
 enum class BannerPosition { TopCenter, TopLeft, TopRight, BottomCenter, BottomLeft, BottomRight, Center };
 
 class PlacementAdService {
-public:
+ public:
   // The service of World::current() (created with its AdServices on first use).
   static PlacementAdService& current();
 
@@ -49,7 +49,7 @@ public:
   PlacementAdService(const PlacementAdService&) = delete;
   PlacementAdService& operator=(const PlacementAdService&) = delete;
 
-private:
+ private:
   friend class AdServices;
   struct Placement {
     std::string id;

@@ -10,7 +10,7 @@
 namespace kb {
 
 class UrlOpener {
-public:
+ public:
   // True when the address was accepted (and, in a window run, handed to the opener).
   static bool open(const std::string& url);
   static bool isAllowed(const std::string& url);

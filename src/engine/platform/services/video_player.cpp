@@ -14,10 +14,10 @@ namespace kb {
 
 namespace {
 // Keys that cancel a cancellable video; any touch or click does too.
-const char* const kCancelKeys[] = {"Space", "Return", "Escape", "Backspace", "Up", "Down", "Left", "Right",
-                                   "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
-                                   "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-                                   "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "LeftShift"};
+const char* const kCancelKeys[] = {
+    "Space", "Return", "Escape", "Backspace", "Up", "Down", "Left", "Right", "A", "B", "C", "D", "E", "F", "G",
+    "H",     "I",      "J",      "K",         "L",  "M",    "N",    "O",     "P", "Q", "R", "S", "T", "U", "V",
+    "W",     "X",      "Y",      "Z",         "0",  "1",    "2",    "3",     "4", "5", "6", "7", "8", "9", "LeftShift"};
 const char* const kCancelPadButtons[] = {"Jump", "Punch", "Kick"};
 
 RectTransform& fullScreen(SceneObject& o) {

@@ -20,7 +20,7 @@ class World;
 enum class VideoControlMode { Full, Minimal, CancelOnInput, Hidden };
 
 class VideoPlayer : public FrameSystem {
-public:
+ public:
   static constexpr int kOrder = 950;
 
   static VideoPlayer& of(World& world);
@@ -41,7 +41,7 @@ public:
 
   void afterLateUpdate(World& world) override;
 
-private:
+ private:
   explicit VideoPlayer(World& world);
   bool cancelPressed() const;
   void buildOverlay(glm::vec4 background);

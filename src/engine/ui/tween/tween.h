@@ -19,7 +19,7 @@ namespace kb {
 class SceneObject;
 
 class Tween {
-public:
+ public:
   // From the current position to the given coordinates.
   static void moveTo(SceneObject& object, const TweenArgs& args);
   // Puts the object at the given coordinates at once and moves it back to where it was.

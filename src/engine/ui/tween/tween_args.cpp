@@ -23,9 +23,12 @@ constexpr std::array<KeyKind, 9> kKeys = {{{"x", Kind::Number},
 
 bool fits(Kind k, const TweenArgs::Value& v) {
   switch (k) {
-    case Kind::Number: return std::holds_alternative<float>(v);
-    case Kind::Flag: return std::holds_alternative<bool>(v);
-    case Kind::Text: return std::holds_alternative<std::string>(v);
+    case Kind::Number:
+      return std::holds_alternative<float>(v);
+    case Kind::Flag:
+      return std::holds_alternative<bool>(v);
+    case Kind::Text:
+      return std::holds_alternative<std::string>(v);
     case Kind::TextOrFunction:
       return std::holds_alternative<std::string>(v) || std::holds_alternative<std::function<void()>>(v);
   }
@@ -40,7 +43,8 @@ TweenArgs::TweenArgs(std::initializer_list<Arg> args) {
 TweenArgs& TweenArgs::set(Arg arg) {
   for (const KeyKind& k : kKeys) {
     if (arg.key != k.key) continue;
-    if (!fits(k.kind, arg.value)) throw std::invalid_argument("tween argument \"" + arg.key + "\": wrong kind of value");
+    if (!fits(k.kind, arg.value))
+      throw std::invalid_argument("tween argument \"" + arg.key + "\": wrong kind of value");
     values_[arg.key] = std::move(arg.value);
     return *this;
   }

@@ -21,7 +21,7 @@
 namespace kb {
 
 class TweenArgs {
-public:
+ public:
   using Value = std::variant<float, bool, std::string, std::function<void()>>;
   struct Arg {
     std::string key;
@@ -45,7 +45,7 @@ public:
   std::optional<std::string> text(const std::string& key) const;
   const std::function<void()>* function(const std::string& key) const;
 
-private:
+ private:
   std::map<std::string, Value> values_;
 };
 

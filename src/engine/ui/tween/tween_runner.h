@@ -13,10 +13,10 @@
 namespace kb {
 
 class TweenRunner : public Behaviour {
-public:
+ public:
   struct Active {
     enum class Kind { Move, Rotate } kind = Kind::Move;
-    glm::vec3 from{0.0f}, to{0.0f};      // Move: positions; Rotate: `to` is the turn in degrees
+    glm::vec3 from{0.0f}, to{0.0f};       // Move: positions; Rotate: `to` is the turn in degrees
     glm::quat startRotation{1, 0, 0, 0};  // Rotate: local rotation at the start
     bool local = false;
     bool realTime = false;
@@ -35,7 +35,7 @@ public:
   void update() override;
   void onDisable() override { clear(); }
 
-private:
+ private:
   void apply(const Active& a, float eased);
   std::vector<Active> tweens_;
 };

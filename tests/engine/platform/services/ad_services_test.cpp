@@ -20,12 +20,15 @@ struct Heard : kb::PlacementAdListener {
   void onPlacementError(const std::string&) override { lines.push_back("error"); }
   void onPlacementStart(const std::string& id) override { lines.push_back("start " + id); }
   void onPlacementFinish(const std::string& id, kb::ShowResult r) override {
-    lines.push_back("finish " + id + (r == kb::ShowResult::Finished ? " finished" : r == kb::ShowResult::Failed ? " failed" : " skipped"));
+    lines.push_back("finish " + id +
+                    (r == kb::ShowResult::Finished ? " finished"
+                     : r == kb::ShowResult::Failed ? " failed"
+                                                   : " skipped"));
   }
 };
 
 class AdServicesTest : public ::testing::Test {
-protected:
+ protected:
   kb::AdServices& install(kb::AdServicesConfig c) { return kb::AdServices::install(world, c); }
   void runUntil(double t) {
     while (world.unscaledTime() + 1e-9 < t) world.frame(kFrame);

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UrlOpenerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("kb_url_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -31,13 +31,15 @@ protected:
   // A stand-in opener that writes its argument count and arguments, one a line.
   std::string recorder() {
     fs::path script = dir / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (dir / "args.txt").string() << ".tmp\"\nmv \""
-                          << (dir / "args.txt").string() << ".tmp\" \"" << (dir / "args.txt").string() << "\"\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (dir / "args.txt").string()
+                          << ".tmp\"\nmv \"" << (dir / "args.txt").string() << ".tmp\" \""
+                          << (dir / "args.txt").string() << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
     return script.string();
   }
   std::string waitForArgs() {
-    for (int i = 0; i < 200 && !fs::exists(dir / "args.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !fs::exists(dir / "args.txt"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(dir / "args.txt");
     std::stringstream ss;
     ss << in.rdbuf();

@@ -13,12 +13,12 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 kb::TitleSequence twoSeconds() {
-  return kb::TitleSequence::parse(R"({"duration": 2.0, "cards": [{"text": "KEEPBLADE", "from": 0.5, "to": 1.5, "fade": 0.25}]})",
-                                  "test.json");
+  return kb::TitleSequence::parse(
+      R"({"duration": 2.0, "cards": [{"text": "KEEPBLADE", "from": 0.5, "to": 1.5, "fade": 0.25}]})", "test.json");
 }
 
 class VideoPlayerTest : public ::testing::Test {
-protected:
+ protected:
   VideoPlayerTest() { input.install(world); }
   void runUntil(double t) {
     while (world.unscaledTime() + 1e-9 < t) world.frame(kFrame);
@@ -57,12 +57,17 @@ TEST_P(VideoCancel, ATouchAClickOrAKeyEndsACancellableVideo) {
   world.frame(kFrame);
   EXPECT_FALSE(player.isPlaying()) << GetParam().what;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, VideoCancel,
-    ::testing::Values(Cancel{"touch", [](kb::Input& i) { i.touchBegin(3, {100, 100}); }},
-                      Cancel{"click", [](kb::Input& i) { i.touchBegin(-1, {640, 360}); }},
-                      Cancel{"key", [](kb::Input& i) { i.keyDown("Return"); }},
-                      Cancel{"back", [](kb::Input& i) { i.backKey(); }}));
+INSTANTIATE_TEST_SUITE_P(Inputs, VideoCancel,
+                         ::testing::Values(Cancel{"touch",
+                                                  [](kb::Input& i) {
+                                                    i.touchBegin(3, {100, 100});
+                                                  }},
+                                           Cancel{"click",
+                                                  [](kb::Input& i) {
+                                                    i.touchBegin(-1, {640, 360});
+                                                  }},
+                                           Cancel{"key", [](kb::Input& i) { i.keyDown("Return"); }},
+                                           Cancel{"back", [](kb::Input& i) { i.backKey(); }}));
 
 TEST_F(VideoPlayerTest, WithoutTheCancelModeInputDoesNotStopIt) {
   auto& player = kb::VideoPlayer::of(world);

@@ -12,7 +12,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweenTest : public ::testing::Test {
-protected:
+ protected:
   void runFor(double seconds) {
     const double end = world.unscaledTime() + seconds;
     while (world.unscaledTime() + 1e-9 < end) world.frame(kFrame);
@@ -24,8 +24,9 @@ protected:
 TEST_F(TweenTest, MoveToChangesOnlyTheGivenAxesAndEndsExactlyThere) {
   obj->transform().setPosition({1, 2, 3});
   int done = 0;
-  kb::Tween::moveTo(*obj, {{"x", 11.0f}, {"time", 1.0f}, {"easetype", "linear"},
-                           {"oncomplete", std::function<void()>([&] { ++done; })}});
+  kb::Tween::moveTo(
+      *obj,
+      {{"x", 11.0f}, {"time", 1.0f}, {"easetype", "linear"}, {"oncomplete", std::function<void()>([&] { ++done; })}});
   runFor(0.5);
   EXPECT_NEAR(obj->transform().position().x, 6.0f, 0.2f);
   EXPECT_FLOAT_EQ(obj->transform().position().y, 2.0f);
@@ -59,7 +60,9 @@ class TweenTimeScale : public TweenTest, public ::testing::WithParamInterface<Sp
 TEST_P(TweenTimeScale, RotateByTurnsAboutZAndFollowsOrIgnoresTheTimeScale) {
   world.setTimeScale(0.5f);
   int done = 0;
-  kb::Tween::rotateBy(*obj, {{"z", 1.0f}, {"time", 2.0f}, {"easetype", "linear"},
+  kb::Tween::rotateBy(*obj, {{"z", 1.0f},
+                             {"time", 2.0f},
+                             {"easetype", "linear"},
                              {"ignoretimescale", GetParam().ignoreTimeScale},
                              {"oncomplete", std::function<void()>([&] { ++done; })}});
   runFor(GetParam().doneAfter / 2);
