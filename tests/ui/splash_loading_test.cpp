@@ -7,7 +7,9 @@
 #include "engine/platform/services/video_player.h"
 #include "state/game_constants.h"
 #include "ui/game_splash.h"
+#include "ui/hub.h"
 #include "ui/loading.h"
+#include "ui/ui_back.h"
 
 namespace {
 
@@ -96,6 +98,20 @@ TEST_F(ChainTest, LoadingCountsOneAdStepAndBlinksEachFrameUntilTheSceneIsReady) 
   EXPECT_EQ(AdsManager::Instance()->currentAdCounter, counter + 1) << "one step, on the loading scene's start";
   EXPECT_GE(blinks.size(), 5u);
   for (std::size_t i = 1; i < blinks.size(); ++i) EXPECT_NE(blinks[i], blinks[i - 1]) << blinks;
+}
+
+TEST_F(ChainTest, TheWiringLoadersLoadByBuildIndex) {
+  world.scenes().loadNow("MainMenu");
+  kb::SceneObject* o = world.spawn("Loaders");
+  auto& hub = o->addComponent<HUB>();
+  world.keepAcrossScenes(o);
+  auto& back = o->addComponent<UI_Back>();
+  hub.LoadScene(3);
+  world.frame(kFrame);
+  EXPECT_EQ(active(), "GamePlay");
+  back.LoadHUB();
+  world.frame(kFrame);
+  EXPECT_EQ(active(), "Splash");
 }
 
 }  // namespace
