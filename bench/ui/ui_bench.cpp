@@ -30,7 +30,8 @@ SceneObject* buildHud(World& w) {
   SceneObject* root = w.createObject("HUD");
   root->addComponent<Canvas>();
   SceneObject* controls = widget(w, "Controls", root, {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  const char* names[] = {"sword", "bow", "fist", "kick", "jump", "climb", "walk", "sprint", "map", "pause", "heal", "camera"};
+  const char* names[] = {"sword", "bow",    "fist", "kick",  "jump", "climb",
+                         "walk",  "sprint", "map",  "pause", "heal", "camera"};
   for (int i = 0; i < 24; ++i) {
     SceneObject* b = widget(w, "Button" + std::to_string(i), controls, {1, 0},
                             {-80.0f - (i % 6) * 110.0f, 80.0f + (i / 6) * 110.0f}, {100, 100});
@@ -76,7 +77,8 @@ SceneObject* buildHud(World& w) {
   return root;
 }
 
-template <class Fn> double microsPerCall(int n, Fn fn) {
+template <class Fn>
+double microsPerCall(int n, Fn fn) {
   const auto t0 = Clock::now();
   for (int i = 0; i < n; ++i) fn(i);
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;

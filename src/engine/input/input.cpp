@@ -158,7 +158,8 @@ void Input::endFrame(World&) { inFrame_ = false; }
 
 bool Input::physicsReader() const { return world_ && world_->inFixedStep(); }
 
-template <class Fn> bool Input::anySource(std::string_view button, Fn fn) const {
+template <class Fn>
+bool Input::anySource(std::string_view button, Fn fn) const {
   for (const auto& m : virtualButtons_)
     if (fn(find(m, button))) return true;
   if (const ButtonBinding* b = bindings_.button(button)) {
@@ -194,9 +195,15 @@ float Input::getAxis(std::string_view name) const {
   if (const AxisBinding* a = bindings_.axis(name)) {
     float keys = 0.0f;
     for (const std::string& k : a->positiveKeys)
-      if (const InputSwitch* s = find(keys_, k); s && s->held()) { keys += 1.0f; break; }
+      if (const InputSwitch* s = find(keys_, k); s && s->held()) {
+        keys += 1.0f;
+        break;
+      }
     for (const std::string& k : a->negativeKeys)
-      if (const InputSwitch* s = find(keys_, k); s && s->held()) { keys -= 1.0f; break; }
+      if (const InputSwitch* s = find(keys_, k); s && s->held()) {
+        keys -= 1.0f;
+        break;
+      }
     consider(keys);
     if (!a->gamepadAxis.empty()) {
       auto it = padAxes_.find(a->gamepadAxis);
@@ -204,8 +211,10 @@ float Input::getAxis(std::string_view name) const {
         float v = a->invert ? -it->second : it->second;
         float mag = std::fabs(v);
         // Rescaled past the dead zone so the stick still reaches full value smoothly.
-        if (mag <= a->deadZone) v = 0.0f;
-        else v = std::copysign((mag - a->deadZone) / (1.0f - a->deadZone), v);
+        if (mag <= a->deadZone)
+          v = 0.0f;
+        else
+          v = std::copysign((mag - a->deadZone) / (1.0f - a->deadZone), v);
         consider(v);
       }
     }

@@ -45,7 +45,7 @@ struct Touch {
 enum class InputSource : std::uint8_t { Controls, Script };
 
 class Input : public FrameSystem {
-public:
+ public:
   static constexpr int kOrder = -1000;  // before every other system's step-1 work
 
   Input();
@@ -112,7 +112,7 @@ public:
   void afterPhysicsStep(World& world) override;
   void endFrame(World& world) override;
 
-private:
+ private:
   struct RawTouch {
     glm::vec2 position{0.0f};
     glm::vec2 lastFramePosition{0.0f};
@@ -128,7 +128,8 @@ private:
   bool up(const InputSwitch* s) const { return s && s->wentUp(clock_, physicsReader()); }
   static const InputSwitch* find(const SwitchMap& m, std::string_view name);
   static InputSwitch& at(SwitchMap& m, std::string_view name);
-  template <class Fn> bool anySource(std::string_view button, Fn fn) const;
+  template <class Fn>
+  bool anySource(std::string_view button, Fn fn) const;
 
   World* world_ = nullptr;
   InputBindings bindings_;

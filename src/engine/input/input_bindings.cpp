@@ -20,34 +20,43 @@ const std::set<std::string, std::less<>>& keyNames() {
     for (char c = 'A'; c <= 'Z'; ++c) n.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
     for (int i = 1; i <= 12; ++i) n.insert("F" + std::to_string(i));
-    for (const char* k : {"Space", "Escape", "Backspace", "Return", "Tab", "LeftShift", "RightShift",
-                          "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "Up", "Down", "Left",
-                          "Right", "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "Minus",
-                          "Equals", "Comma", "Period", "Slash", "Semicolon", "Apostrophe",
-                          "LeftBracket", "RightBracket", "Backslash", "Backquote"})
+    for (const char* k :
+         {"Space",     "Escape",  "Backspace", "Return",     "Tab",         "LeftShift",    "RightShift", "LeftCtrl",
+          "RightCtrl", "LeftAlt", "RightAlt",  "Up",         "Down",        "Left",         "Right",      "Insert",
+          "Delete",    "Home",    "End",       "PageUp",     "PageDown",    "Minus",        "Equals",     "Comma",
+          "Period",    "Slash",   "Semicolon", "Apostrophe", "LeftBracket", "RightBracket", "Backslash",  "Backquote"})
       n.insert(k);
     return n;
   }();
   return names;
 }
 
-constexpr std::array<const char*, 15> kPadButtons = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
-    "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
-constexpr std::array<const char*, 6> kPadAxes = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
-                                                  "righttrigger"};
+constexpr std::array<const char*, 15> kPadButtons = {"a",
+                                                     "b",
+                                                     "x",
+                                                     "y",
+                                                     "back",
+                                                     "guide",
+                                                     "start",
+                                                     "leftstick",
+                                                     "rightstick",
+                                                     "leftshoulder",
+                                                     "rightshoulder",
+                                                     "dpup",
+                                                     "dpdown",
+                                                     "dpleft",
+                                                     "dpright"};
+constexpr std::array<const char*, 6> kPadAxes = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
 using nlohmann::json;
 
 struct Reader {
   const std::string& file;
 
-  [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-    throw DataError(file, path, what);
-  }
+  [[noreturn]] void fail(const std::string& path, const std::string& what) const { throw DataError(file, path, what); }
 
-  std::vector<std::string> names(const json& j, const std::string& path,
-                                 bool (*valid)(std::string_view), const char* kind) const {
+  std::vector<std::string> names(const json& j, const std::string& path, bool (*valid)(std::string_view),
+                                 const char* kind) const {
     if (!j.is_array()) fail(path, "expected an array of " + std::string(kind) + " names");
     std::vector<std::string> out;
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -65,10 +74,12 @@ struct Reader {
     ButtonBinding b{name, {}, {}};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string p = path + "." + it.key();
-      if (it.key() == "keys") b.keys = names(*it, p, &InputBindings::isKeyName, "key");
+      if (it.key() == "keys")
+        b.keys = names(*it, p, &InputBindings::isKeyName, "key");
       else if (it.key() == "gamepad")
         b.gamepadButtons = names(*it, p, &InputBindings::isGamepadButtonName, "gamepad button");
-      else if (it.key() != "comment") fail(p, "unknown field");
+      else if (it.key() != "comment")
+        fail(p, "unknown field");
     }
     return b;
   }
@@ -79,13 +90,14 @@ struct Reader {
     a.name = name;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string p = path + "." + it.key();
-      if (it.key() == "positive") a.positiveKeys = names(*it, p, &InputBindings::isKeyName, "key");
-      else if (it.key() == "negative") a.negativeKeys = names(*it, p, &InputBindings::isKeyName, "key");
+      if (it.key() == "positive")
+        a.positiveKeys = names(*it, p, &InputBindings::isKeyName, "key");
+      else if (it.key() == "negative")
+        a.negativeKeys = names(*it, p, &InputBindings::isKeyName, "key");
       else if (it.key() == "gamepad") {
         if (!it->is_string()) fail(p, "expected a gamepad axis name, got " + it->dump());
         a.gamepadAxis = it->get<std::string>();
-        if (!InputBindings::isGamepadAxisName(a.gamepadAxis))
-          fail(p, "unknown gamepad axis \"" + a.gamepadAxis + "\"");
+        if (!InputBindings::isGamepadAxisName(a.gamepadAxis)) fail(p, "unknown gamepad axis \"" + a.gamepadAxis + "\"");
       } else if (it.key() == "invert") {
         if (!it->is_boolean()) fail(p, "expected true or false, got " + it->dump());
         a.invert = it->get<bool>();
@@ -127,12 +139,10 @@ InputBindings InputBindings::parse(const std::string& jsonText, const std::strin
     const std::string& key = it.key();
     if (key == "buttons") {
       if (!it->is_object()) r.fail(key, "expected an object of button names");
-      for (auto b = it->begin(); b != it->end(); ++b)
-        out.buttons.push_back(r.button(b.key(), *b, key + "." + b.key()));
+      for (auto b = it->begin(); b != it->end(); ++b) out.buttons.push_back(r.button(b.key(), *b, key + "." + b.key()));
     } else if (key == "axes") {
       if (!it->is_object()) r.fail(key, "expected an object of axis names");
-      for (auto a = it->begin(); a != it->end(); ++a)
-        out.axes.push_back(r.axis(a.key(), *a, key + "." + a.key()));
+      for (auto a = it->begin(); a != it->end(); ++a) out.axes.push_back(r.axis(a.key(), *a, key + "." + a.key()));
     } else if (key == "back") {
       out.back = r.button("back", *it, key);
     } else if (key != "comment") {

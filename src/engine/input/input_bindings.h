@@ -23,7 +23,7 @@ struct AxisBinding {
 };
 
 class InputBindings {
-public:
+ public:
   static InputBindings parse(const std::string& jsonText, const std::string& fileName);
   static InputBindings load(const std::string& path);
 

@@ -18,7 +18,7 @@
 namespace kb {
 
 class InputScriptError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -26,13 +26,13 @@ struct InputEvent {
   enum class Kind { Press, Hold, Axis, Pad, Key, Back, Tap };
   double time = 0.0;
   Kind kind = Kind::Press;
-  std::string name;        // button, axis, key or object name
+  std::string name;          // button, axis, key or object name
   float a = 0.0f, b = 0.0f;  // hold: seconds; axis: value; pad: horizontal, vertical
   int line = 0;
 };
 
 class InputScript {
-public:
+ public:
   static InputScript parse(const std::string& text, const std::string& fileName);
   static InputScript load(const std::string& path);
 

@@ -22,16 +22,20 @@ void InputScriptPlayer::install(World& world) {
 }
 
 void InputScriptPlayer::release(const Release& r) {
-  if (r.key) input_.keyUp(r.name);
-  else input_.setVirtualButton(r.name, false, InputSource::Script);
+  if (r.key)
+    input_.keyUp(r.name);
+  else
+    input_.setVirtualButton(r.name, false, InputSource::Script);
 }
 
 void InputScriptPlayer::beginFrame(World& world) {
   const double now = world.unscaledTime() + kTimeEpsilon;
   std::vector<Release> keep;
   for (const Release& r : releases_) {
-    if (r.time < 0.0 || r.time <= now) release(r);
-    else keep.push_back(r);
+    if (r.time < 0.0 || r.time <= now)
+      release(r);
+    else
+      keep.push_back(r);
   }
   releases_.swap(keep);
 

@@ -16,7 +16,7 @@ class Input;
 class World;
 
 class InputScriptPlayer : public FrameSystem {
-public:
+ public:
   static constexpr int kOrder = -1010;
 
   InputScriptPlayer(InputScript script, Input& input);
@@ -29,7 +29,7 @@ public:
 
   void beginFrame(World& world) override;
 
-private:
+ private:
   struct Release {
     double time;  // < 0: at the next frame
     bool key;

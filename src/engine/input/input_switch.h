@@ -10,13 +10,13 @@
 namespace kb {
 
 struct InputClock {
-  std::int64_t frame = 0;            // frames begun so far; the current frame's number
-  std::int64_t steps = 0;            // physics steps completed so far
+  std::int64_t frame = 0;  // frames begun so far; the current frame's number
+  std::int64_t steps = 0;  // physics steps completed so far
   std::int64_t stepsAtFrameStart = 0;
 };
 
 class InputSwitch {
-public:
+ public:
   bool held() const { return held_; }
 
   // Changes the level. `latched`: the edge belongs to the next frame (fed between frames);
@@ -44,7 +44,7 @@ public:
   bool wentDown(const InputClock& clock, bool physicsReader) const { return visible(down_, clock, physicsReader); }
   bool wentUp(const InputClock& clock, bool physicsReader) const { return visible(up_, clock, physicsReader); }
 
-private:
+ private:
   struct Edge {
     std::int64_t frame = -1;
     std::int64_t steps = -1;

@@ -24,7 +24,7 @@
 namespace kb {
 
 class Actions {
-public:
+ public:
   using Operation = std::function<void(Component& target, const std::string& argument)>;
   using ArgumentCheck = std::function<std::optional<std::string>(const std::string& argument)>;
 
@@ -44,22 +44,42 @@ public:
     entries_[typeName + "." + operation] = std::move(e);
   }
   // Typed shorthands for member functions: no argument, or one int, float, bool or string.
-  template <class C> void add(const std::string& typeName, const std::string& op, void (C::*fn)()) {
+  template <class C>
+  void add(const std::string& typeName, const std::string& op, void (C::*fn)()) {
     add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string&) { (c.*fn)(); }));
   }
-  template <class C> void add(const std::string& typeName, const std::string& op, void (C::*fn)(int)) {
-    add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) { (c.*fn)(parseInt(a).value_or(0)); }),
-           [](const std::string& a) { return parseInt(a) ? std::nullopt : std::optional<std::string>("expected a whole number, got \"" + a + "\""); });
+  template <class C>
+  void add(const std::string& typeName, const std::string& op, void (C::*fn)(int)) {
+    add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) {
+             (c.*fn)(parseInt(a).value_or(0));
+           }),
+           [](const std::string& a) {
+             return parseInt(a) ? std::nullopt
+                                : std::optional<std::string>("expected a whole number, got \"" + a + "\"");
+           });
   }
-  template <class C> void add(const std::string& typeName, const std::string& op, void (C::*fn)(float)) {
-    add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) { (c.*fn)(parseFloat(a).value_or(0.0f)); }),
-           [](const std::string& a) { return parseFloat(a) ? std::nullopt : std::optional<std::string>("expected a number, got \"" + a + "\""); });
+  template <class C>
+  void add(const std::string& typeName, const std::string& op, void (C::*fn)(float)) {
+    add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) {
+             (c.*fn)(parseFloat(a).value_or(0.0f));
+           }),
+           [](const std::string& a) {
+             return parseFloat(a) ? std::nullopt : std::optional<std::string>("expected a number, got \"" + a + "\"");
+           });
   }
-  template <class C> void add(const std::string& typeName, const std::string& op, void (C::*fn)(bool)) {
-    add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) { (c.*fn)(a == "true" || a == "1"); }),
-           [](const std::string& a) { return a == "true" || a == "false" || a == "1" || a == "0" ? std::nullopt : std::optional<std::string>("expected true or false, got \"" + a + "\""); });
+  template <class C>
+  void add(const std::string& typeName, const std::string& op, void (C::*fn)(bool)) {
+    add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) {
+             (c.*fn)(a == "true" || a == "1");
+           }),
+           [](const std::string& a) {
+             return a == "true" || a == "false" || a == "1" || a == "0"
+                        ? std::nullopt
+                        : std::optional<std::string>("expected true or false, got \"" + a + "\"");
+           });
   }
-  template <class C> void add(const std::string& typeName, const std::string& op, void (C::*fn)(const std::string&)) {
+  template <class C>
+  void add(const std::string& typeName, const std::string& op, void (C::*fn)(const std::string&)) {
     add<C>(typeName, op, std::function<void(C&, const std::string&)>([fn](C& c, const std::string& a) { (c.*fn)(a); }));
   }
 
@@ -85,7 +105,7 @@ public:
   static std::optional<int> parseInt(const std::string& s);
   static std::optional<float> parseFloat(const std::string& s);
 
-private:
+ private:
   struct Entry {
     std::function<Component*(SceneObject&)> find;
     std::function<Component*(World&)> findAny;

@@ -51,8 +51,7 @@ void Button::removeListener(int id) {
 }
 
 void Button::refreshLook() {
-  if (Graphic* g = graphic())
-    g->setTint(!interactable ? disabledColor : isPressed() ? pressedColor : normalColor);
+  if (Graphic* g = graphic()) g->setTint(!interactable ? disabledColor : isPressed() ? pressedColor : normalColor);
 }
 
 void Button::pointerDown(const PointerEvent&) {

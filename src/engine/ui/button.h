@@ -23,7 +23,7 @@ class Graphic;
 class SceneObject;
 
 class Button : public Behaviour, public PointerTarget {
-public:
+ public:
   bool interactable = true;
   std::string onClick;
   SceneObject* onClickTarget = nullptr;
@@ -52,7 +52,7 @@ public:
 
   static void describe(TypeBuilder<Button>& t);
 
-private:
+ private:
   Graphic* graphic() const;
   int pressers_ = 0;
   int nextListener_ = 1;

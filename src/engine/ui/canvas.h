@@ -11,7 +11,7 @@
 namespace kb {
 
 class Canvas : public Behaviour {
-public:
+ public:
   glm::vec2 referenceResolution{1280.0f, 720.0f};
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;

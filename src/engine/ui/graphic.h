@@ -14,7 +14,7 @@ class UiPainter;
 struct UiRect;
 
 class Graphic : public Behaviour {
-public:
+ public:
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
 
@@ -27,7 +27,7 @@ public:
 
   static void describe(TypeBuilder<Graphic>& t);
 
-private:
+ private:
   glm::vec4 tint_{1.0f};
 };
 

@@ -33,9 +33,9 @@ float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
   vec2 pq1 = v1 - e1 * std::clamp(glm::dot(v1, e1) / glm::dot(e1, e1), 0.0f, 1.0f);
   vec2 pq2 = v2 - e2 * std::clamp(glm::dot(v2, e2) / glm::dot(e2, e2), 0.0f, 1.0f);
   float s = cross2(e0, e2) < 0.0f ? -1.0f : 1.0f;
-  vec2 d = glm::min(glm::min(vec2(glm::dot(pq0, pq0), s * cross2(v0, e0)),
-                             vec2(glm::dot(pq1, pq1), s * cross2(v1, e1))),
-                    vec2(glm::dot(pq2, pq2), s * cross2(v2, e2)));
+  vec2 d =
+      glm::min(glm::min(vec2(glm::dot(pq0, pq0), s * cross2(v0, e0)), vec2(glm::dot(pq1, pq1), s * cross2(v1, e1))),
+               vec2(glm::dot(pq2, pq2), s * cross2(v2, e2)));
   return -std::sqrt(d.x) * (d.y < 0.0f ? -1.0f : 1.0f);
 }
 
@@ -55,8 +55,8 @@ struct Canvas {
   UiImage& img;
   int cx, cy;
   void put(int x, int y, glm::vec4 c) {
-    std::uint8_t* px = &img.rgba[(static_cast<std::size_t>(cy * IconAtlas::kCell + y) * img.width +
-                                  cx * IconAtlas::kCell + x) * 4];
+    std::uint8_t* px =
+        &img.rgba[(static_cast<std::size_t>(cy * IconAtlas::kCell + y) * img.width + cx * IconAtlas::kCell + x) * 4];
     // "over" compositing of straight-alpha colours
     float a = c.a + px[3] / 255.0f * (1.0f - c.a);
     for (int i = 0; i < 3; ++i) {
@@ -66,7 +66,8 @@ struct Canvas {
     }
     px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
   }
-  template <class Fn> void each(Fn fn) {
+  template <class Fn>
+  void each(Fn fn) {
     for (int y = 0; y < IconAtlas::kCell; ++y)
       for (int x = 0; x < IconAtlas::kCell; ++x) fn(x, y, vec2(x + 0.5f, y + 0.5f));
   }
@@ -94,13 +95,10 @@ const vec2 C{64.0f, 64.0f};
 
 std::vector<Icon> recipes() {
   std::vector<Icon> icons;
-  auto glyph = [&icons](const char* name, Sdf sdf) {
-    icons.push_back({name, [sdf](Canvas& c) { c.glyph(sdf); }});
-  };
+  auto glyph = [&icons](const char* name, Sdf sdf) { icons.push_back({name, [sdf](Canvas& c) { c.glyph(sdf); }}); };
 
   glyph("heart", [](vec2 p) {
-    return unite(unite(circle(p, {45, 50}, 23), circle(p, {83, 50}, 23)),
-                 triangle(p, {24, 60}, {104, 60}, {64, 106}));
+    return unite(unite(circle(p, {45, 50}, 23), circle(p, {83, 50}, 23)), triangle(p, {24, 60}, {104, 60}, {64, 106}));
   });
   glyph("pause", [](vec2 p) { return unite(box(p, {46, 64}, {11, 38}, 5), box(p, {82, 64}, {11, 38}, 5)); });
   glyph("sword", [](vec2 p) {
@@ -193,7 +191,9 @@ std::vector<Icon> recipes() {
     float ring = cut(std::fabs(circle(p, C, 38)) - 8.0f, box(p, {98, 30}, {34, 26}, 0));
     return unite(ring, triangle(p, {64, 6}, {64, 46}, {90, 26}));
   });
-  glyph("close", [](vec2 p) { return unite(segment(p, {30, 30}, {98, 98}, 9.0f), segment(p, {98, 30}, {30, 98}, 9.0f)); });
+  glyph("close", [](vec2 p) {
+    return unite(segment(p, {30, 30}, {98, 98}, 9.0f), segment(p, {98, 30}, {30, 98}, 9.0f));
+  });
   glyph("star", [](vec2 p) {
     float d = 1e9f;
     for (int i = 0; i < 5; ++i) {

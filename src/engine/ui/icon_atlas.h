@@ -14,7 +14,7 @@
 namespace kb {
 
 class IconAtlas {
-public:
+ public:
   static constexpr int kCell = 128;
   static constexpr int kColumns = 8;
   static constexpr int kRows = 4;
@@ -25,7 +25,7 @@ public:
   const Sprite* find(const std::string& name) const;
   std::vector<std::string> names() const;
 
-private:
+ private:
   UiImage image_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
 };

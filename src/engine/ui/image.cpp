@@ -22,7 +22,8 @@ void Image::paint(UiPainter& painter, const UiRect& rect) {
       if (preserveAspect && sprite->pixelSize.y > 0.0f) {
         const float aspect = sprite->pixelSize.x / sprite->pixelSize.y;
         glm::vec2 size = hi - lo;
-        glm::vec2 fit = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+        glm::vec2 fit =
+            size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
         lo += (size - fit) * 0.5f;
         hi = lo + fit;
       }
@@ -43,7 +44,10 @@ void Image::paint(UiPainter& painter, const UiRect& rect) {
       const glm::vec2 size = hi - lo;
       const float kx = lb.x + lb.z > size.x ? size.x / (lb.x + lb.z) : 1.0f;
       const float ky = lb.y + lb.w > size.y ? size.y / (lb.y + lb.w) : 1.0f;
-      lb.x *= kx; lb.z *= kx; lb.y *= ky; lb.w *= ky;
+      lb.x *= kx;
+      lb.z *= kx;
+      lb.y *= ky;
+      lb.w *= ky;
       const float xs[4] = {lo.x, lo.x + lb.x, hi.x - lb.z, hi.x};
       const float ys[4] = {lo.y, lo.y + lb.y, hi.y - lb.w, hi.y};  // bottom to top
       const float us[4] = {uv0.x, uv0.x + b.x, uv1.x - b.z, uv1.x};

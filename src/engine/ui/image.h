@@ -11,7 +11,7 @@
 namespace kb {
 
 class Image : public Graphic {
-public:
+ public:
   enum class Type : std::uint8_t { Simple, Sliced, Filled };
 
   const Sprite* sprite = nullptr;

@@ -16,7 +16,7 @@ struct PointerEvent {
 };
 
 class PointerTarget {
-public:
+ public:
   virtual ~PointerTarget() = default;
   // False while the widget ignores input (not interactable, disabled); the touch is still
   // consumed, so it does not reach widgets below.

@@ -18,10 +18,9 @@ void RectTransform::setSize(glm::vec2 size, glm::vec2 parentSize) {
   sizeDelta = size - (anchorMax - anchorMin) * parentSize;
 }
 
-RectTransform::Placement RectTransform::place(glm::vec2 parentMin, glm::vec2 parentMax,
-                                               glm::vec2 anchorMin, glm::vec2 anchorMax,
-                                               glm::vec2 pivot, glm::vec2 anchoredPosition,
-                                               glm::vec2 sizeDelta) {
+RectTransform::Placement RectTransform::place(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 anchorMin,
+                                              glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition,
+                                              glm::vec2 sizeDelta) {
   const glm::vec2 parentSize = parentMax - parentMin;
   const glm::vec2 a0 = parentMin + anchorMin * parentSize;
   const glm::vec2 a1 = parentMin + anchorMax * parentSize;

@@ -25,7 +25,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-public:
+ public:
   glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
 
@@ -39,12 +39,11 @@ public:
   // Places a rectangle inside the parent rectangle [parentMin, parentMax] (parent local units).
   // Returns the rectangle in its own local units and the translation of its pivot.
   struct Placement {
-    glm::vec2 pivotPosition{0.0f};  // in parent local units
+    glm::vec2 pivotPosition{0.0f};   // in parent local units
     glm::vec2 min{0.0f}, max{0.0f};  // relative to the pivot
   };
-  static Placement place(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 anchorMin,
-                         glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition,
-                         glm::vec2 sizeDelta);
+  static Placement place(glm::vec2 parentMin, glm::vec2 parentMax, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                         glm::vec2 pivot, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
 
   // Set by the layout pass (UiLayout); the four corners TL, TR, BR, BL in canvas units.
   const UiRect& laidOut() const { return laidOut_; }
@@ -53,7 +52,7 @@ public:
 
   static void describe(TypeBuilder<RectTransform>& t);
 
-private:
+ private:
   UiRect laidOut_;
 };
 

@@ -14,7 +14,7 @@ namespace kb {
 class RectTransform;
 
 class Slider : public Behaviour, public PointerTarget {
-public:
+ public:
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
@@ -35,7 +35,7 @@ public:
   void onDisable() override;
   static void describe(TypeBuilder<Slider>& t);
 
-private:
+ private:
   void dragTo(const PointerEvent& e);
   void applyVisuals();
   // The field as data gives it; setValue clamps and notifies.

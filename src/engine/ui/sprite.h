@@ -10,7 +10,7 @@
 namespace kb {
 
 class Sprite : public Asset {
-public:
+ public:
   static constexpr const char* kAssetKind = "sprite";
 
   glm::vec2 pixelMin{0.0f}, pixelSize{0.0f};  // rectangle in the atlas, pixels

@@ -28,8 +28,8 @@ float widthOf(UiFont& font, const std::vector<std::uint32_t>& s, int px, FontSty
 }
 
 // Greedy word wrap at `maxWidth` pixels; a word wider than a line is broken between characters.
-std::vector<Line> wrapLines(UiFont& font, const std::vector<std::uint32_t>& text, int px, FontStyle st,
-                            float maxWidth, bool wrap) {
+std::vector<Line> wrapLines(UiFont& font, const std::vector<std::uint32_t>& text, int px, FontStyle st, float maxWidth,
+                            bool wrap) {
   std::vector<Line> lines(1);
   std::vector<std::uint32_t> paragraph;
   auto flushParagraph = [&]() {
@@ -43,7 +43,8 @@ std::vector<Line> wrapLines(UiFont& font, const std::vector<std::uint32_t>& text
     while (i < paragraph.size()) {
       std::size_t j = i;
       while (j < paragraph.size() && paragraph[j] != ' ') ++j;
-      std::vector<std::uint32_t> word(paragraph.begin() + static_cast<long>(i), paragraph.begin() + static_cast<long>(j));
+      std::vector<std::uint32_t> word(paragraph.begin() + static_cast<long>(i),
+                                      paragraph.begin() + static_cast<long>(j));
       std::vector<std::uint32_t> trial = cur;
       if (!trial.empty()) trial.push_back(' ');
       trial.insert(trial.end(), word.begin(), word.end());
@@ -58,7 +59,8 @@ std::vector<Line> wrapLines(UiFont& font, const std::vector<std::uint32_t>& text
       while (widthOf(font, cur, px, st) > maxWidth && cur.size() > 1) {
         std::size_t fit = 1;
         while (fit < cur.size() &&
-               widthOf(font, std::vector<std::uint32_t>(cur.begin(), cur.begin() + static_cast<long>(fit + 1)), px, st) <= maxWidth)
+               widthOf(font, std::vector<std::uint32_t>(cur.begin(), cur.begin() + static_cast<long>(fit + 1)), px,
+                       st) <= maxWidth)
           ++fit;
         lines.back().chars.assign(cur.begin(), cur.begin() + static_cast<long>(fit));
         lines.emplace_back();

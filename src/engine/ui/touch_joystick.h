@@ -18,7 +18,7 @@ namespace kb {
 class RectTransform;
 
 class TouchJoystick : public Behaviour, public PointerTarget {
-public:
+ public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
   float movementRange = 90.0f;
@@ -42,7 +42,7 @@ public:
   void onDisable() override;
   static void describe(TypeBuilder<TouchJoystick>& t);
 
-private:
+ private:
   void drag(const PointerEvent& e);
   void release();
   void publish();

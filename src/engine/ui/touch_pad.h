@@ -15,7 +15,7 @@
 namespace kb {
 
 class TouchPad : public Behaviour, public PointerTarget {
-public:
+ public:
   std::string horizontalAxis = "Mouse X";
   std::string verticalAxis = "Mouse Y";
   float sensitivity = 0.1f;
@@ -40,7 +40,7 @@ public:
   void onDisable() override;
   static void describe(TypeBuilder<TouchPad>& t);
 
-private:
+ private:
   int fingers_ = 0;
   glm::vec2 drag_{0.0f};
   glm::vec2 value_{0.0f};

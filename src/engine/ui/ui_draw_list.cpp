@@ -28,9 +28,12 @@ const UiImage& UiAtlases::white() const { return white_; }
 
 const UiImage& UiAtlases::image(UiTexture t) const {
   switch (t) {
-    case UiTexture::Font: return font();
-    case UiTexture::Icons: return icons();
-    case UiTexture::White: break;
+    case UiTexture::Font:
+      return font();
+    case UiTexture::Icons:
+      return icons();
+    case UiTexture::White:
+      break;
   }
   return white_;
 }

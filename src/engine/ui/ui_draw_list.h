@@ -48,7 +48,7 @@ struct UiDrawList {
 // code once (weapon, move, map, pause, heart, arrow and shuriken icons, joystick ring and knob,
 // rounded button).
 class UiAtlases {
-public:
+ public:
   static UiAtlases& instance();
   const UiImage& font() const;
   const UiImage& icons() const;
@@ -58,7 +58,7 @@ public:
   UiFont& fonts() { return *font_; }
   const IconAtlas& iconAtlas() const { return *icons_; }
 
-private:
+ private:
   UiAtlases();
   ~UiAtlases();
   std::unique_ptr<UiFont> font_;

@@ -48,15 +48,13 @@ std::string UiFont::findFontFile(const std::string& fileName) {
   candidates.push_back("/usr/share/fonts/truetype/dejavu/" + fileName);
   for (const std::string& c : candidates)
     if (std::filesystem::is_regular_file(c)) return c;
-  throw DataError("ui/fonts/" + fileName, "",
-                  "font not found (bundle it there or install fonts-dejavu-core)");
+  throw DataError("ui/fonts/" + fileName, "", "font not found (bundle it there or install fonts-dejavu-core)");
 }
 
 UiFont::Face& UiFont::face(FontStyle style) {
   auto& f = faces_[static_cast<int>(style)];
   if (f) return *f;
-  const std::string path =
-      findFontFile(style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  const std::string path = findFontFile(style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
   auto loaded = std::make_unique<Face>();
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;

@@ -18,7 +18,7 @@ namespace kb {
 enum class FontStyle : std::uint8_t { Normal, Bold };
 
 struct GlyphInfo {
-  int x = 0, y = 0, w = 0, h = 0;   // rectangle in the atlas, pixels (empty for blanks)
+  int x = 0, y = 0, w = 0, h = 0;  // rectangle in the atlas, pixels (empty for blanks)
   float xOffset = 0, yOffset = 0;  // top-left of the bitmap from the pen, pixels, y down
   float advance = 0;               // pen advance, pixels
 };
@@ -28,7 +28,7 @@ struct FontMetrics {
 };
 
 class UiFont {
-public:
+ public:
   UiFont();
   ~UiFont();
   UiFont(const UiFont&) = delete;
@@ -43,7 +43,7 @@ public:
   // Throws DataError when neither has the file.
   static std::string findFontFile(const std::string& fileName);
 
-private:
+ private:
   struct Face;
   Face& face(FontStyle style);
   bool place(int w, int h, int& x, int& y);

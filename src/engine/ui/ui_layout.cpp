@@ -61,8 +61,8 @@ void UiLayout::visit(SceneObject& o, const UiRect& parent, Canvas* canvas, float
     const glm::vec3 s = o.transform().localScale();
     rect.min = p.min;
     rect.max = p.max;
-    rect.toCanvas = parent.toCanvas * translation(p.pivotPosition) *
-                    rotationScale(o.transform().localEulerAngles().z, {s.x, s.y});
+    rect.toCanvas =
+        parent.toCanvas * translation(p.pivotPosition) * rotationScale(o.transform().localEulerAngles().z, {s.x, s.y});
     rt->setLaidOut(rect);
   }
   nodes_.push_back({&o, rt, canvas, rect, scale});

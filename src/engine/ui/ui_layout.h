@@ -26,7 +26,7 @@ struct UiNode {
 };
 
 class UiLayout {
-public:
+ public:
   void build(World& world, glm::vec2 screen);
   const std::vector<UiNode>& nodes() const { return nodes_; }
   glm::vec2 screen() const { return screen_; }
@@ -40,7 +40,7 @@ public:
   // The root canvases of a world, in draw order.
   static std::vector<Canvas*> rootCanvases(World& world);
 
-private:
+ private:
   void visit(SceneObject& o, const UiRect& parent, Canvas* canvas, float scale);
   std::vector<UiNode> nodes_;
   glm::vec2 screen_{0.0f};

@@ -10,8 +10,7 @@ bool UiPainter::axisAligned() const {
          std::fabs(toCanvas_[0][1]) < e && std::fabs(toCanvas_[1][0]) < e;
 }
 
-void UiPainter::rect(glm::vec2 lmin, glm::vec2 lmax, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
-                     UiTexture texture) {
+void UiPainter::rect(glm::vec2 lmin, glm::vec2 lmax, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, UiTexture texture) {
   if (lmax.x <= lmin.x || lmax.y <= lmin.y) return;
   UiQuad q;
   q.v[0] = {toPixels({lmin.x, lmax.y}), {uv0.x, uv0.y}};

@@ -12,7 +12,7 @@
 namespace kb {
 
 class UiPainter {
-public:
+ public:
   UiPainter(std::vector<UiQuad>& out, glm::vec2 screen, float scale, const glm::mat3& toCanvas)
       : out_(out), screen_(screen), scale_(scale), toCanvas_(toCanvas) {}
 
@@ -29,10 +29,10 @@ public:
   void rect(glm::vec2 lmin, glm::vec2 lmax, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, glm::vec4 color,
             UiTexture texture);
   // A quad given directly in window pixels (top-left corner and size).
-  void pixelRect(glm::vec2 topLeft, glm::vec2 size, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
-                 glm::vec4 color, UiTexture texture);
+  void pixelRect(glm::vec2 topLeft, glm::vec2 size, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, glm::vec4 color,
+                 UiTexture texture);
 
-private:
+ private:
   std::vector<UiQuad>& out_;
   glm::vec2 screen_;
   float scale_;

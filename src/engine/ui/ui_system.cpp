@@ -31,7 +31,8 @@ bool blocksPointer(const SceneObject& o) {
   for (const auto& c : o.components()) {
     if (c->isDestroyed()) continue;
     if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->enabled()) return true;
-    if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && b->enabled() && dynamic_cast<const PointerTarget*>(c.get()))
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get());
+        b && b->enabled() && dynamic_cast<const PointerTarget*>(c.get()))
       return true;
   }
   return false;
@@ -124,9 +125,12 @@ void UiSystem::beginFrame(World& world) {
       e.delta = glm::vec2(t.delta.x, -t.delta.y) / node->scale;
       e.inside = layout_.contains(*node, t.position);
       for (PointerTarget* target : it->second.targets) {
-        if (t.phase == TouchPhase::Began) target->pointerDown(e);
-        else if (t.phase == TouchPhase::Ended) target->pointerUp(e);
-        else target->pointerMove(e);
+        if (t.phase == TouchPhase::Began)
+          target->pointerDown(e);
+        else if (t.phase == TouchPhase::Ended)
+          target->pointerUp(e);
+        else
+          target->pointerMove(e);
       }
       if (t.phase == TouchPhase::Ended) captures_.erase(it);
     }

@@ -19,7 +19,7 @@ class SceneObject;
 class World;
 
 class UiSystem : public FrameSystem {
-public:
+ public:
   static constexpr int kOrder = -990;  // after Input (−1000)
 
   UiSystem();
@@ -48,7 +48,7 @@ public:
 
   void beginFrame(World& world) override;
 
-private:
+ private:
   struct Capture {
     SceneObject* object = nullptr;
     std::vector<PointerTarget*> targets;

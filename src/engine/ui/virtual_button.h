@@ -11,7 +11,7 @@
 namespace kb {
 
 class VirtualButton : public Behaviour, public PointerTarget {
-public:
+ public:
   std::string buttonName;
 
   bool isHeld() const { return fingers_ > 0; }
@@ -25,7 +25,7 @@ public:
   void onDisable() override;
   static void describe(TypeBuilder<VirtualButton>& t);
 
-private:
+ private:
   void publish(bool held);
   int fingers_ = 0;
 };

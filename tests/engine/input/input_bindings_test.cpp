@@ -16,18 +16,17 @@ TEST(InputBindings, ShippedTableBindsTheGameControls) {
     std::vector<std::string> keys;
   };
   const Row rows[] = {
-      {"Jump", {"Space"}},          {"Punch", {"1"}},         {"Kick", {"2"}},
-      {"SelectWeapon", {"C"}},      {"Climb", {"E"}},         {"PlayerWalk", {"X"}},
-      {"Sprint", {"Z"}},            {"Throw", {"G"}},         {"CamFirstPerson", {"1"}},
-      {"CamOrbit", {"2"}},          {"CamThirdPerson", {"3"}}, {"CamHoldPitch", {"LeftShift"}},
+      {"Jump", {"Space"}},       {"Punch", {"1"}},      {"Kick", {"2"}},           {"SelectWeapon", {"C"}},
+      {"Climb", {"E"}},          {"PlayerWalk", {"X"}}, {"Sprint", {"Z"}},         {"Throw", {"G"}},
+      {"CamFirstPerson", {"1"}}, {"CamOrbit", {"2"}},   {"CamThirdPerson", {"3"}}, {"CamHoldPitch", {"LeftShift"}},
   };
   for (const Row& r : rows) {
     const ButtonBinding* bb = b.button(r.button);
     ASSERT_NE(bb, nullptr) << r.button;
     EXPECT_EQ(bb->keys, r.keys) << r.button;
   }
-  for (const char* name : {"Jump", "Punch", "Kick", "SelectWeapon", "Climb", "PlayerWalk", "Sprint",
-                           "Throw", "CamControl"})
+  for (const char* name :
+       {"Jump", "Punch", "Kick", "SelectWeapon", "Climb", "PlayerWalk", "Sprint", "Throw", "CamControl"})
     EXPECT_FALSE(b.button(name)->gamepadButtons.empty()) << name << " has no gamepad button";
 
   const AxisBinding* h = b.axis("Horizontal");
@@ -51,19 +50,15 @@ TEST(InputBindings, FaultsNameTheFileAndTheField) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"buttons": {"Jump": {"keys": ["Spcae"]}}})",
-       "b.json: buttons.Jump.keys[0]: unknown key \"Spcae\""},
-      {R"({"buttons": {"Jump": {"gamepad": ["z"]}}})",
-       "b.json: buttons.Jump.gamepad[0]: unknown gamepad button \"z\""},
-      {R"({"buttons": {"Jump": {"keys": "Space"}}})",
-       "b.json: buttons.Jump.keys: expected an array of key names"},
+      {R"({"buttons": {"Jump": {"keys": ["Spcae"]}}})", "b.json: buttons.Jump.keys[0]: unknown key \"Spcae\""},
+      {R"({"buttons": {"Jump": {"gamepad": ["z"]}}})", "b.json: buttons.Jump.gamepad[0]: unknown gamepad button \"z\""},
+      {R"({"buttons": {"Jump": {"keys": "Space"}}})", "b.json: buttons.Jump.keys: expected an array of key names"},
       {R"({"buttons": {"Jump": {"key": ["Space"]}}})", "b.json: buttons.Jump.key: unknown field"},
       {R"({"axes": {"Horizontal": {"gamepad": "sideways"}}})",
        "b.json: axes.Horizontal.gamepad: unknown gamepad axis \"sideways\""},
       {R"({"axes": {"Horizontal": {"deadZone": 1.5}}})",
        "b.json: axes.Horizontal.deadZone: expected a value from 0 to below 1"},
-      {R"({"axes": {"Horizontal": {"invert": 1}}})",
-       "b.json: axes.Horizontal.invert: expected true or false, got 1"},
+      {R"({"axes": {"Horizontal": {"invert": 1}}})", "b.json: axes.Horizontal.invert: expected true or false, got 1"},
       {R"({"back": {"keys": [3]}})", "b.json: back.keys[0]: expected a key name, got 3"},
       {R"({"buttonz": {}})", "b.json: buttonz: unknown field"},
   };

@@ -62,7 +62,7 @@ TEST(InputScript, MalformedLineIsRejectedWithItsLineNumber) {
 }
 
 class PlayerFixture : public ::testing::Test {
-protected:
+ protected:
   void play(const std::string& text) {
     input.install(world);
     player = std::make_unique<InputScriptPlayer>(InputScript::parse(text, "s.txt"), input);

@@ -11,7 +11,7 @@ namespace {
 
 // Records what the physics steps and the per-frame update saw of the "Jump" button.
 class JumpProbe : public Behaviour {
-public:
+ public:
   Input* input = nullptr;
   std::vector<bool> fixedSaw, updateSaw;
   void fixedUpdate() override { fixedSaw.push_back(input->getButtonDown("Jump")); }
@@ -19,7 +19,7 @@ public:
 };
 
 class InputFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     input.install(world);
     InputBindings b;
@@ -112,7 +112,7 @@ TEST_F(InputFixture, VirtualButtonSetDuringAFrameCountsForThatFrameAndTheNextPhy
   world.frame(0.02f);
   // As engine/ui does in step 1 after Input, or a behaviour does in update: the current frame.
   class Presser : public Behaviour {
-  public:
+   public:
     Input* input = nullptr;
     bool fired = false;
     void update() override {

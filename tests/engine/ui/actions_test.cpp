@@ -9,19 +9,19 @@ namespace kb {
 namespace {
 
 class Hud : public Behaviour {
-public:
+ public:
   std::vector<std::string> calls;
   void PauseLevel() { calls.push_back("PauseLevel"); }
   void SelectLevel(int n) { calls.push_back("SelectLevel " + std::to_string(n)); }
 };
 class Menu : public Behaviour {
-public:
+ public:
   std::vector<std::string> calls;
   void PauseLevel() { calls.push_back("Menu.PauseLevel"); }
 };
 
 class ActionsFixture : public test::UiFixture {
-protected:
+ protected:
   ActionsFixture() {
     static bool once = [] {
       TypeRegistry::instance().add<Hud>("TestHud");
@@ -42,12 +42,12 @@ TEST_F(ActionsFixture, ResolvesQualifiedAndBareNamesOnTheTarget) {
   SceneObject* menuObj = world.spawn("Menu");
   Menu& menu = menuObj->addComponent<Menu>();
   Actions& a = Actions::instance();
-  EXPECT_TRUE(a.invoke("PauseLevel", hudObj, world));              // bare: the target's own type
+  EXPECT_TRUE(a.invoke("PauseLevel", hudObj, world));  // bare: the target's own type
   EXPECT_TRUE(a.invoke("PauseLevel", menuObj, world));
   EXPECT_TRUE(a.invoke("TestHud.SelectLevel", hudObj, world, "4"));
-  EXPECT_TRUE(a.invoke("TestHud.PauseLevel", nullptr, world));     // no target: the first HUD
-  EXPECT_FALSE(a.invoke("TestHud.PauseLevel", menuObj, world));    // the target has no HUD
-  EXPECT_FALSE(a.invoke("PauseLevel", nullptr, world));            // bare needs a target
+  EXPECT_TRUE(a.invoke("TestHud.PauseLevel", nullptr, world));   // no target: the first HUD
+  EXPECT_FALSE(a.invoke("TestHud.PauseLevel", menuObj, world));  // the target has no HUD
+  EXPECT_FALSE(a.invoke("PauseLevel", nullptr, world));          // bare needs a target
   EXPECT_FALSE(a.invoke("TestHud.Explode", hudObj, world));
   EXPECT_EQ(hud.calls, (std::vector<std::string>{"PauseLevel", "SelectLevel 4", "PauseLevel"}));
   EXPECT_EQ(menu.calls, std::vector<std::string>{"Menu.PauseLevel"});

@@ -15,13 +15,13 @@ TEST(TouchJoystickValue, DeadZoneAndClamping) {
   const float range = 100.0f, dz = 0.2f;
   const Case cases[] = {
       {{0, 0}, {0, 0}},
-      {{15, 0}, {0, 0}},               // inside the dead zone
-      {{0, -20}, {0, 0}},              // on its edge
-      {{60, 0}, {0.5f, 0}},            // (0.6 - 0.2) / 0.8
-      {{100, 0}, {1, 0}},              // the edge reads 1
-      {{0, 300}, {0, 1}},              // dragged far beyond: clamped
-      {{300, 400}, {0.6f, 0.8f}},      // clamped along its direction
-      {{-36, -48}, {-0.3f, -0.4f}},    // length 0.6 → 0.5
+      {{15, 0}, {0, 0}},             // inside the dead zone
+      {{0, -20}, {0, 0}},            // on its edge
+      {{60, 0}, {0.5f, 0}},          // (0.6 - 0.2) / 0.8
+      {{100, 0}, {1, 0}},            // the edge reads 1
+      {{0, 300}, {0, 1}},            // dragged far beyond: clamped
+      {{300, 400}, {0.6f, 0.8f}},    // clamped along its direction
+      {{-36, -48}, {-0.3f, -0.4f}},  // length 0.6 → 0.5
   };
   for (const Case& c : cases) {
     const glm::vec2 v = TouchJoystick::stickValue(c.offset, range, dz);
@@ -32,7 +32,7 @@ TEST(TouchJoystickValue, DeadZoneAndClamping) {
 }
 
 class JoystickFixture : public test::UiFixture {
-protected:
+ protected:
   void SetUp() override {
     InputBindings b;
     b.axes.push_back({"Horizontal", {"D"}, {"A"}, "leftx", false, 0.2f});

@@ -107,7 +107,9 @@ TEST(UiAtlasesTest, IconsAreDrawnAndFontAtlasGrowsWithVersion) {
     for (int y = 0; y < static_cast<int>(s->pixelSize.y); ++y)
       for (int x = 0; x < static_cast<int>(s->pixelSize.x); ++x) {
         const std::uint8_t a = img.rgba[((static_cast<std::size_t>(s->pixelMin.y) + y) * img.width +
-                                         static_cast<std::size_t>(s->pixelMin.x) + x) * 4 + 3];
+                                         static_cast<std::size_t>(s->pixelMin.x) + x) *
+                                            4 +
+                                        3];
         opaque += a > 200;
         clear += a == 0;
       }

@@ -11,7 +11,7 @@
 namespace kb::test {
 
 class UiFixture : public ::testing::Test {
-protected:
+ protected:
   UiFixture() {
     static bool registered = [] {
       registerUiTypes(TypeRegistry::instance());
@@ -25,8 +25,8 @@ protected:
   }
 
   // A pending object with a RectTransform below `parent` (the canvas by default).
-  SceneObject* widget(const std::string& name, glm::vec2 anchoredPos, glm::vec2 size,
-                      SceneObject* parent = nullptr, glm::vec2 anchor = glm::vec2(0.5f)) {
+  SceneObject* widget(const std::string& name, glm::vec2 anchoredPos, glm::vec2 size, SceneObject* parent = nullptr,
+                      glm::vec2 anchor = glm::vec2(0.5f)) {
     SceneObject* o = world.createObject(name, parent ? parent : canvasObject);
     auto& rt = o->addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = anchor;

@@ -19,8 +19,8 @@ TEST(CanvasScale, BlendsWidthAndHeightRatios) {
       {{1280, 720}, 0.5f, 1.0f},
       {{1920, 1080}, 0.5f, 1.5f},
       {{640, 360}, 0.0f, 0.5f},
-      {{2400, 1080}, 1.0f, 1.5f},          // wide phone, matched by height
-      {{2400, 1080}, 0.0f, 1.875f},        // ... by width
+      {{2400, 1080}, 1.0f, 1.5f},    // wide phone, matched by height
+      {{2400, 1080}, 0.0f, 1.875f},  // ... by width
       {{2400, 1080}, 0.5f, std::sqrt(1.875f * 1.5f)},
       {{1024, 768}, 0.5f, std::sqrt(0.8f * (768.0f / 720.0f))},
   };

@@ -13,7 +13,7 @@ namespace kb {
 namespace {
 
 class PanelSwitch : public Behaviour {
-public:
+ public:
   int opened = -1;
   void ShowPanel(int index) {
     opened = index;
@@ -24,7 +24,7 @@ public:
 };
 
 class UiScene : public test::UiFixture {
-protected:
+ protected:
   void SetUp() override {
     static bool once = [] {
       TypeRegistry::instance().add<PanelSwitch>("PanelSwitch");
@@ -32,7 +32,8 @@ protected:
       return true;
     }();
     (void)once;
-    dir = std::string(KB_BINARY_DIR) + "/test-data/ui-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir =
+        std::string(KB_BINARY_DIR) + "/test-data/ui-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/scenes");
     std::filesystem::create_directories(dir + "/templates");

@@ -11,7 +11,7 @@ using test::UiFixture;
 
 // Two overlapping buttons and a third, lower one; the later sibling is drawn on top.
 class ButtonsFixture : public UiFixture {
-protected:
+ protected:
   Button& button(const std::string& name, glm::vec2 pos, glm::vec2 size, SceneObject* parent = nullptr) {
     SceneObject* o = widget(name, pos, size, parent);
     o->addComponent<Image>();
