@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_script_player.h"
 #include "ui_fixture.h"
 
 namespace kb {
@@ -110,6 +111,21 @@ TEST_F(ButtonsFixture, TapsNeedAnActiveObjectAndTheClickHookRunsFirst) {
   b.object().setActive(true);
   EXPECT_TRUE(ui.tap(world, "Resume"));
   EXPECT_EQ(order, (std::vector<std::string>{"hook:Resume", "listener"}));
+}
+
+TEST_F(ButtonsFixture, ScriptedTapsClickActiveInteractableButtonsOnly) {
+  button("PlayButton", {0, 0}, {100, 100});
+  Button& locked = button("Level3", {200, 0}, {100, 100});
+  locked.interactable = false;
+  Button& hidden = button("HomeButton", {-200, 0}, {100, 100});
+  InputScriptPlayer player(
+      InputScript::parse("0.1 tap PlayButton\n0.1 tap Level3\n0.2 tap HomeButton\n0.3 tap NoSuchButton\n", "s.txt"),
+      input);
+  player.install(world);
+  start();
+  hidden.object().setActive(false);
+  while (world.unscaledTime() < 0.4) world.frame(1.0f / 60);
+  EXPECT_EQ(clicks, std::vector<std::string>{"PlayButton"});
 }
 
 TEST_F(UiFixture, VirtualButtonsHoldTheirNamedInputButton) {
