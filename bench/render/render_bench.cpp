@@ -69,14 +69,22 @@ Figure makeFigure(kb::World& w, glm::vec3 at, int index) {
     glm::vec3 pos, size;
   };
   const Part parts[] = {
-      {kb::MeshKind::Capsule, {0, 1.2f, 0}, {0.36f, 0.6f, 0.36f}},    {kb::MeshKind::Capsule, {0, 0.95f, 0}, {0.32f, 0.32f, 0.3f}},
-      {kb::MeshKind::Sphere, {0, 1.62f, 0}, glm::vec3(0.24f)},        {kb::MeshKind::Capsule, {-0.24f, 1.3f, 0}, {0.1f, 0.3f, 0.1f}},
-      {kb::MeshKind::Capsule, {0.24f, 1.3f, 0}, {0.1f, 0.3f, 0.1f}},  {kb::MeshKind::Capsule, {-0.26f, 1.02f, 0}, {0.09f, 0.28f, 0.09f}},
-      {kb::MeshKind::Capsule, {0.26f, 1.02f, 0}, {0.09f, 0.28f, 0.09f}}, {kb::MeshKind::Sphere, {-0.27f, 0.85f, 0}, glm::vec3(0.09f)},
-      {kb::MeshKind::Sphere, {0.27f, 0.85f, 0}, glm::vec3(0.09f)},    {kb::MeshKind::Capsule, {-0.1f, 0.62f, 0}, {0.13f, 0.42f, 0.13f}},
-      {kb::MeshKind::Capsule, {0.1f, 0.62f, 0}, {0.13f, 0.42f, 0.13f}}, {kb::MeshKind::Capsule, {-0.1f, 0.22f, 0}, {0.11f, 0.4f, 0.11f}},
-      {kb::MeshKind::Capsule, {0.1f, 0.22f, 0}, {0.11f, 0.4f, 0.11f}}, {kb::MeshKind::Box, {-0.1f, 0.03f, 0.05f}, {0.1f, 0.06f, 0.22f}},
-      {kb::MeshKind::Box, {0.1f, 0.03f, 0.05f}, {0.1f, 0.06f, 0.22f}},  {kb::MeshKind::Box, {0, 1.75f, 0}, {0.26f, 0.08f, 0.26f}},
+      {kb::MeshKind::Capsule, {0, 1.2f, 0}, {0.36f, 0.6f, 0.36f}},
+      {kb::MeshKind::Capsule, {0, 0.95f, 0}, {0.32f, 0.32f, 0.3f}},
+      {kb::MeshKind::Sphere, {0, 1.62f, 0}, glm::vec3(0.24f)},
+      {kb::MeshKind::Capsule, {-0.24f, 1.3f, 0}, {0.1f, 0.3f, 0.1f}},
+      {kb::MeshKind::Capsule, {0.24f, 1.3f, 0}, {0.1f, 0.3f, 0.1f}},
+      {kb::MeshKind::Capsule, {-0.26f, 1.02f, 0}, {0.09f, 0.28f, 0.09f}},
+      {kb::MeshKind::Capsule, {0.26f, 1.02f, 0}, {0.09f, 0.28f, 0.09f}},
+      {kb::MeshKind::Sphere, {-0.27f, 0.85f, 0}, glm::vec3(0.09f)},
+      {kb::MeshKind::Sphere, {0.27f, 0.85f, 0}, glm::vec3(0.09f)},
+      {kb::MeshKind::Capsule, {-0.1f, 0.62f, 0}, {0.13f, 0.42f, 0.13f}},
+      {kb::MeshKind::Capsule, {0.1f, 0.62f, 0}, {0.13f, 0.42f, 0.13f}},
+      {kb::MeshKind::Capsule, {-0.1f, 0.22f, 0}, {0.11f, 0.4f, 0.11f}},
+      {kb::MeshKind::Capsule, {0.1f, 0.22f, 0}, {0.11f, 0.4f, 0.11f}},
+      {kb::MeshKind::Box, {-0.1f, 0.03f, 0.05f}, {0.1f, 0.06f, 0.22f}},
+      {kb::MeshKind::Box, {0.1f, 0.03f, 0.05f}, {0.1f, 0.06f, 0.22f}},
+      {kb::MeshKind::Box, {0, 1.75f, 0}, {0.26f, 0.08f, 0.26f}},
   };
   for (const Part& p : parts) {
     kb::SceneObject* o = w.spawn("Part", root);
@@ -153,7 +161,8 @@ int benchBoxes(kb::Renderer& renderer, int frames, int width, int height) {
     float t = static_cast<float>(f) / 60.0f;
     for (std::size_t i = 0; i < figures.size(); ++i)
       for (std::size_t p = 3; p < figures[i].parts.size(); ++p)
-        figures[i].parts[p]->transform().setLocalEulerAngles({30.0f * std::sin(t * 6.0f + static_cast<float>(p + i)), 0, 0});
+        figures[i].parts[p]->transform().setLocalEulerAngles(
+            {30.0f * std::sin(t * 6.0f + static_cast<float>(p + i)), 0, 0});
     w.frame(1.0f / 60);
     auto a = Clock::now();
     renderer.render(w, width, height, false);
@@ -170,8 +179,8 @@ int benchBoxes(kb::Renderer& renderer, int frames, int width, int height) {
   Stats s = stats(submit), g = stats(whole), pr = stats(prep), is = stats(issue);
   std::printf("boxes at %dx%d: 3000 static boxes + 60 characters (%d instances), %d draw calls, %d static triangles\n",
               width, height, renderer.stats().instances, renderer.stats().drawCalls, renderer.stats().staticTriangles);
-  std::printf("boxes: CPU prepare (collect, batch, pack) per frame: mean %.3f ms, median %.3f ms, p95 %.3f ms\n", pr.mean,
-              pr.median, pr.p95);
+  std::printf("boxes: CPU prepare (collect, batch, pack) per frame: mean %.3f ms, median %.3f ms, p95 %.3f ms\n",
+              pr.mean, pr.median, pr.p95);
   std::printf("boxes: CPU submit (GL calls up to the resolve) per frame: mean %.3f ms, median %.3f ms, p95 %.3f ms\n",
               is.mean, is.median, is.p95);
   std::printf("boxes: render() call including the resolve: mean %.3f ms, median %.3f ms\n", s.mean, s.median);
@@ -200,8 +209,9 @@ int benchShowroom(kb::Renderer& renderer, const std::string& dataDir, int frames
     whole.push_back(ms(Clock::now() - a));
   }
   Stats g = stats(whole);
-  std::printf("showroom: 1280x720 off-screen: mean %.2f ms, median %.2f ms per frame = %.1f fps (%d draw calls, %d ui quads)\n",
-              g.mean, g.median, 1000.0 / g.mean, renderer.stats().drawCalls, renderer.stats().uiQuads);
+  std::printf(
+      "showroom: 1280x720 off-screen: mean %.2f ms, median %.2f ms per frame = %.1f fps (%d draw calls, %d ui quads)\n",
+      g.mean, g.median, 1000.0 / g.mean, renderer.stats().drawCalls, renderer.stats().uiQuads);
   return 0;
 }
 
@@ -231,10 +241,14 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--frames") frames = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--data") dataDir = next();
-    else if (a == "--showroom-png") png = next();
-    else if (a == "--seconds") seconds = static_cast<float>(std::atof(next().c_str()));
+    if (a == "--frames")
+      frames = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--data")
+      dataDir = next();
+    else if (a == "--showroom-png")
+      png = next();
+    else if (a == "--seconds")
+      seconds = static_cast<float>(std::atof(next().c_str()));
     else {
       std::fprintf(stderr, "usage: render_bench [--frames N] [--data DIR] [--showroom-png FILE [--seconds S]]\n");
       return 2;

@@ -50,8 +50,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowConfig& c, std::string* e
   if (c.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (c.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width,
-                                  c.height, flags);
+  impl->window =
+      SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
   if (!impl->window) return fail("cannot open a window");
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail(c.gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context");

@@ -17,12 +17,12 @@ struct GlWindowConfig {
   bool resizable = true;
   bool fullscreen = false;
   bool highDpi = true;
-  bool gles = false;   // GLES 3.0 instead of desktop 3.3 core
+  bool gles = false;  // GLES 3.0 instead of desktop 3.3 core
   bool vsync = true;
 };
 
 class GlWindow {
-public:
+ public:
   // Returns nullptr with a one-line reason when no window or context can be made.
   static std::unique_ptr<GlWindow> open(const GlWindowConfig& config, std::string* error);
   ~GlWindow();
@@ -43,7 +43,7 @@ public:
   // The SDL_Window, for the platform's own SDL calls.
   void* sdlWindow() const;
 
-private:
+ private:
   struct Impl;
   explicit GlWindow(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;

@@ -47,7 +47,8 @@ bool captureScreenshot(World& world, const ScreenshotOptions& o) {
   state.setPixelSize({o.width, o.height});
   WindowState* previous = world.service<WindowState>();
   world.setService<WindowState>(&state);
-  if (Input* input = world.service<Input>()) input->setScreenSize(glm::vec2(static_cast<float>(o.width), static_cast<float>(o.height)));
+  if (Input* input = world.service<Input>())
+    input->setScreenSize(glm::vec2(static_cast<float>(o.width), static_cast<float>(o.height)));
 
   // Run until `seconds` of game time have passed; a time scale of 0 cannot stall the capture.
   float step = o.step > 0 ? o.step : 1.0f / 60.0f;

@@ -28,23 +28,40 @@ std::string SdlEventFeed::keyName(std::int32_t k) {
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
   if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return "Space";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_RETURN: return "Return";
-    case SDLK_KP_ENTER: return "Return";
-    case SDLK_TAB: return "Tab";
-    case SDLK_LSHIFT: return "LeftShift";
-    case SDLK_RSHIFT: return "RightShift";
-    case SDLK_LCTRL: return "LeftCtrl";
-    case SDLK_RCTRL: return "RightCtrl";
-    case SDLK_LALT: return "LeftAlt";
-    case SDLK_RALT: return "RightAlt";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    default: break;
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_RETURN:
+      return "Return";
+    case SDLK_KP_ENTER:
+      return "Return";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_LSHIFT:
+      return "LeftShift";
+    case SDLK_RSHIFT:
+      return "RightShift";
+    case SDLK_LCTRL:
+      return "LeftCtrl";
+    case SDLK_RCTRL:
+      return "RightCtrl";
+    case SDLK_LALT:
+      return "LeftAlt";
+    case SDLK_RALT:
+      return "RightAlt";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    default:
+      break;
   }
   // Anything else: SDL's own name without spaces ("Page Up" -> "PageUp").
   std::string n = SDL_GetKeyName(static_cast<SDL_Keycode>(k));
@@ -71,7 +88,9 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   Result r;
   switch (e.type) {
-    case SDL_QUIT: r.quit = true; break;
+    case SDL_QUIT:
+      r.quit = true;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) r.quit = true;
       if (state_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
@@ -90,8 +109,10 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
       std::string name = keyName(e.key.keysym.sym);
       if (down && name == "F11") r.toggleFullscreen = true;
       if (!input_ || name.empty()) break;
-      if (down) input_->keyDown(name);
-      else input_->keyUp(name);
+      if (down)
+        input_->keyDown(name);
+      else
+        input_->keyUp(name);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -147,7 +168,8 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (input_)
-        if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+        if (const char* n =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
           input_->gamepadButton(n, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
@@ -155,7 +177,8 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
         if (const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)))
           input_->gamepadAxis(n, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
       break;
-    default: break;
+    default:
+      break;
   }
   return r;
 }

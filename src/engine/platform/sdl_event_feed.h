@@ -16,7 +16,7 @@ class Input;
 class WindowState;
 
 class SdlEventFeed {
-public:
+ public:
   struct Result {
     bool quit = false;              // the window was closed
     bool toggleFullscreen = false;  // F11 went down
@@ -35,7 +35,7 @@ public:
   // The key name of an SDL keycode ("" for keys that have none).
   static std::string keyName(std::int32_t sdlKeycode);
 
-private:
+ private:
   glm::vec2 toPixels(float x, float y) const;
   int fingerSlot(std::int64_t fingerId, bool create);
 

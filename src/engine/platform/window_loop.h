@@ -14,9 +14,9 @@ struct WindowOptions {
   int width = 1280, height = 720;  // initial window size (screen coordinates)
   bool fullscreen = false;
   bool vsync = true;
-  int maxFps = 120;       // 0: no cap
-  int samples = 4;        // multisampling of the 3D view
-  float maxSeconds = 0;   // > 0: end after this much real time (smoke tests)
+  int maxFps = 120;      // 0: no cap
+  int samples = 4;       // multisampling of the 3D view
+  float maxSeconds = 0;  // > 0: end after this much real time (smoke tests)
 };
 
 // Runs until the window is closed or the game asks to quit. The World's scene must be loaded;

@@ -25,8 +25,10 @@ void WindowState::beginEvents() {
 void WindowState::setFocus(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
-  if (focused) gained_ = true;
-  else lost_ = true;
+  if (focused)
+    gained_ = true;
+  else
+    lost_ = true;
   auto copy = listeners_;  // a listener may remove itself
   for (auto& [id, fn] : copy)
     if (fn) fn(focused);

@@ -16,7 +16,7 @@ namespace kb {
 class World;
 
 class WindowState {
-public:
+ public:
   using FocusListener = std::function<void(bool focused)>;
 
   static WindowState* of(const World& world);
@@ -41,7 +41,7 @@ public:
   void setPixelSize(glm::ivec2 px) { pixelSize_ = px; }
   void setFullscreen(bool on) { fullscreen_ = on; }
 
-private:
+ private:
   bool focused_ = true;
   bool lost_ = false;
   bool gained_ = false;

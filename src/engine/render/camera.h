@@ -13,12 +13,12 @@
 namespace kb {
 
 class Camera : public Behaviour {
-public:
+ public:
   enum class Clear : std::uint8_t { Sky, Color, DepthOnly };
 
-  float fieldOfView = 60.0f;      // vertical, degrees
-  float nearClipPlane = 0.1f;     // metres
-  float farClipPlane = 300.0f;    // metres
+  float fieldOfView = 60.0f;    // vertical, degrees
+  float nearClipPlane = 0.1f;   // metres
+  float farClipPlane = 300.0f;  // metres
   bool isMain = false;
   bool orthographic = false;
   float orthographicSize = 10.0f;  // half the view height in metres, when orthographic

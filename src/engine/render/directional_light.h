@@ -10,7 +10,7 @@
 namespace kb {
 
 class DirectionalLight : public Behaviour {
-public:
+ public:
   glm::vec3 color{1.0f, 0.96f, 0.88f};
   float intensity = 1.0f;
   bool shadows = true;

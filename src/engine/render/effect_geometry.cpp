@@ -22,9 +22,8 @@ void EffectGeometry::setCamera(const glm::vec3& eye, const glm::vec3& right, con
   up_ = up;
 }
 
-void EffectGeometry::quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b,
-                          const glm::vec3& c, const glm::vec3& d, const glm::vec4& ca, const glm::vec4& cb,
-                          float shape) {
+void EffectGeometry::quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                          const glm::vec3& d, const glm::vec4& ca, const glm::vec4& cb, float shape) {
   // a-b the first edge (colour ca), d-c the second (colour cb); uv spans the unit square.
   EffectVertex va{a, {0, 0}, ca, shape}, vb{b, {1, 0}, ca, shape}, vc{c, {1, 1}, cb, shape}, vd{d, {0, 1}, cb, shape};
   out.insert(out.end(), {va, vb, vc, va, vc, vd});
@@ -107,8 +106,8 @@ void EffectGeometry::addBar(const WorldBar& bar) {
   glm::vec3 u = up_ * (bar.size.y * 0.5f);
   // A slightly larger dark frame, then the fill from the left edge.
   glm::vec3 fr = right_ * (bar.size.x * 0.5f + 0.02f), fu = up_ * (bar.size.y * 0.5f + 0.02f);
-  quad(blended_, centre - fr - fu, centre + fr - fu, centre + fr + fu, centre - fr + fu, bar.backColor,
-       bar.backColor, 0.0f);
+  quad(blended_, centre - fr - fu, centre + fr - fu, centre + fr + fu, centre - fr + fu, bar.backColor, bar.backColor,
+       0.0f);
   float v = bar.shownValue();
   if (v <= 0.0f) return;
   // Nudge the fill towards the camera so it never fights the frame for depth.

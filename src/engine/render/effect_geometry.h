@@ -20,7 +20,7 @@ struct EffectVertex {
 };
 
 class EffectGeometry {
-public:
+ public:
   void clear();
   // The camera's position and its right and up axes in world space.
   void setCamera(const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up);
@@ -32,7 +32,7 @@ public:
   const std::vector<EffectVertex>& blended() const { return blended_; }
   const std::vector<EffectVertex>& additive() const { return additive_; }
 
-private:
+ private:
   void sprite(std::vector<EffectVertex>& out, const glm::vec3& c, float size, const glm::vec4& color, float shape,
               float angle = 0.0f);
   void quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,

@@ -98,7 +98,8 @@ void FrameCollector::addBone(const Bone& bone, FrameData& out) {
   MeshInstance inst;
   inst.model = glm::scale(m, s);
   inst.color = bone.colour;
-  bool metal = bone.isAccessory && std::abs(bone.colour.r - bone.colour.g) < 0.12f && std::abs(bone.colour.g - bone.colour.b) < 0.12f;
+  bool metal = bone.isAccessory && std::abs(bone.colour.r - bone.colour.g) < 0.12f &&
+               std::abs(bone.colour.g - bone.colour.b) < 0.12f;
   SurfaceKind surface = metal ? SurfaceKind::Metal : bone.isAccessory ? SurfaceKind::Plain : SurfaceKind::Cloth;
   inst.params = glm::vec4(static_cast<float>(surface), 0, 0, 0);
   inst.layer = bone.object().layer();
@@ -174,7 +175,10 @@ void FrameCollector::collect(World& world, FrameData& out) {
   std::stable_sort(out.cameras.begin(), out.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : out.cameras)
-    if (c->isMain) { out.mainCamera = c; break; }
+    if (c->isMain) {
+      out.mainCamera = c;
+      break;
+    }
   if (!out.mainCamera && !out.cameras.empty()) out.mainCamera = out.cameras.front();
 
   // The four point lights nearest to the main camera light the frame.

@@ -54,9 +54,9 @@ struct FrameData {
   FrameLights lights;
   const RenderSettings* settings = nullptr;  // nullptr: defaults
   std::vector<const MeshRenderer*> staticRenderers;
-  std::vector<InstanceGroup> groups;            // opaque moving instances
-  std::vector<MeshInstance> transparent;        // colour alpha below 1, any mesh
-  std::vector<int> transparentKeys;             // mesh key of each transparent instance
+  std::vector<InstanceGroup> groups;      // opaque moving instances
+  std::vector<MeshInstance> transparent;  // colour alpha below 1, any mesh
+  std::vector<int> transparentKeys;       // mesh key of each transparent instance
   std::vector<const WaterSurface*> water;
   std::vector<const TrailRenderer*> trails;
   std::vector<const ParticleBurst*> particles;
@@ -65,7 +65,7 @@ struct FrameData {
 };
 
 class FrameCollector {
-public:
+ public:
   // Mesh key of a renderer: kind * 64 + capsule aspect bucket.
   static int meshKey(MeshKind kind, const glm::vec3& size);
   static float aspectOfKey(int key);
@@ -77,7 +77,7 @@ public:
   // Fills `out` (reusing its storage) from the live, active, enabled components of `world`.
   void collect(World& world, FrameData& out);
 
-private:
+ private:
   void addInstance(int key, const MeshInstance& m, FrameData& out);
   void addBone(const Bone& bone, FrameData& out);
   std::vector<int> groupIndex_;  // mesh key -> index into out.groups, -1 when unused

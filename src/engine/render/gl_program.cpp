@@ -31,8 +31,8 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(ShaderLibrary::Target target, const char* vertex, const char* fragment,
-                      const std::string& name, std::string* error) {
+bool GlProgram::build(ShaderLibrary::Target target, const char* vertex, const char* fragment, const std::string& name,
+                      std::string* error) {
   std::string header = ShaderLibrary::versionHeader(target);
   std::string log;
   GLuint vs = compile(GL_VERTEX_SHADER, header + vertex, &log);

@@ -11,7 +11,7 @@
 namespace kb {
 
 class GlProgram {
-public:
+ public:
   GlProgram() = default;
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
@@ -32,7 +32,7 @@ public:
   void set(const char* name, const glm::mat4& v);
   void setArray(const char* name, const glm::vec4* v, int count);
 
-private:
+ private:
   unsigned id_ = 0;
   std::unordered_map<std::string, int> locations_;
 };

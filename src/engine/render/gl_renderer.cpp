@@ -54,8 +54,9 @@ bool GlRenderer::init(std::string* error, bool gles) {
   int version = epoxy_gl_version();
   bool isEs = !epoxy_is_desktop_gl();
   if (version < 30 || (!isEs && version < 33)) {
-    if (error) *error = "OpenGL 3.3 core or GLES 3.0 is needed, the context offers " + std::to_string(version / 10) +
-                        "." + std::to_string(version % 10);
+    if (error)
+      *error = "OpenGL 3.3 core or GLES 3.0 is needed, the context offers " + std::to_string(version / 10) + "." +
+               std::to_string(version % 10);
     return false;
   }
   if (isEs) gles_ = true;
@@ -82,8 +83,8 @@ bool GlRenderer::init(std::string* error, bool gles) {
   // Shadow map: a depth texture compared in the shader (hardware filtered).
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -21,7 +21,7 @@ namespace kb {
 class Camera;
 
 class GlRenderer {
-public:
+ public:
   GlRenderer() = default;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -37,7 +37,7 @@ public:
   int height() const { return height_; }
   const RenderStats& stats() const { return stats_; }
 
-private:
+ private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;

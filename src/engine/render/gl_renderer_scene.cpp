@@ -36,9 +36,11 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                data.vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glGenBuffers(1, &m.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
@@ -51,7 +53,9 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data) {
 const GlRenderer::GpuMesh& GlRenderer::mesh(int key) {
   auto it = meshes_.find(key);
   if (it == meshes_.end())
-    it = meshes_.emplace(key, upload(MeshBuilder::build(FrameCollector::kindOfKey(key), FrameCollector::aspectOfKey(key)))).first;
+    it = meshes_
+             .emplace(key, upload(MeshBuilder::build(FrameCollector::kindOfKey(key), FrameCollector::aspectOfKey(key))))
+             .first;
   return it->second;
 }
 

@@ -62,8 +62,8 @@ void GlRenderer::drawUi(World& world) {
   static const int corner[6] = {0, 1, 2, 0, 2, 3};
   for (const UiQuad& q : list.quads)
     for (int c : corner)
-      uiScratch_.insert(uiScratch_.end(), {q.v[c].pos.x, q.v[c].pos.y, q.v[c].uv.x, q.v[c].uv.y, q.color.r,
-                                           q.color.g, q.color.b, q.color.a});
+      uiScratch_.insert(uiScratch_.end(), {q.v[c].pos.x, q.v[c].pos.y, q.v[c].uv.x, q.v[c].uv.y, q.color.r, q.color.g,
+                                           q.color.b, q.color.a});
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   std::size_t bytes = uiScratch_.size() * sizeof(float);

@@ -18,8 +18,7 @@ void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
 }
 
 // A surface of revolution about y from a profile of (radius, y, normal radius, normal y) rings.
-void lathe(MeshData& m, const std::vector<glm::vec4>& ring, const std::vector<glm::vec2>& normals,
-           int slices) {
+void lathe(MeshData& m, const std::vector<glm::vec4>& ring, const std::vector<glm::vec2>& normals, int slices) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
   for (std::size_t r = 0; r < ring.size(); ++r) {
     for (int s = 0; s <= slices; ++s) {
@@ -49,8 +48,10 @@ void disc(MeshData& m, float y, float r, bool up, int slices) {
     m.vertices.push_back({{r * std::cos(a), y, r * std::sin(a)}, n});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(slices); ++s) {
-    if (up) m.indices.insert(m.indices.end(), {c, c + 2 + s, c + 1 + s});
-    else m.indices.insert(m.indices.end(), {c, c + 1 + s, c + 2 + s});
+    if (up)
+      m.indices.insert(m.indices.end(), {c, c + 2 + s, c + 1 + s});
+    else
+      m.indices.insert(m.indices.end(), {c, c + 1 + s, c + 2 + s});
   }
 }
 
@@ -58,12 +59,18 @@ void disc(MeshData& m, float y, float r, bool up, int slices) {
 
 MeshData MeshBuilder::build(MeshKind kind, float aspect) {
   switch (kind) {
-    case MeshKind::Box: return box();
-    case MeshKind::Capsule: return capsule(aspect);
-    case MeshKind::Sphere: return sphere();
-    case MeshKind::Cylinder: return cylinder();
-    case MeshKind::Cone: return cone();
-    case MeshKind::Plane: return plane();
+    case MeshKind::Box:
+      return box();
+    case MeshKind::Capsule:
+      return capsule(aspect);
+    case MeshKind::Sphere:
+      return sphere();
+    case MeshKind::Cylinder:
+      return cylinder();
+    case MeshKind::Cone:
+      return cone();
+    case MeshKind::Plane:
+      return plane();
   }
   return box();
 }

@@ -21,7 +21,7 @@ struct MeshData {
 };
 
 class MeshBuilder {
-public:
+ public:
   // `aspect` matters only for capsules: height / diameter of the capsule (>= 1); the mesh keeps
   // round caps when scaled by (d, d * aspect, d).
   static MeshData build(MeshKind kind, float aspect = 2.0f);

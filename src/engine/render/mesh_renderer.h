@@ -26,7 +26,7 @@ struct Material {
 };
 
 class MeshRenderer : public Behaviour {
-public:
+ public:
   MeshKind mesh = MeshKind::Box;
   glm::vec3 size{1.0f};
   Material material;

@@ -20,7 +20,7 @@ namespace kb {
 enum class ParticleKind : std::uint8_t { Blood, ShieldGlow, Dust, Sparkle, Flame };
 
 class ParticleBurst : public Behaviour {
-public:
+ public:
   struct Particle {
     glm::vec3 position;
     glm::vec3 velocity;
@@ -31,11 +31,11 @@ public:
 
   ParticleKind kind = ParticleKind::Dust;
   int count = 24;
-  float lifetime = 0.8f;   // seconds of game time
-  float speed = 2.0f;      // metres per second at emission
-  float spread = 1.0f;     // 0: straight up, 1: a whole sphere
-  float size = 0.12f;      // metres
-  float gravity = 1.0f;    // multiple of 9.81 m/s² downwards (negative rises)
+  float lifetime = 0.8f;  // seconds of game time
+  float speed = 2.0f;     // metres per second at emission
+  float spread = 1.0f;    // 0: straight up, 1: a whole sphere
+  float size = 0.12f;     // metres
+  float gravity = 1.0f;   // multiple of 9.81 m/s² downwards (negative rises)
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec3 offset{0.0f};  // emission point in the object's own axes
   float radius = 0.0f;     // emission sphere radius
@@ -54,7 +54,7 @@ public:
   void onDisable() override;
   void update() override;
 
-private:
+ private:
   void emit(int n);
   float rand01();
   std::vector<Particle> particles_;

@@ -7,7 +7,7 @@
 namespace kb {
 
 class PngFile {
-public:
+ public:
   // Returns false with a one-line reason naming the file when it cannot be written.
   static bool write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                     std::string* error);

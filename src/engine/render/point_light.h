@@ -10,7 +10,7 @@
 namespace kb {
 
 class PointLight : public Behaviour {
-public:
+ public:
   glm::vec3 color{1.0f, 0.6f, 0.25f};
   float intensity = 1.5f;
   float range = 6.0f;

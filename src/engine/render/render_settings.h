@@ -9,7 +9,7 @@
 namespace kb {
 
 class RenderSettings : public Behaviour {
-public:
+ public:
   glm::vec3 ambientColor{0.36f, 0.40f, 0.48f};
   bool fog = true;
   glm::vec3 fogColor{0.70f, 0.78f, 0.86f};

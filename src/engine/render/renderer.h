@@ -29,7 +29,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+ public:
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -53,7 +53,7 @@ public:
   int height() const;
   const RenderStats& stats() const;
 
-private:
+ private:
   std::unique_ptr<GlRenderer> gl_;
 };
 

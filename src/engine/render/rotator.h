@@ -9,7 +9,7 @@
 namespace kb {
 
 class Rotator : public Behaviour {
-public:
+ public:
   glm::vec3 degreesPerSecond{0.0f, 90.0f, 0.0f};  // Euler rates about the object's own x, y, z
 
   static void describe(TypeBuilder<Rotator>& t);

@@ -210,8 +210,8 @@ void main() {
   vec3 light = hemisphereAmbient(n) + uLightColor * ndl * sh + pointLights(vWorld, n);
   vec3 c = albedo * light;
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), shininess) * specStrength * step(0.0, ndl);
-  c += uLightColor * spec * sh;
+  float highlight = pow(max(dot(n, h), 0.0), shininess) * specStrength * step(0.0, ndl);
+  c += uLightColor * highlight * sh;
   if (kind == 6) {
     float fres = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 r = reflect(-v, n);

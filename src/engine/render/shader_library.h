@@ -7,7 +7,7 @@
 namespace kb {
 
 class ShaderLibrary {
-public:
+ public:
   enum class Target { Desktop33, Gles30 };
   static std::string versionHeader(Target target);
 

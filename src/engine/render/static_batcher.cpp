@@ -35,7 +35,8 @@ std::uint64_t StaticBatcher::signatureOf(const std::vector<const MeshRenderer*>&
 const MeshData& StaticBatcher::mesh(int key) {
   auto it = meshes_.find(key);
   if (it == meshes_.end())
-    it = meshes_.emplace(key, MeshBuilder::build(FrameCollector::kindOfKey(key), FrameCollector::aspectOfKey(key))).first;
+    it = meshes_.emplace(key, MeshBuilder::build(FrameCollector::kindOfKey(key), FrameCollector::aspectOfKey(key)))
+             .first;
   return it->second;
 }
 
@@ -46,8 +47,8 @@ void StaticBatcher::append(const MeshRenderer& r) {
   auto base = static_cast<std::uint32_t>(vertices_.size());
   glm::vec4 params(static_cast<float>(r.material.surface), 0, 0, 0);
   for (const MeshVertex& v : m.vertices)
-    vertices_.push_back({glm::vec3(model * glm::vec4(v.position, 1.0f)), glm::normalize(nm * v.normal),
-                         r.material.color, params});
+    vertices_.push_back(
+        {glm::vec3(model * glm::vec4(v.position, 1.0f)), glm::normalize(nm * v.normal), r.material.color, params});
   for (std::uint32_t i : m.indices) indices_.push_back(base + i);
 }
 

@@ -23,7 +23,7 @@ struct BatchVertex {
 };
 
 class StaticBatcher {
-public:
+ public:
   // Returns true when the merged arrays changed (and must be uploaded again).
   bool update(const std::vector<const MeshRenderer*>& renderers);
   const std::vector<BatchVertex>& vertices() const { return vertices_; }
@@ -33,7 +33,7 @@ public:
   std::uint64_t signature() const { return signature_; }
   int rebuildCount() const { return rebuilds_; }
 
-private:
+ private:
   static std::uint64_t signatureOf(const std::vector<const MeshRenderer*>& renderers);
   void append(const MeshRenderer& r);
   const MeshData& mesh(int key);

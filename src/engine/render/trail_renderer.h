@@ -13,7 +13,7 @@
 namespace kb {
 
 class TrailRenderer : public Behaviour {
-public:
+ public:
   struct Point {
     glm::vec3 position;
     double time;  // game time at which the object was there
@@ -42,7 +42,7 @@ public:
   // Points from the oldest to the newest, none older than `time` before `now`.
   const std::deque<Point>& points() const { return points_; }
 
-private:
+ private:
   void trim(double now);
   float time_ = 0.5f;
   bool headIsTemporary_ = false;  // the newest point still follows the object

@@ -10,7 +10,7 @@
 namespace kb {
 
 class WaterSurface : public Behaviour {
-public:
+ public:
   glm::vec2 size{10.0f, 10.0f};
   glm::vec4 color{0.08f, 0.26f, 0.38f, 0.85f};
   glm::vec4 shallowColor{0.20f, 0.48f, 0.52f, 0.6f};

@@ -13,9 +13,9 @@
 namespace kb {
 
 class WorldBar : public Behaviour {
-public:
+ public:
   float value = 1.0f;
-  glm::vec2 size{0.9f, 0.1f};       // metres
+  glm::vec2 size{0.9f, 0.1f};          // metres
   glm::vec3 offset{0.0f, 2.2f, 0.0f};  // from the object's position, in world axes
   glm::vec4 fillColor{0.85f, 0.12f, 0.1f, 1.0f};
   glm::vec4 backColor{0.08f, 0.08f, 0.08f, 0.75f};

@@ -16,7 +16,7 @@ namespace kb {
 namespace {
 
 class ScreenshotTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     // One folder per test: ctest runs the tests of this file in parallel.
     dir = std::filesystem::path(KB_BINARY_DIR) / "screenshot_test" /
@@ -41,9 +41,9 @@ protected:
   World world;
 };
 
-#define KB_REQUIRE_OFFSCREEN_GL()                                          \
-  do {                                                                     \
-    std::string why_;                                                      \
+#define KB_REQUIRE_OFFSCREEN_GL()                                              \
+  do {                                                                         \
+    std::string why_;                                                          \
     if (!glAvailable(&why_)) GTEST_SKIP() << "no off-screen OpenGL: " << why_; \
   } while (0)
 
@@ -62,7 +62,7 @@ TEST_F(ScreenshotTest, WritesAPngOfTheAskedSizeAfterTheAskedGameTime) {
   EXPECT_EQ(w, 96);
   EXPECT_EQ(h, 54);
   const unsigned char* centre = px + (27 * 96 + 48) * 4;
-  EXPECT_GT(centre[0], 60);   // the box, lit only by ambient light, still reads red
+  EXPECT_GT(centre[0], 60);  // the box, lit only by ambient light, still reads red
   EXPECT_LT(centre[2], 60);
   const unsigned char* corner = px + (2 * 96 + 2) * 4;
   EXPECT_GT(corner[2], 200);  // the clear colour
@@ -95,7 +95,10 @@ TEST_F(ScreenshotTest, BadRequestsFailWithoutWriting) {
   EXPECT_FALSE(std::filesystem::exists(o.file));
   // A file inside a path that is a regular file cannot be written.
   std::filesystem::create_directories(dir);
-  { std::FILE* f = std::fopen((dir / "plain").string().c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen((dir / "plain").string().c_str(), "w");
+    std::fclose(f);
+  }
   o.width = 32;
   o.height = 32;
   o.file = (dir / "plain" / "x.png").string();

@@ -16,16 +16,27 @@ TEST(SdlEventFeed, KeyNames) {
     SDL_Keycode key;
     const char* name;
   };
-  const Case cases[] = {{SDLK_a, "A"},         {SDLK_z, "Z"},          {SDLK_0, "0"},       {SDLK_9, "9"},
-                        {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"}, {SDLK_BACKSPACE, "Backspace"},
-                        {SDLK_RETURN, "Return"}, {SDLK_LSHIFT, "LeftShift"}, {SDLK_UP, "Up"},
-                        {SDLK_DOWN, "Down"},   {SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"}, {SDLK_F11, "F11"},
-                        {SDLK_F1, "F1"},       {SDLK_PAGEUP, "PageUp"}};
+  const Case cases[] = {{SDLK_a, "A"},
+                        {SDLK_z, "Z"},
+                        {SDLK_0, "0"},
+                        {SDLK_9, "9"},
+                        {SDLK_SPACE, "Space"},
+                        {SDLK_ESCAPE, "Escape"},
+                        {SDLK_BACKSPACE, "Backspace"},
+                        {SDLK_RETURN, "Return"},
+                        {SDLK_LSHIFT, "LeftShift"},
+                        {SDLK_UP, "Up"},
+                        {SDLK_DOWN, "Down"},
+                        {SDLK_LEFT, "Left"},
+                        {SDLK_RIGHT, "Right"},
+                        {SDLK_F11, "F11"},
+                        {SDLK_F1, "F1"},
+                        {SDLK_PAGEUP, "PageUp"}};
   for (const Case& c : cases) EXPECT_EQ(SdlEventFeed::keyName(c.key), c.name) << c.name;
 }
 
 class FeedTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     input.install(world);
     feed.setSizes({2560, 1440}, {1280, 720});  // a high-DPI window: two pixels per point

@@ -15,7 +15,7 @@ namespace {
 
 // Asks the window loop to quit from game code after a number of frames.
 class QuitAfter : public Behaviour {
-public:
+ public:
   int frames = 5;
   int seen = 0;
   bool hadWindowState = false;
@@ -27,7 +27,7 @@ public:
 };
 
 class WindowLoopTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     GlWindowConfig c;
@@ -58,7 +58,7 @@ TEST_F(WindowLoopTest, GameCodeCanEndTheLoopAndSeesTheWindowState) {
 
 // The game's own quit request (World::quit) ends a window run as it ends a headless one.
 class WorldQuit : public Behaviour {
-public:
+ public:
   int seen = 0;
   void update() override {
     if (++seen == 3) world().quit();

@@ -12,16 +12,18 @@
 namespace kb::test {
 
 class GlTestContext {
-public:
+ public:
   static GlTestContext& instance() {
     static GlTestContext ctx;
     return ctx;
   }
   bool ok() const { return window_ != nullptr; }
-  void makeCurrent() { if (window_) window_->makeCurrent(); }
+  void makeCurrent() {
+    if (window_) window_->makeCurrent();
+  }
   const std::string& reason() const { return reason_; }
 
-private:
+ private:
   GlTestContext() {
     GlWindowConfig c;
     c.width = 64;
@@ -35,11 +37,11 @@ private:
   std::string reason_;
 };
 
-#define KB_REQUIRE_GL()                                                              \
-  do {                                                                               \
-    auto& ctx_ = ::kb::test::GlTestContext::instance();                              \
+#define KB_REQUIRE_GL()                                                                 \
+  do {                                                                                  \
+    auto& ctx_ = ::kb::test::GlTestContext::instance();                                 \
     if (!ctx_.ok()) GTEST_SKIP() << "no OpenGL context can be made: " << ctx_.reason(); \
-    ctx_.makeCurrent();                                                              \
+    ctx_.makeCurrent();                                                                 \
   } while (0)
 
 }  // namespace kb::test

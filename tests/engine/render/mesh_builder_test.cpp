@@ -33,7 +33,8 @@ TEST_P(MeshBuilderTest, UnitBoundsOutwardNormalsValidIndices) {
       EXPECT_GT(v.normal.y, 0.99f);
     } else {
       glm::vec3 out = v.position;
-      if (c.kind == MeshKind::Cylinder || c.kind == MeshKind::Cone) out.y = std::abs(v.normal.y) > 0.99f ? v.position.y : 0.0f;
+      if (c.kind == MeshKind::Cylinder || c.kind == MeshKind::Cone)
+        out.y = std::abs(v.normal.y) > 0.99f ? v.position.y : 0.0f;
       if (glm::length(out) > 1e-3f) {
         EXPECT_GE(glm::dot(out, v.normal), -1e-4f);
       }
@@ -46,13 +47,12 @@ TEST_P(MeshBuilderTest, UnitBoundsOutwardNormalsValidIndices) {
   for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, MeshBuilderTest,
-                         ::testing::Values(Case{MeshKind::Box, glm::vec3(0.5f)}, Case{MeshKind::Sphere, glm::vec3(0.5f)},
-                                           Case{MeshKind::Cylinder, glm::vec3(0.5f)},
-                                           Case{MeshKind::Cone, glm::vec3(0.5f)},
-                                           Case{MeshKind::Capsule, glm::vec3(0.5f)},
-                                           Case{MeshKind::Plane, glm::vec3(0.5f, 0.0f, 0.5f)}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, MeshBuilderTest,
+    ::testing::Values(Case{MeshKind::Box, glm::vec3(0.5f)}, Case{MeshKind::Sphere, glm::vec3(0.5f)},
+                      Case{MeshKind::Cylinder, glm::vec3(0.5f)}, Case{MeshKind::Cone, glm::vec3(0.5f)},
+                      Case{MeshKind::Capsule, glm::vec3(0.5f)}, Case{MeshKind::Plane, glm::vec3(0.5f, 0.0f, 0.5f)}),
+    caseName);
 TEST(MeshBuilder, CapsuleKeepsRoundCapsWhenStretched) {
   // Scaled by (1, 2, 1), a capsule of aspect 2 has hemispherical caps of radius 0.5.
   MeshData m = MeshBuilder::capsule(2.0f);

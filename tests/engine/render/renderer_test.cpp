@@ -19,7 +19,7 @@ struct Rgb {
 };
 
 class RendererTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     KB_REQUIRE_GL();
     std::string error;
@@ -76,7 +76,7 @@ protected:
 TEST_F(RendererTest, ObjectsAppearInTheirColourOnTheCorrectSide) {
   Camera& cam = addCamera({0, 1, -6}, {0, 0, 0});
   addSun({50, 30, 0});
-  addMesh(MeshKind::Box, {1.5f, 0, 0}, glm::vec3(1.2f), {0.9f, 0.1f, 0.1f, 1});   // +x: the right
+  addMesh(MeshKind::Box, {1.5f, 0, 0}, glm::vec3(1.2f), {0.9f, 0.1f, 0.1f, 1});      // +x: the right
   addMesh(MeshKind::Sphere, {-1.5f, 0, 0}, glm::vec3(1.2f), {0.1f, 0.2f, 0.9f, 1});  // -x: the left
   draw();
   glm::ivec2 red = project(cam, {1.5f, 0, 0}), blue = project(cam, {-1.5f, 0, 0});
@@ -132,8 +132,8 @@ TEST_F(RendererTest, StaticGeometryIsOneBatchRebuiltOnlyWhenItChanges) {
   addCamera({0, 20, -30}, {0, 0, 0});
   std::vector<MeshRenderer*> boxes;
   for (int i = 0; i < 400; ++i)
-    boxes.push_back(&addMesh(MeshKind::Box, {(i % 20) - 10.0f, 0, (i / 20) - 10.0f}, glm::vec3(0.8f),
-                             {0.6f, 0.5f, 0.4f, 1}, true));
+    boxes.push_back(
+        &addMesh(MeshKind::Box, {(i % 20) - 10.0f, 0, (i / 20) - 10.0f}, glm::vec3(0.8f), {0.6f, 0.5f, 0.4f, 1}, true));
   draw();
   int rebuilds = renderer.stats().staticRebuilds;
   EXPECT_EQ(rebuilds, 1);
@@ -152,8 +152,10 @@ TEST_F(RendererTest, StaticGeometryIsOneBatchRebuiltOnlyWhenItChanges) {
 
 TEST_F(RendererTest, MovingMeshesAreDrawnInstancedPerPrimitive) {
   addCamera({0, 10, -20}, {0, 0, 0});
-  for (int i = 0; i < 100; ++i) addMesh(MeshKind::Capsule, {i % 10 - 5.0f, 1, i / 10 - 5.0f}, {0.5f, 1.8f, 0.5f}, {1, 1, 1, 1});
-  for (int i = 0; i < 50; ++i) addMesh(MeshKind::Sphere, {i % 10 - 5.0f, 2.5f, i / 10 - 5.0f}, glm::vec3(0.3f), {1, 1, 1, 1});
+  for (int i = 0; i < 100; ++i)
+    addMesh(MeshKind::Capsule, {i % 10 - 5.0f, 1, i / 10 - 5.0f}, {0.5f, 1.8f, 0.5f}, {1, 1, 1, 1});
+  for (int i = 0; i < 50; ++i)
+    addMesh(MeshKind::Sphere, {i % 10 - 5.0f, 2.5f, i / 10 - 5.0f}, glm::vec3(0.3f), {1, 1, 1, 1});
   draw();
   EXPECT_EQ(renderer.stats().instances, 150);
   EXPECT_EQ(renderer.stats().drawCalls, 2);

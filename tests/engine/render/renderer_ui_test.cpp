@@ -13,7 +13,7 @@ namespace {
 constexpr int kW = 640, kH = 360;  // half the reference size: one canvas unit is half a pixel
 
 class RendererUiTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     KB_REQUIRE_GL();
     std::string error;

@@ -9,7 +9,7 @@ namespace kb {
 namespace {
 
 class TrailTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     obj = world.spawn("Sword");
     trail = &obj->addComponent<TrailRenderer>();
