@@ -24,7 +24,7 @@ RoutineScheduler::~RoutineScheduler() {
   };
   while (!gameTimers_.empty()) kill(gameTimers_.top().state), gameTimers_.pop();
   while (!realTimers_.empty()) kill(realTimers_.top().state), realTimers_.pop();
-  for (auto& s : nextFrame_) kill(s);
+  for (auto& [frame, s] : nextFrame_) kill(s);
   for (auto& s : nextFixed_) kill(s);
 }
 
@@ -92,7 +92,7 @@ void RoutineScheduler::waitReal(Routine::Handle h, float seconds) {
 
 void RoutineScheduler::waitNextFrame(Routine::Handle h) {
   auto s = stateOf(h);
-  if (!s->cancelled) nextFrame_.push_back(s);
+  if (!s->cancelled) nextFrame_.emplace_back(frame_, s);
 }
 
 void RoutineScheduler::waitNextFixed(Routine::Handle h) {
@@ -120,9 +120,14 @@ void RoutineScheduler::drainTimers(TimerHeap& heap, double now) {
 void RoutineScheduler::resumeFrame() {
   drainTimers(gameTimers_, gameTime_);
   drainTimers(realTimers_, realTime_);
-  auto list = std::move(nextFrame_);
-  nextFrame_.clear();
-  for (auto& s : list) resume(s);
+  // Only waits begun in an earlier frame: one begun in this frame's hooks waits for the next pass.
+  std::vector<std::shared_ptr<RoutineState>> due;
+  std::erase_if(nextFrame_, [&](auto& entry) {
+    if (entry.first >= frame_) return false;
+    due.push_back(std::move(entry.second));
+    return true;
+  });
+  for (auto& s : due) resume(s);
 }
 
 void RoutineScheduler::resumeFixedStep() {

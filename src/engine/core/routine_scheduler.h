@@ -27,6 +27,8 @@ class RoutineScheduler {
     gameTime_ = gameTime;
     realTime_ = realTime;
   }
+  // The frame now running: a next-frame wait begun in it resumes in a later frame's pass.
+  void setFrame(std::int64_t frame) { frame_ = frame; }
   // Step 6 of the frame: due game-time waits, due real-time waits, then next-frame waits.
   void resumeFrame();
   // After each physics step.
@@ -57,11 +59,12 @@ class RoutineScheduler {
 
   TimerHeap gameTimers_;
   TimerHeap realTimers_;
-  std::vector<std::shared_ptr<RoutineState>> nextFrame_;
+  std::vector<std::pair<std::int64_t, std::shared_ptr<RoutineState>>> nextFrame_;  // frame begun, routine
   std::vector<std::shared_ptr<RoutineState>> nextFixed_;
   double gameTime_ = 0.0;
   double realTime_ = 0.0;
   std::uint64_t seq_ = 0;
+  std::int64_t frame_ = 0;
 };
 
 }  // namespace kb

@@ -349,6 +349,7 @@ void World::runFixedSteps(float scaledDelta) {
 void World::frame(float realDelta) {
   makeCurrent();
   ++frameCount_;
+  routines_.setFrame(frameCount_);
   // 1. input
   for (FrameSystem* s : systems_) s->beginFrame(*this);
   // 2. time

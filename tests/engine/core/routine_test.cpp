@@ -88,6 +88,23 @@ TEST_F(Routines, WaitBegunInUpdateCountsFromThisFrame) {
   EXPECT_LT(s.ended - s.began, 0.5 + 1.0 / 60);
 }
 
+TEST_F(Routines, NextFrameBegunInAFrameResumesInTheNextOne) {
+  struct Blinker : Behaviour {
+    std::vector<std::int64_t> frames;
+    Routine blink() {
+      for (int i = 0; i < 3; ++i) {
+        co_await nextFrame();
+        frames.push_back(world().frameCount());
+      }
+    }
+    void onStart() override { startRoutine(blink()); }
+  };
+  auto& b = obj->addComponent<Blinker>();
+  world.frame(1.0f / 60);  // onStart in frame 1
+  run(0.1f);
+  EXPECT_EQ(b.frames, (std::vector<std::int64_t>{2, 3, 4}));
+}
+
 TEST_F(Routines, RealtimeWaitIgnoresTimeScale) {
   world.setTimeScale(0.1f);
   w.startRoutine(w.waitReal(0.5f));
