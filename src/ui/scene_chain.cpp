@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "engine/core/type_registry.h"
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 #include "ui/animated_logo.h"
 #include "ui/arrow_animations.h"
 #include "ui/bright_up.h"

@@ -7,6 +7,7 @@
 // loading, copying and the trace share. Higher modules plug into the frame as FrameSystems and
 // provide assets through the AssetLibrary; core depends on nothing but the standard library and
 // GLM.
+#include "engine/core/actions.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/data_error.h"

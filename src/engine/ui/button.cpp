@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 

@@ -13,7 +13,7 @@
 //   kb::registerUiTypes(kb::TypeRegistry::instance());    // once per process
 //   kb::registerUiAssets(world.assets());                 // the "sprite" asset kind
 //   kb::UiSystem ui; ui.install(world);                   // after the Input is installed
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"

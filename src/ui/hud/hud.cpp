@@ -3,7 +3,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

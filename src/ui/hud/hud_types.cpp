@@ -1,4 +1,4 @@
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"

@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 #include "engine/ui/tween/tween.h"
 
 namespace kb {

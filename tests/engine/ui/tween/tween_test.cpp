@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 
 namespace {
 

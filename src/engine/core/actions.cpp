@@ -1,4 +1,4 @@
-#include "engine/ui/actions.h"
+#include "engine/core/actions.h"
 
 #include <charconv>
 #include <cmath>

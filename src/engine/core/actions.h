@@ -7,8 +7,7 @@
 // of the target object in their order. The argument is the text the data gives; typed
 // registrations convert it (int, float, bool or string) and reject text that does not fit.
 //
-// Only engine/core and the standard library are used here, so that the class can live in core,
-// where every module (ui, anim) reaches it.
+// It lives in core so that every module (ui buttons, animation events, tweens) reaches it.
 #include <functional>
 #include <map>
 #include <optional>
