@@ -22,7 +22,9 @@ float NavAgent::remainingDistance() const { return entry_ && entry_->hasPath ? e
 
 bool NavAgent::hasPath() const { return entry_ && entry_->hasPath; }
 
-NavPathStatus NavAgent::pathStatus() const { return entry_ && entry_->hasPath ? entry_->status : NavPathStatus::Invalid; }
+NavPathStatus NavAgent::pathStatus() const {
+  return entry_ && entry_->hasPath ? entry_->status : NavPathStatus::Invalid;
+}
 
 bool NavAgent::warp(const glm::vec3& p) {
   NavSystem* ns = NavSystem::of(world());

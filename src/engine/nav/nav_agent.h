@@ -15,11 +15,14 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
-namespace detail { struct AgentEntry; }
+template <class T>
+class TypeBuilder;
+namespace detail {
+struct AgentEntry;
+}
 
 class NavAgent : public Behaviour {
-public:
+ public:
   ~NavAgent() override;
 
   float speed = 3.5f;             // m/s
@@ -28,9 +31,9 @@ public:
   float stoppingDistance = 0.0f;  // arrival within this remaining distance
   float radius = 0.5f;
   float height = 2.0f;
-  float baseOffset = 0.0f;        // object origin above the mesh surface
+  float baseOffset = 0.0f;  // object origin above the mesh surface
   bool updateRotation = true;
-  int avoidanceQuality = 1;       // 0 (none) .. 3 (best)
+  int avoidanceQuality = 1;  // 0 (none) .. 3 (best)
 
   // Sets out for the mesh point nearest `target` (or the nearest reachable one). Returns false,
   // and leaves the agent as it was, when there is no mesh or no mesh near the target.
@@ -53,7 +56,7 @@ public:
   void onDestroy() override;
   static void describe(TypeBuilder<NavAgent>& t);
 
-private:
+ private:
   friend class NavSystem;
   detail::AgentEntry* entry_ = nullptr;
 };

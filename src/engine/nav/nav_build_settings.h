@@ -6,10 +6,11 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class NavBuildSettings : public Behaviour {
-public:
+ public:
   float agentRadius = NavMeshConfig{}.agentRadius;
   float agentHeight = NavMeshConfig{}.agentHeight;
   float agentClimb = NavMeshConfig{}.agentClimb;
@@ -17,9 +18,7 @@ public:
   float cellSize = NavMeshConfig{}.cellSize;
   float cellHeight = NavMeshConfig{}.cellHeight;
 
-  NavMeshConfig config() const {
-    return {agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight};
-  }
+  NavMeshConfig config() const { return {agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight}; }
   static void describe(TypeBuilder<NavBuildSettings>& t);
 };
 

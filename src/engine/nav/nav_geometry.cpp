@@ -115,8 +115,8 @@ NavGeometry NavGeometry::gather(const World& world) {
   NavGeometry g;
   for (NavSurface* s : world.findObjectsOfType<NavSurface>()) {
     if (!s->isActiveAndEnabled()) continue;
-    std::vector<Collider*> list = s->includeChildren ? s->object().getComponentsInChildren<Collider>()
-                                                     : s->object().getComponents<Collider>();
+    std::vector<Collider*> list =
+        s->includeChildren ? s->object().getComponentsInChildren<Collider>() : s->object().getComponents<Collider>();
     for (Collider* c : list)
       if (c->isActiveAndEnabled() && !c->isTrigger() && !c->attachedRigidBody()) g.addCollider(*c, s->walkable);
   }

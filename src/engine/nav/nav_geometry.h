@@ -12,8 +12,8 @@ class Collider;
 
 struct NavGeometry {
   std::vector<glm::vec3> vertices;
-  std::vector<int> triangles;       // three vertex indices each
-  std::vector<bool> walkable;       // per triangle
+  std::vector<int> triangles;  // three vertex indices each
+  std::vector<bool> walkable;  // per triangle
 
   // Triangles of every static, enabled, non-trigger collider under an active NavSurface.
   static NavGeometry gather(const World& world);

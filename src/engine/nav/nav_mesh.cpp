@@ -27,6 +27,65 @@ dtPolyRef NavMeshData::nearest(const glm::vec3& p, const glm::vec3& halfExtents,
   return 0;
 }
 
+int NavMeshData::islandOf(dtPolyRef ref) const {
+  unsigned int salt = 0, tile = 0, poly = 0;
+  nav->decodePolyId(ref, salt, tile, poly);
+  return poly < islands.size() ? islands[poly] : -1;
+}
+
+void NavMeshData::findIslands() {
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav)->getTile(0);
+  if (!tile || !tile->header) return;
+  const int n = tile->header->polyCount;
+  islands.assign(static_cast<std::size_t>(n), -1);
+  std::vector<int> stack;
+  int next = 0;
+  for (int i = 0; i < n; ++i) {
+    if (islands[static_cast<std::size_t>(i)] >= 0) continue;
+    islands[static_cast<std::size_t>(i)] = next;
+    stack.push_back(i);
+    while (!stack.empty()) {
+      const dtPoly& p = tile->polys[stack.back()];
+      stack.pop_back();
+      for (unsigned int j = p.firstLink; j != DT_NULL_LINK; j = tile->links[j].next) {
+        unsigned int salt = 0, it = 0, ip = 0;
+        nav->decodePolyId(tile->links[j].ref, salt, it, ip);
+        if (ip < islands.size() && islands[ip] < 0) {
+          islands[ip] = next;
+          stack.push_back(static_cast<int>(ip));
+        }
+      }
+    }
+    ++next;
+  }
+}
+
+dtPolyRef NavMeshData::nearestReachable(const glm::vec3& p, dtPolyRef from, glm::vec3& out) const {
+  const int island = islandOf(from);
+  glm::vec3 ext(2, 4, 2);
+  constexpr int kMax = 512;
+  dtPolyRef polys[kMax];
+  for (int k = 0; k < 5; ++k, ext *= 4.0f) {
+    int n = 0;
+    query->queryPolygons(&p.x, &ext.x, &filter, polys, &n, kMax);
+    dtPolyRef best = 0;
+    float bestDist = 0.0f;
+    for (int i = 0; i < n; ++i) {
+      if (islandOf(polys[i]) != island) continue;
+      glm::vec3 pt;
+      query->closestPointOnPoly(polys[i], &p.x, &pt.x, nullptr);
+      const float d = glm::distance(pt, p);
+      if (!best || d < bestDist) {
+        best = polys[i];
+        bestDist = d;
+        out = pt;
+      }
+    }
+    if (best) return best;
+  }
+  return 0;
+}
+
 }  // namespace detail
 
 namespace {
@@ -103,9 +162,9 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geo.triangles.data(), ntris, areas.data());
   for (int i = 0; i < ntris; ++i)
     if (!geo.walkable[static_cast<std::size_t>(i)]) areas[static_cast<std::size_t>(i)] = RC_NULL_AREA;
-  require(rcRasterizeTriangles(&ctx, verts, nverts, geo.triangles.data(), areas.data(), ntris, *s.solid,
-                               cfg.walkableClimb),
-          "rasterization");
+  require(
+      rcRasterizeTriangles(&ctx, verts, nverts, geo.triangles.data(), areas.data(), ntris, *s.solid, cfg.walkableClimb),
+      "rasterization");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
@@ -117,6 +176,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   s.solid = nullptr;
   require(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf), "erosion");
   require(rcBuildDistanceField(&ctx, *s.chf), "distance field");
+
   require(rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
 
   s.cset = rcAllocContourSet();
@@ -124,8 +184,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   s.pmesh = rcAllocPolyMesh();
   require(s.pmesh && rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh), "polygon mesh");
   s.dmesh = rcAllocPolyMeshDetail();
-  require(s.dmesh && rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                           *s.dmesh),
+  require(s.dmesh &&
+              rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *s.dmesh),
           "detail mesh");
   if (s.pmesh->npolys == 0) return mesh;
   for (int i = 0; i < s.pmesh->npolys; ++i)
@@ -165,6 +225,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   d.query = dtAllocNavMeshQuery();
   require(d.query && dtStatusSucceed(d.query->init(d.nav, 4096)), "Detour query");
   d.polygons = s.pmesh->npolys;
+  d.findIslands();
   return mesh;
 }
 
@@ -181,14 +242,20 @@ NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
   const dtPolyRef startRef = d.nearest(from, {2, 4, 2}, start);
   dtPolyRef endRef = d.nearest(to, {2, 4, 2}, end);
   if (!startRef || !endRef) return path;
+  path.status = NavPathStatus::Complete;
+  if (d.islandOf(startRef) != d.islandOf(endRef)) {
+    // Unreachable: head for the reachable point nearest the goal.
+    path.status = NavPathStatus::Partial;
+    endRef = d.nearestReachable(to, startRef, end);
+    if (!endRef) return NavPath{};
+  }
   constexpr int kMaxPolys = 1024;
   dtPolyRef polys[kMaxPolys];
   int n = 0;
   const dtStatus st = d.query->findPath(startRef, endRef, &start.x, &end.x, &d.filter, polys, &n, kMaxPolys);
-  if (dtStatusFailed(st) || n == 0) return path;
-  path.status = NavPathStatus::Complete;
+  if (dtStatusFailed(st) || n == 0) return NavPath{};
   if (polys[n - 1] != endRef) {
-    // Unreachable: head for the point of the last reachable polygon nearest the goal.
+    // The search ran out of nodes: the path reaches as far as it got.
     path.status = NavPathStatus::Partial;
     endRef = polys[n - 1];
     d.query->closestPointOnPoly(endRef, &to.x, &end.x, nullptr);

@@ -11,7 +11,9 @@
 
 namespace kb {
 
-namespace detail { struct NavMeshData; }
+namespace detail {
+struct NavMeshData;
+}
 
 enum class NavPathStatus { Complete, Partial, Invalid };
 
@@ -22,7 +24,7 @@ struct NavPath {
 };
 
 class NavMesh {
-public:
+ public:
   // Throws std::runtime_error naming the Recast stage that failed; empty geometry gives an empty mesh.
   static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshConfig& config);
   ~NavMesh();
@@ -38,7 +40,7 @@ public:
 
   detail::NavMeshData& data() const { return *data_; }
 
-private:
+ private:
   NavMesh() = default;
   NavMeshConfig config_;
   std::unique_ptr<detail::NavMeshData> data_;

@@ -6,10 +6,11 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class NavSurface : public Behaviour {
-public:
+ public:
   bool walkable = true;
   bool includeChildren = true;
   static void describe(TypeBuilder<NavSurface>& t);

@@ -6,10 +6,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/nav/detail/nav_impl.h"
-#include "engine/nav/nav.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_build_settings.h"
+#include "engine/nav/nav_geometry.h"
 
 namespace kb {
 
@@ -29,7 +30,8 @@ float remainingAlong(const dtCrowdAgent& ag, const glm::vec3& target) {
   const glm::vec3 pos = vec(ag.npos);
   if (ag.ncorners == 0) return glm::distance(pos, target);
   float d = glm::distance(pos, vec(&ag.cornerVerts[0]));
-  for (int i = 1; i < ag.ncorners; ++i) d += glm::distance(vec(&ag.cornerVerts[(i - 1) * 3]), vec(&ag.cornerVerts[i * 3]));
+  for (int i = 1; i < ag.ncorners; ++i)
+    d += glm::distance(vec(&ag.cornerVerts[(i - 1) * 3]), vec(&ag.cornerVerts[i * 3]));
   if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
     d += glm::distance(vec(&ag.cornerVerts[(ag.ncorners - 1) * 3]), target);
   return d;
@@ -65,7 +67,8 @@ void approachStep(AgentEntry& e, dtCrowdAgent& ag, const NavMesh& mesh, float dt
   int nv = 0;
   glm::vec3 res = cur;
   dtPolyRef ref = ag.corridor.getFirstPoly();
-  if (dtStatusSucceed(nd.query->moveAlongSurface(ref, &cur.x, &want.x, &nd.filter, &res.x, visited, &nv, 16)) && nv > 0) {
+  if (dtStatusSucceed(nd.query->moveAlongSurface(ref, &cur.x, &want.x, &nd.filter, &res.x, visited, &nv, 16)) &&
+      nv > 0) {
     ref = visited[nv - 1];
     nd.query->getPolyHeight(ref, &res.x, &res.y);
   }
@@ -86,12 +89,6 @@ void approachStep(AgentEntry& e, dtCrowdAgent& ag, const NavMesh& mesh, float dt
 }
 
 }  // namespace
-
-void registerNavTypes(TypeRegistry& r) {
-  r.add<NavAgent>("NavAgent");
-  r.add<NavSurface>("NavSurface");
-  r.add<NavBuildSettings>("NavBuildSettings");
-}
 
 // --- installation ----------------------------------------------------------------------------
 
@@ -333,12 +330,19 @@ bool NavSystem::agentSetDestination(NavAgent& a, const glm::vec3& target) {
   const dtCrowdAgent& ag = *impl_->crowd->getAgent(e->index);
   const dtPolyRef startRef = ag.corridor.getFirstPoly();
   const glm::vec3 start = vec(ag.npos);
+  NavPathStatus status = NavPathStatus::Complete;
+  if (nd.islandOf(startRef) != nd.islandOf(endRef)) {
+    // Unreachable: head for the reachable point nearest the goal.
+    status = NavPathStatus::Partial;
+    endRef = nd.nearestReachable(target, startRef, end);
+    if (!endRef) return false;
+  }
   constexpr int kMaxPolys = 1024;
   dtPolyRef polys[kMaxPolys];
   int n = 0;
-  if (dtStatusFailed(nd.query->findPath(startRef, endRef, &start.x, &end.x, &nd.filter, polys, &n, kMaxPolys)) || n == 0)
+  if (dtStatusFailed(nd.query->findPath(startRef, endRef, &start.x, &end.x, &nd.filter, polys, &n, kMaxPolys)) ||
+      n == 0)
     return false;
-  NavPathStatus status = NavPathStatus::Complete;
   if (polys[n - 1] != endRef) {
     status = NavPathStatus::Partial;
     endRef = polys[n - 1];
@@ -354,8 +358,8 @@ bool NavSystem::agentSetDestination(NavAgent& a, const glm::vec3& target) {
     remaining += glm::distance(prev, vec(&corners[i * 3]));
     prev = vec(&corners[i * 3]);
   }
-  const bool sameGoal = e->hasPath && (e->moving || e->approach) && e->targetRef == endRef &&
-                        glm::distance(e->target, end) < 0.01f;
+  const bool sameGoal =
+      e->hasPath && (e->moving || e->approach) && e->targetRef == endRef && glm::distance(e->target, end) < 0.01f;
   e->target = end;
   e->targetRef = endRef;
   e->status = status;

@@ -19,7 +19,7 @@ class World;
 class NavAgent;
 
 class NavSystem : public FrameSystem {
-public:
+ public:
   static constexpr int kDefaultOrder = -100;  // before the animation systems in the same phase
   static constexpr int kMaxAgents = 256;
 
@@ -50,7 +50,7 @@ public:
 
   struct Impl;
 
-private:
+ private:
   friend class NavAgent;
   bool ensureMesh();
   bool agentSetDestination(NavAgent& a, const glm::vec3& target);

@@ -5,13 +5,13 @@
 namespace kb {
 
 class BoxCollider : public Collider {
-public:
+ public:
   glm::vec3 size() const { return size_; }
   void setSize(glm::vec3 s);
   void shapes(std::vector<ColliderShape>& out) const override;
   static void describe(TypeBuilder<BoxCollider>& t);
 
-private:
+ private:
   glm::vec3 size_{1.0f};
 };
 

@@ -7,7 +7,7 @@
 namespace kb {
 
 class BoxSetCollider : public Collider {
-public:
+ public:
   std::vector<glm::vec3> boxCenters() const { return centers_; }
   void setBoxCenters(std::vector<glm::vec3> c);
   std::vector<glm::vec3> boxSizes() const { return sizes_; }
@@ -19,7 +19,7 @@ public:
   void shapes(std::vector<ColliderShape>& out) const override;
   static void describe(TypeBuilder<BoxSetCollider>& t);
 
-private:
+ private:
   std::vector<glm::vec3> centers_, sizes_;
   std::vector<glm::quat> rotations_;
 };

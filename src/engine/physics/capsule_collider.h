@@ -8,7 +8,7 @@ namespace kb {
 enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
-public:
+ public:
   float radius() const { return radius_; }
   void setRadius(float r);
   float height() const { return height_; }
@@ -18,7 +18,7 @@ public:
   void shapes(std::vector<ColliderShape>& out) const override;
   static void describe(TypeBuilder<CapsuleCollider>& t);
 
-private:
+ private:
   float radius_ = 0.5f;
   float height_ = 2.0f;
   CapsuleAxis axis_ = CapsuleAxis::Y;

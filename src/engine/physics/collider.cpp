@@ -58,7 +58,9 @@ Bounds Collider::bounds() const {
           grow(t.transformPoint(c + s.rotation * (corner * s.halfExtents)), 0.0f);
         }
         break;
-      case ColliderShape::Kind::Sphere: grow(t.transformPoint(c), s.radius * maxScale); break;
+      case ColliderShape::Kind::Sphere:
+        grow(t.transformPoint(c), s.radius * maxScale);
+        break;
       case ColliderShape::Kind::Capsule: {
         glm::vec3 axis(0.0f);
         axis[s.axis] = 1.0f;

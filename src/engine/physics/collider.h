@@ -17,11 +17,14 @@ namespace kb {
 
 class RigidBody;
 class PhysicsWorld;
-template <class T> class TypeBuilder;
-namespace detail { struct ColliderEntry; }
+template <class T>
+class TypeBuilder;
+namespace detail {
+struct ColliderEntry;
+}
 
 class Collider : public Behaviour {
-public:
+ public:
   ~Collider() override;
 
   // A trigger reports overlaps (onTriggerEnter/Stay/Exit) instead of colliding, and casts ignore it.
@@ -43,11 +46,11 @@ public:
 
   static void describe(TypeBuilder<Collider>& t);
 
-protected:
+ protected:
   // Settings of the shape changed: the physics world rebuilds it before the next step or query.
   void shapeChanged();
 
-private:
+ private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};

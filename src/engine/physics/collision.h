@@ -20,12 +20,12 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Collider* collider = nullptr;       // the other side's collider of the first contact
-  RigidBody* rigidBody = nullptr;     // the other side's body, or null for static geometry
-  SceneObject* object = nullptr;      // the other body's object, else the other collider's
-  Transform* transform = nullptr;     // transform of `object`
-  glm::vec3 relativeVelocity{0.0f};   // other side's velocity minus the receiver's, at the step
-  std::vector<ContactPoint> contacts; // in the order the simulation reported them
+  Collider* collider = nullptr;        // the other side's collider of the first contact
+  RigidBody* rigidBody = nullptr;      // the other side's body, or null for static geometry
+  SceneObject* object = nullptr;       // the other body's object, else the other collider's
+  Transform* transform = nullptr;      // transform of `object`
+  glm::vec3 relativeVelocity{0.0f};    // other side's velocity minus the receiver's, at the step
+  std::vector<ContactPoint> contacts;  // in the order the simulation reported them
 };
 
 }  // namespace kb

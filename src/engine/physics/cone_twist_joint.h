@@ -12,11 +12,14 @@
 namespace kb {
 
 class RigidBody;
-template <class T> class TypeBuilder;
-namespace detail { struct JointEntry; }
+template <class T>
+class TypeBuilder;
+namespace detail {
+struct JointEntry;
+}
 
 class ConeTwistJoint : public Behaviour {
-public:
+ public:
   ~ConeTwistJoint() override;
 
   RigidBody* connectedBody = nullptr;
@@ -35,7 +38,7 @@ public:
   void onDestroy() override;
   static void describe(TypeBuilder<ConeTwistJoint>& t);
 
-private:
+ private:
   friend class PhysicsWorld;
   detail::JointEntry* entry_ = nullptr;
 };

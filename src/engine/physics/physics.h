@@ -29,20 +29,17 @@ void registerPhysicsTypes(TypeRegistry& registry);
 // Queries and settings of the current world's PhysicsWorld. Each throws std::logic_error when
 // the current world has no PhysicsWorld installed.
 class Physics {
-public:
+ public:
   static constexpr int kAllLayers = PhysicsWorld::kAllLayers;
   static constexpr int layerBit(int layer) { return static_cast<int>(1u << layer); }
 
-  static std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance, int layerMask = kAllLayers);
-  static std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to,
-                                        int layerMask = kAllLayers);
-  static std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius,
-                                          const glm::vec3& direction, float maxDistance,
-                                          int layerMask = kAllLayers);
-  static std::optional<RayHit> capsuleCast(const glm::vec3& point1, const glm::vec3& point2,
-                                           float radius, const glm::vec3& direction,
-                                           float maxDistance, int layerMask = kAllLayers);
+  static std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       int layerMask = kAllLayers);
+  static std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to, int layerMask = kAllLayers);
+  static std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                          float maxDistance, int layerMask = kAllLayers);
+  static std::optional<RayHit> capsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                           const glm::vec3& direction, float maxDistance, int layerMask = kAllLayers);
   static void ignoreLayerCollision(int a, int b, bool ignore = true);
   static bool layerCollisionIgnored(int a, int b);
   static PhysicsWorld& world();

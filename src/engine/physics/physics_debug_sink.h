@@ -6,7 +6,7 @@
 namespace kb {
 
 class PhysicsDebugSink {
-public:
+ public:
   virtual ~PhysicsDebugSink() = default;
   // World-space segment; colour components 0..1.
   virtual void drawLine(const glm::vec3& from, const glm::vec3& to, const glm::vec3& colour) = 0;

@@ -61,8 +61,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                       config.get());
+  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(toBt(gravity));
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->getSolverInfo().m_numIterations = 20;
@@ -103,9 +102,12 @@ PhysicsWorld::PhysicsWorld(World& world, int order) : FrameSystem(order), world_
     for (const auto& c : o->components()) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (!b || c->isDestroyed() || !b->enabled()) continue;
-      if (auto* col = dynamic_cast<Collider*>(b)) addCollider(*col);
-      else if (auto* rb = dynamic_cast<RigidBody*>(b)) addBody(*rb);
-      else if (auto* j = dynamic_cast<ConeTwistJoint*>(b)) addJoint(*j);
+      if (auto* col = dynamic_cast<Collider*>(b))
+        addCollider(*col);
+      else if (auto* rb = dynamic_cast<RigidBody*>(b))
+        addBody(*rb);
+      else if (auto* j = dynamic_cast<ConeTwistJoint*>(b))
+        addJoint(*j);
     }
   }
 }
@@ -185,8 +187,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   c.entry_ = nullptr;
   e->collider = nullptr;
   auto& list = m.colliders;
-  list.erase(std::remove_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; }),
-             list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; }), list.end());
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
@@ -222,8 +223,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     }
   auto& t = m.touching;
   const btCollisionObject* rb = e->rb.get();
-  t.erase(std::remove_if(t.begin(), t.end(), [rb](const auto& p) { return p.first == rb || p.second == rb; }),
-          t.end());
+  t.erase(std::remove_if(t.begin(), t.end(), [rb](const auto& p) { return p.first == rb || p.second == rb; }), t.end());
   b.entry_ = nullptr;
   auto& list = m.bodies;
   list.erase(std::remove_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; }), list.end());
@@ -503,8 +503,7 @@ void PhysicsWorld::Impl::pushTransforms() {
         const ColliderShape& s = list[part.shape];
         const glm::quat pq = pt.rotation();
         const glm::vec3 wp = pt.position() + pq * (s.center * glm::abs(pt.lossyScale()));
-        compound->updateChildTransform(static_cast<int>(i), toBt(bqInv * (wp - bp), bqInv * pq * s.rotation),
-                                       false);
+        compound->updateChildTransform(static_cast<int>(i), toBt(bqInv * (wp - bp), bqInv * pq * s.rotation), false);
         b.partStamps[i] = pt.changeStamp();
       }
       compound->recalculateLocalAabb();
@@ -610,8 +609,10 @@ void PhysicsWorld::Impl::sync() {
 
 void PhysicsWorld::Impl::syncIfMoved() {
   const std::uint64_t s = touchProbe();
-  if (structureDirty || s != syncedStamp + 1) sync();
-  else syncedStamp = s;
+  if (structureDirty || s != syncedStamp + 1)
+    sync();
+  else
+    syncedStamp = s;
 }
 
 // --- the step --------------------------------------------------------------------------------
@@ -636,8 +637,7 @@ void PhysicsWorld::physicsStep(World& world, float dt) {
     if (c.torque_ != glm::vec3(0.0f)) rb.applyTorque(toBt(c.torque_));
     c.force_ = c.torque_ = glm::vec3(0.0f);
     if (c.drag() > 0.0f) rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + c.drag() * dt)));
-    if (c.angularDrag() > 0.0f)
-      rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + c.angularDrag() * dt)));
+    if (c.angularDrag() > 0.0f) rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + c.angularDrag() * dt)));
   }
   m.lastDt = dt;
   m.dynamics->stepSimulation(dt, 1, dt);

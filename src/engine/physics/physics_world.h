@@ -26,7 +26,7 @@ class RigidBody;
 class ConeTwistJoint;
 
 class PhysicsWorld : public FrameSystem {
-public:
+ public:
   static constexpr int kAllLayers = -1;
   // Trigger overlap and contact begin at this separation or less (metres).
   static constexpr float kContactSlop = 0.005f;
@@ -49,16 +49,15 @@ public:
 
   // Casts against non-trigger colliders on the layers of `layerMask`; a hit at exactly
   // `maxDistance` counts. Directions need not be normalized; a zero direction hits nothing.
-  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                float maxDistance, int layerMask = kAllLayers);
+  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                int layerMask = kAllLayers);
   std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to, int layerMask = kAllLayers);
   // Colliders that the sphere already overlaps at the start are not hit.
-  std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                   float maxDistance, int layerMask = kAllLayers);
+  std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                                   int layerMask = kAllLayers);
   // A capsule with end-cap centres `point1` and `point2`.
   std::optional<RayHit> capsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
-                                    const glm::vec3& direction, float maxDistance,
-                                    int layerMask = kAllLayers);
+                                    const glm::vec3& direction, float maxDistance, int layerMask = kAllLayers);
 
   // Wireframes of every simulated collider and joint.
   void debugDraw(PhysicsDebugSink& sink);
@@ -81,7 +80,7 @@ public:
 
   struct Impl;
 
-private:
+ private:
   World* world_;
   std::unique_ptr<Impl> impl_;
 };

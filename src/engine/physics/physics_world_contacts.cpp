@@ -9,9 +9,9 @@ namespace kb {
 using detail::BodyEntry;
 using detail::ColliderEntry;
 using detail::Proxy;
+using detail::toGlm;
 using detail::TriggerEvent;
 using detail::TriggerPair;
-using detail::toGlm;
 
 namespace {
 
@@ -26,9 +26,7 @@ Collider* colliderAt(const Proxy& p, int index) {
   return b.parts[i].collider->collider;
 }
 
-SceneObject* bodyObjectOf(const Proxy& p) {
-  return p.body && p.body->body ? &p.body->body->object() : nullptr;
-}
+SceneObject* bodyObjectOf(const Proxy& p) { return p.body && p.body->body ? &p.body->body->object() : nullptr; }
 
 glm::vec3 velocityOf(const btCollisionObject* o) {
   if (const btRigidBody* rb = btRigidBody::upcast(o)) return toGlm(rb->getLinearVelocity());
@@ -39,7 +37,8 @@ TriggerPair ordered(Collider* a, Collider* b) { return a < b ? TriggerPair{a, b}
 
 bool pairLess(const TriggerPair& x, const TriggerPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 
-template <class Fn> void forEachBehaviour(SceneObject* o, Fn fn) {
+template <class Fn>
+void forEachBehaviour(SceneObject* o, Fn fn) {
   if (!o || o->isDestroyed()) return;
   // By index: a hook may add components.
   for (std::size_t i = 0; i < o->components().size(); ++i) {
@@ -106,17 +105,18 @@ void PhysicsWorld::Impl::collectContacts() {
   overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
   std::vector<TriggerEvent> exits;
   for (const TriggerPair& p : overlaps)
-    pendingEvents.push_back(makeEvent(
-        std::binary_search(triggerPairs.begin(), triggerPairs.end(), p, pairLess) ? TriggerEvent::Kind::Stay
-                                                                                   : TriggerEvent::Kind::Enter,
-        p.a, p.b));
+    pendingEvents.push_back(makeEvent(std::binary_search(triggerPairs.begin(), triggerPairs.end(), p, pairLess)
+                                          ? TriggerEvent::Kind::Stay
+                                          : TriggerEvent::Kind::Enter,
+                                      p.a, p.b));
   for (const TriggerPair& p : triggerPairs)
     if (!std::binary_search(overlaps.begin(), overlaps.end(), p, pairLess))
       pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
   triggerPairs = std::move(overlaps);
 
   // Collisions: onCollisionEnter for object pairs that begin touching.
-  std::stable_sort(contacts.begin(), contacts.end(), [](const RawContact& a, const RawContact& b) { return a.key < b.key; });
+  std::stable_sort(contacts.begin(), contacts.end(),
+                   [](const RawContact& a, const RawContact& b) { return a.key < b.key; });
   std::vector<ObjectPair> now;
   for (std::size_t i = 0; i < contacts.size();) {
     std::size_t j = i;
@@ -139,8 +139,7 @@ void PhysicsWorld::Impl::collectContacts() {
           cp.normal = s == 0 ? rc.normalOn0 : -rc.normalOn0;
           cp.separation = rc.separation;
           col.contacts.push_back(cp);
-          if (std::find(ev.recipients.begin(), ev.recipients.end(), &cp.thisCollider->object()) ==
-              ev.recipients.end())
+          if (std::find(ev.recipients.begin(), ev.recipients.end(), &cp.thisCollider->object()) == ev.recipients.end())
             ev.recipients.push_back(&cp.thisCollider->object());
         }
         if (SceneObject* bo = bodyObjectOf(self))
@@ -167,9 +166,15 @@ void PhysicsWorld::Impl::dispatchEvents() {
     auto send = [&](SceneObject* to, Collider& other) {
       forEachBehaviour(to, [&](Behaviour& b) {
         switch (e.kind) {
-          case TriggerEvent::Kind::Enter: b.onTriggerEnter(other); break;
-          case TriggerEvent::Kind::Stay: b.onTriggerStay(other); break;
-          case TriggerEvent::Kind::Exit: b.onTriggerExit(other); break;
+          case TriggerEvent::Kind::Enter:
+            b.onTriggerEnter(other);
+            break;
+          case TriggerEvent::Kind::Stay:
+            b.onTriggerStay(other);
+            break;
+          case TriggerEvent::Kind::Exit:
+            b.onTriggerExit(other);
+            break;
         }
       });
     };
@@ -191,14 +196,16 @@ void PhysicsWorld::Impl::dispatchEvents() {
 
 void PhysicsWorld::Impl::colliderLeaving(Collider& c) {
   // Events not yet delivered that name this collider are void; its overlaps end now.
-  pendingEvents.erase(std::remove_if(pendingEvents.begin() + static_cast<std::ptrdiff_t>(nextEvent),
-                                     pendingEvents.end(),
-                                     [&](const TriggerEvent& e) { return e.a == &c || e.b == &c; }),
-                      pendingEvents.end());
+  pendingEvents.erase(
+      std::remove_if(pendingEvents.begin() + static_cast<std::ptrdiff_t>(nextEvent), pendingEvents.end(),
+                     [&](const TriggerEvent& e) { return e.a == &c || e.b == &c; }),
+      pendingEvents.end());
   std::vector<TriggerPair> kept;
   for (const TriggerPair& p : triggerPairs) {
-    if (p.a == &c || p.b == &c) pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
-    else kept.push_back(p);
+    if (p.a == &c || p.b == &c)
+      pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
+    else
+      kept.push_back(p);
   }
   triggerPairs = std::move(kept);
   dispatchEvents();

@@ -79,8 +79,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     // A start inside a collider is no hit.
     if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
     if (r.m_hitFraction > maxFraction || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    Collider* c =
-        eligible(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, mask);
+    Collider* c = eligible(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, mask);
     if (!c) return m_closestHitFraction;
     hit = c;
     m_closestHitFraction = r.m_hitFraction;
@@ -109,7 +108,7 @@ RayHit makeHit(Collider* c, const glm::vec3& point, const glm::vec3& normal, flo
 }
 
 class SinkAdapter : public btIDebugDraw {
-public:
+ public:
   explicit SinkAdapter(PhysicsDebugSink& s) : sink_(s) {}
   void drawLine(const btVector3& from, const btVector3& to, const btVector3& colour) override {
     sink_.drawLine(toGlm(from), toGlm(to), toGlm(colour));
@@ -120,15 +119,15 @@ public:
   void setDebugMode(int mode) override { mode_ = mode; }
   int getDebugMode() const override { return mode_; }
 
-private:
+ private:
   PhysicsDebugSink& sink_;
   int mode_ = DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits;
 };
 
 }  // namespace
 
-std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, int layerMask) {
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            int layerMask) {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
   impl_->syncIfMoved();

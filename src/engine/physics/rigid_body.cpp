@@ -23,12 +23,8 @@ void RigidBody::setMass(float kg) {
   mass_ = std::max(kg, 1e-4f);
   changed();
 }
-void RigidBody::setDrag(float d) {
-  drag_ = std::max(d, 0.0f);
-}
-void RigidBody::setAngularDrag(float d) {
-  angularDrag_ = std::max(d, 0.0f);
-}
+void RigidBody::setDrag(float d) { drag_ = std::max(d, 0.0f); }
+void RigidBody::setAngularDrag(float d) { angularDrag_ = std::max(d, 0.0f); }
 void RigidBody::setUseGravity(bool on) {
   if (useGravity_ == on) return;
   useGravity_ = on;
@@ -39,16 +35,34 @@ void RigidBody::setKinematic(bool on) {
   isKinematic_ = on;
   changed();
 }
-void RigidBody::setFreezeRotationX(bool f) { freezeRot_[0] = f; changed(); }
-void RigidBody::setFreezeRotationY(bool f) { freezeRot_[1] = f; changed(); }
-void RigidBody::setFreezeRotationZ(bool f) { freezeRot_[2] = f; changed(); }
+void RigidBody::setFreezeRotationX(bool f) {
+  freezeRot_[0] = f;
+  changed();
+}
+void RigidBody::setFreezeRotationY(bool f) {
+  freezeRot_[1] = f;
+  changed();
+}
+void RigidBody::setFreezeRotationZ(bool f) {
+  freezeRot_[2] = f;
+  changed();
+}
 void RigidBody::setFreezeRotation(bool all) {
   freezeRot_[0] = freezeRot_[1] = freezeRot_[2] = all;
   changed();
 }
-void RigidBody::setFreezePositionX(bool f) { freezePos_[0] = f; changed(); }
-void RigidBody::setFreezePositionY(bool f) { freezePos_[1] = f; changed(); }
-void RigidBody::setFreezePositionZ(bool f) { freezePos_[2] = f; changed(); }
+void RigidBody::setFreezePositionX(bool f) {
+  freezePos_[0] = f;
+  changed();
+}
+void RigidBody::setFreezePositionY(bool f) {
+  freezePos_[1] = f;
+  changed();
+}
+void RigidBody::setFreezePositionZ(bool f) {
+  freezePos_[2] = f;
+  changed();
+}
 
 glm::vec3 RigidBody::velocity() const {
   if (velocitySet_ || !entry_ || !entry_->inWorld) return velocity_;
@@ -78,10 +92,18 @@ void RigidBody::setRotation(glm::quat q) { transform().setRotation(q); }
 void RigidBody::addForce(const glm::vec3& f, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: force_ += f * mass_; break;
-    case ForceMode::Impulse: setVelocity(velocity() + f / mass_); break;
-    case ForceMode::VelocityChange: setVelocity(velocity() + f); break;
+    case ForceMode::Force:
+      force_ += f;
+      break;
+    case ForceMode::Acceleration:
+      force_ += f * mass_;
+      break;
+    case ForceMode::Impulse:
+      setVelocity(velocity() + f / mass_);
+      break;
+    case ForceMode::VelocityChange:
+      setVelocity(velocity() + f);
+      break;
   }
 }
 
@@ -92,15 +114,21 @@ void RigidBody::addRelativeForce(const glm::vec3& localForce, ForceMode mode) {
 void RigidBody::addTorque(const glm::vec3& t, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: torque_ += t * mass_; break;
+    case ForceMode::Force:
+      torque_ += t;
+      break;
+    case ForceMode::Acceleration:
+      torque_ += t * mass_;
+      break;
     case ForceMode::Impulse: {
       glm::vec3 dw = t / mass_;
       if (entry_ && entry_->inWorld) dw = detail::toGlm(entry_->rb->getInvInertiaTensorWorld() * detail::toBt(t));
       setAngularVelocity(angularVelocity() + dw);
       break;
     }
-    case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + t); break;
+    case ForceMode::VelocityChange:
+      setAngularVelocity(angularVelocity() + t);
+      break;
   }
 }
 
@@ -108,8 +136,8 @@ glm::vec3 RigidBody::interpolatedPosition() const {
   if (!interpolate_ || !entry_) return transform().position();
   PhysicsWorld* pw = PhysicsWorld::of(world());
   if (!pw || pw->stepCount() < 2) return transform().position();
-  const float a = std::clamp(
-      static_cast<float>((world().time() - pw->lastStepTime()) / world().fixedDeltaTime()), 0.0f, 1.0f);
+  const float a =
+      std::clamp(static_cast<float>((world().time() - pw->lastStepTime()) / world().fixedDeltaTime()), 0.0f, 1.0f);
   return glm::mix(entry_->prevPos, entry_->curPos, a);
 }
 
@@ -117,8 +145,8 @@ glm::quat RigidBody::interpolatedRotation() const {
   if (!interpolate_ || !entry_) return transform().rotation();
   PhysicsWorld* pw = PhysicsWorld::of(world());
   if (!pw || pw->stepCount() < 2) return transform().rotation();
-  const float a = std::clamp(
-      static_cast<float>((world().time() - pw->lastStepTime()) / world().fixedDeltaTime()), 0.0f, 1.0f);
+  const float a =
+      std::clamp(static_cast<float>((world().time() - pw->lastStepTime()) / world().fixedDeltaTime()), 0.0f, 1.0f);
   return glm::slerp(entry_->prevRot, entry_->curRot, a);
 }
 

@@ -15,14 +15,17 @@
 
 namespace kb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class PhysicsWorld;
-namespace detail { struct BodyEntry; }
+namespace detail {
+struct BodyEntry;
+}
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class RigidBody : public Behaviour {
-public:
+ public:
   ~RigidBody() override;
 
   float mass() const { return mass_; }
@@ -79,7 +82,7 @@ public:
 
   static void describe(TypeBuilder<RigidBody>& t);
 
-private:
+ private:
   friend class PhysicsWorld;
   void changed();  // settings changed: applied at the next step or query
 

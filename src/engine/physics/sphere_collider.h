@@ -5,13 +5,13 @@
 namespace kb {
 
 class SphereCollider : public Collider {
-public:
+ public:
   float radius() const { return radius_; }
   void setRadius(float r);
   void shapes(std::vector<ColliderShape>& out) const override;
   static void describe(TypeBuilder<SphereCollider>& t);
 
-private:
+ private:
   float radius_ = 0.5f;
 };
 

@@ -114,7 +114,7 @@ TEST_F(NavTest, UnreachableDestinationEndsAtTheNearestReachablePoint) {
   EXPECT_EQ(a.pathStatus(), kb::NavPathStatus::Partial);
   EXPECT_TRUE(runUntil(20, [&] { return a.remainingDistance() <= a.stoppingDistance; }));
   const glm::vec3 p = a.transform().position();
-  EXPECT_LT(glm::distance(p, glm::vec3(10, 0, 11)), 5.0f);
+  EXPECT_LT(glm::distance(p, glm::vec3(10, 0, 11)), 4.1f + 0.5f);
   EXPECT_FALSE(p.x > 7.25f && p.x < 12.75f && p.z > 8.25f && p.z < 13.75f);
 }
 

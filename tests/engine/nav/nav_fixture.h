@@ -10,7 +10,7 @@
 namespace kbtest {
 
 class NavTest : public ::testing::Test {
-protected:
+ protected:
   kb::World w;
   kb::NavSystem nav{w};
 
@@ -32,7 +32,8 @@ protected:
   }
   void frame() { w.frame(1.0f / 60.0f); }
   // Frames until `done` holds or `seconds` pass; returns whether it held.
-  template <class Fn> bool runUntil(float seconds, Fn done) {
+  template <class Fn>
+  bool runUntil(float seconds, Fn done) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       frame();
       if (done()) return true;

@@ -42,7 +42,7 @@ TEST_F(NavTest, UnreachableGoalGivesTheNearestReachablePoint) {
   ASSERT_EQ(p.status, kb::NavPathStatus::Partial);
   const glm::vec3 end = p.corners.back();
   EXPECT_FALSE(end.x > 7.25f && end.x < 12.75f && end.z > 8.25f && end.z < 13.75f) << "stays outside the pen";
-  EXPECT_LT(glm::distance(end, glm::vec3(10, 0, 11)), 4.5f) << "right outside the pen";
+  EXPECT_LT(glm::distance(end, glm::vec3(10, 0, 11)), 4.1f) << "right outside the pen, off its nearest wall";
 }
 
 TEST(NavMeshBuild, EmptyGeometryGivesAnEmptyMesh) {

@@ -6,7 +6,7 @@ namespace kbtest {
 namespace {
 
 class TriggerTest : public PhysicsTest {
-protected:
+ protected:
   void SetUp() override {
     staticBox("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
     log(w.find("zone"), "zone");
@@ -35,10 +35,10 @@ TEST_F(TriggerTest, EnterThenStayEachStepThenExit) {
   step(3);
   b->transform().setPosition({3, 0, 0});
   step(2);
-  EXPECT_EQ(only("zone"), (std::vector<std::string>{"zone.enter:ball", "zone.stay:ball", "zone.stay:ball",
-                                                      "zone.exit:ball"}));
-  EXPECT_EQ(only("ball"), (std::vector<std::string>{"ball.enter:zone", "ball.stay:zone", "ball.stay:zone",
-                                                      "ball.exit:zone"}));
+  EXPECT_EQ(only("zone"),
+            (std::vector<std::string>{"zone.enter:ball", "zone.stay:ball", "zone.stay:ball", "zone.exit:ball"}));
+  EXPECT_EQ(only("ball"),
+            (std::vector<std::string>{"ball.enter:zone", "ball.stay:zone", "ball.stay:zone", "ball.exit:zone"}));
 }
 
 TEST_F(TriggerTest, DisablingAColliderInsideFiresExitAtOnce) {

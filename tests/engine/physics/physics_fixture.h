@@ -11,7 +11,7 @@
 namespace kbtest {
 
 class ContactLog : public kb::Behaviour {
-public:
+ public:
   std::vector<std::string>* lines = nullptr;
   std::vector<kb::Collision> collisions;
   std::string label;
@@ -28,7 +28,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+ protected:
   kb::World w;
   kb::PhysicsWorld physics{w};
   std::vector<std::string> lines;

@@ -10,7 +10,7 @@ namespace {
 // A row of targets along +z from the origin: a trigger at 2 (ignored by casts), a box on layer 0
 // whose near face is at 4.5, and one on layer 3 whose near face is at 9.5.
 class CastTest : public PhysicsTest {
-protected:
+ protected:
   void SetUp() override {
     staticBox("trigger", {0, 0, 2}, {3, 3, 1}, 0, true);
     staticBox("near", {0, 0, 5}, {1, 1, 1}, 0);

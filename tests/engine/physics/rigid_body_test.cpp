@@ -86,7 +86,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
 
 // Toggles its body's kinematic flag from inside the physics step's fixedUpdate.
 class Toggler : public kb::Behaviour {
-public:
+ public:
   int onStep = -1, offStep = -1, steps = 0;
   void fixedUpdate() override {
     auto* rb = getComponent<kb::RigidBody>();

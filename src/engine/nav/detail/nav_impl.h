@@ -27,13 +27,19 @@ struct NavMeshData {
   dtQueryFilter filter;
   int polygons = 0;
 
+  std::vector<int> islands;  // connected part of the mesh, per polygon index
+
   // Nearest polygon within the half extents, growing them when nothing is found.
   dtPolyRef nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out, int grow = 3) const;
+  int islandOf(dtPolyRef ref) const;
+  // The polygon and point nearest p among those connected to `from`; 0 when none is near.
+  dtPolyRef nearestReachable(const glm::vec3& p, dtPolyRef from, glm::vec3& out) const;
+  void findIslands();
 };
 
 struct AgentEntry {
   NavAgent* agent = nullptr;
-  int index = -1;  // in the crowd; -1 while not placed
+  int index = -1;         // in the crowd; -1 while not placed
   bool moving = false;    // steered by the crowd
   bool approach = false;  // on the last straight leg, moved here (the crowd keeps clear of edges)
   bool hasPath = false;

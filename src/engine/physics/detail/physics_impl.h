@@ -71,9 +71,9 @@ struct BodyEntry {
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::vector<Part> parts;                 // by compound child index (one entry for a direct shape)
-  std::vector<std::uint64_t> partStamps;   // transform stamps of parts on other objects
-  std::vector<ColliderEntry*> members;     // solid colliders riding this body
+  std::vector<Part> parts;                // by compound child index (one entry for a direct shape)
+  std::vector<std::uint64_t> partStamps;  // transform stamps of parts on other objects
+  std::vector<ColliderEntry*> members;    // solid colliders riding this body
   bool compound = false;
   Offset offset;  // centre of mass relative to the transform (direct shape only)
   Proxy proxy;
@@ -139,7 +139,7 @@ struct PhysicsWorld::Impl {
   bool structureDirty = true;
   bool bodiesSorted = false;
 
-  std::vector<detail::TriggerPair> triggerPairs;    // overlapping now
+  std::vector<detail::TriggerPair> triggerPairs;  // overlapping now
   std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching;
   std::vector<detail::TriggerEvent> pendingEvents;
   std::size_t nextEvent = 0;
