@@ -12,7 +12,9 @@
 namespace kb {
 
 Collider::~Collider() {
-  if (entry_) onDestroy();
+  // Reached with an entry only when the world is torn down without hooks: leave silently.
+  if (!entry_) return;
+  if (PhysicsWorld* pw = PhysicsWorld::of(world())) pw->removeCollider(*this, false);
 }
 
 void Collider::setTrigger(bool on) {

@@ -170,11 +170,11 @@ void PhysicsWorld::addCollider(Collider& c) {
   impl_->structureDirty = true;
 }
 
-void PhysicsWorld::removeCollider(Collider& c) {
+void PhysicsWorld::removeCollider(Collider& c, bool notify) {
   ColliderEntry* e = c.entry_;
   if (!e) return;
   Impl& m = *impl_;
-  m.colliderLeaving(c);
+  m.colliderLeaving(c, notify);
   m.destroyStandalone(*e);
   if (BodyEntry* b = e->owner) {
     auto& mem = b->members;

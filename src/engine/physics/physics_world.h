@@ -68,9 +68,10 @@ class PhysicsWorld : public FrameSystem {
 
   void physicsStep(World& world, float dt) override;
 
-  // Called by the components' hooks.
+  // Called by the components' hooks. A collider removed with `notify` off (a component torn down
+  // with its world) ends its overlaps without calling any hook.
   void addCollider(Collider& c);
-  void removeCollider(Collider& c);
+  void removeCollider(Collider& c, bool notify = true);
   void colliderChanged(Collider& c);
   void addBody(RigidBody& b);
   void removeBody(RigidBody& b);

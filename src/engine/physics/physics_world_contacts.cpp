@@ -194,7 +194,7 @@ void PhysicsWorld::Impl::dispatchEvents() {
   if (!pendingEvents.empty()) dispatchEvents();
 }
 
-void PhysicsWorld::Impl::colliderLeaving(Collider& c) {
+void PhysicsWorld::Impl::colliderLeaving(Collider& c, bool notify) {
   // Events not yet delivered that name this collider are void; its overlaps end now.
   pendingEvents.erase(
       std::remove_if(pendingEvents.begin() + static_cast<std::ptrdiff_t>(nextEvent), pendingEvents.end(),
@@ -202,13 +202,14 @@ void PhysicsWorld::Impl::colliderLeaving(Collider& c) {
       pendingEvents.end());
   std::vector<TriggerPair> kept;
   for (const TriggerPair& p : triggerPairs) {
-    if (p.a == &c || p.b == &c)
-      pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
-    else
+    if (p.a == &c || p.b == &c) {
+      if (notify) pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
+    } else {
       kept.push_back(p);
+    }
   }
   triggerPairs = std::move(kept);
-  dispatchEvents();
+  if (notify) dispatchEvents();
 }
 
 }  // namespace kb

@@ -186,3 +186,31 @@ TEST_F(PhysicsTest, BoxSetColliderIsOneStaticColliderOfManyBoxes) {
 
 }  // namespace
 }  // namespace kbtest
+
+namespace kbtest {
+namespace {
+
+// A world torn down with colliders inside triggers calls no hook on the way out.
+TEST(PhysicsTeardown, WorldDestructionCallsNoTriggerHooks) {
+  std::vector<std::string> lines;
+  {
+    auto w = std::make_unique<kb::World>();
+    auto physics = std::make_shared<kb::PhysicsWorld>(*w);
+    w->adopt(physics);
+    kb::SceneObject* zone = w->spawn("zone");
+    zone->addComponent<kb::BoxCollider>().setTrigger(true);
+    auto& l = zone->addComponent<ContactLog>();
+    l.lines = &lines;
+    l.label = "zone";
+    kb::SceneObject* ball = w->spawn("ball");
+    ball->addComponent<kb::RigidBody>().setUseGravity(false);
+    ball->addComponent<kb::SphereCollider>();
+    w->frame(0.02f);
+    ASSERT_EQ(lines.size(), 1u);
+    w.reset();
+  }
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kbtest

@@ -176,7 +176,7 @@ struct PhysicsWorld::Impl {
   // physics_world_contacts.cpp
   void collectContacts();
   void dispatchEvents();
-  void colliderLeaving(Collider& c);
+  void colliderLeaving(Collider& c, bool notify);
   detail::TriggerEvent makeEvent(detail::TriggerEvent::Kind k, Collider* a, Collider* b) const;
 };
 
