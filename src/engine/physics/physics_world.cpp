@@ -206,7 +206,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
   impl_->structureDirty = true;
   impl_->bodiesSorted = false;
   // Colliders below may now ride this body.
-  for (auto& c : impl_->colliders) c->dirty = true;
+  for (auto& c : impl_->colliders) c->ownerCheck = true;
 }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
@@ -429,8 +429,10 @@ void PhysicsWorld::Impl::rebuildStructure() {
   // Which body each collider rides; a change rebuilds both bodies concerned.
   for (auto& up : colliders) {
     ColliderEntry& e = *up;
-    if (!e.dirty) continue;
+    if (!e.dirty && !e.ownerCheck) continue;
     BodyEntry* owner = findOwner(*e.collider);
+    e.ownerCheck = false;
+    if (!e.dirty && owner == e.owner) continue;
     if (e.owner && std::find(e.owner->members.begin(), e.owner->members.end(), &e) != e.owner->members.end()) {
       auto& mem = e.owner->members;
       mem.erase(std::remove(mem.begin(), mem.end(), &e), mem.end());

@@ -62,8 +62,8 @@ struct ColliderEntry {
   glm::vec3 scale{1.0f};
   int layer = 0;
   bool trigger = false;
-  bool dirty = true;
-  bool removed = false;
+  bool dirty = true;        // settings changed: rebuild
+  bool ownerCheck = false;  // a body came: find out whether this collider now rides it
 };
 
 struct BodyEntry {
