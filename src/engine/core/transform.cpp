@@ -20,6 +20,8 @@ float wrapDegrees(float d) {
 }
 }  // namespace
 
+std::uint64_t Transform::globalChangeStamp() { return gStamp; }
+
 glm::quat eulerToQuat(const glm::vec3& deg) {
   const glm::vec3 r = glm::radians(deg);
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *

@@ -84,8 +84,10 @@ class Transform {
   Transform* findDeep(std::string_view name) const;
   bool isChildOf(const Transform& ancestor) const;
 
-  // Raised whenever this transform or one of its ancestors changes.
+  // Raised whenever this transform or one of its ancestors changes. Stamps come from one counter
+  // for all transforms: a stamp above globalChangeStamp() read earlier means "moved since".
   std::uint64_t changeStamp() const { return stamp_; }
+  static std::uint64_t globalChangeStamp();
 
  private:
   friend class SceneObject;
