@@ -1,0 +1,326 @@
+// The combat loop in the arena, end to end: the gameplay scene built the way the game builds it, the
+// hero driven through the input service as a script drives him, the HUD, the guards and the level
+// flow all real. Sounds and store writes are read from the trace as the program writes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine_setup.h"
+#include "engine/anim/anim.h"
+#include "engine/core/core.h"
+#include "engine/core/trace.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/ui/text.h"
+#include "hero/hero_ctrl.h"
+#include "hero/player_weapon.h"
+#include "npc/enemy_ai.h"
+#include "state/game_constants.h"
+#include "state/ring.h"
+#include "ui/hud/hud.h"
+
+namespace {
+
+struct Traced {
+  double t = 0;
+  std::string ev;
+  std::string kind;  // a sound's kind or a store write's key
+  int value = 0;     // a sound's slot or a store write's int
+};
+
+class CombatArena : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { app::registerAllTypes(); }
+  void SetUp() override {
+    GameConstants::resetToInitialValues();
+    const std::string dir = std::string(KB_BINARY_DIR) + "/test-scenarios/combat-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    store = std::make_unique<kb::KeyValueStore>(dir);
+    kb::KeyValueStore::setCurrent(store.get());
+    kb::Trace::setSink([this](const std::string& ev, const std::vector<kb::TraceField>& fields) {
+      Traced e{w.time(), ev, "", 0};
+      for (const kb::TraceField& f : fields) {
+        if (auto s = f.value.as<std::string>()) e.kind = *s;
+        if (auto i = f.value.as<int>()) e.value = *i;
+      }
+      trace.push_back(e);
+    });
+    app::EngineSetup setup;
+    setup.dataDir = KB_SOURCE_DIR "/data";
+    input = &app::installEngine(w, setup);
+  }
+  void TearDown() override {
+    w.unloadScene();
+    kb::uninstallAnimation(w);
+    kb::Trace::setSink(nullptr);
+    kb::KeyValueStore::setCurrent(nullptr);
+  }
+  void load(int level) {
+    GameConstants::currentLevel = level;
+    w.scenes().loadNow("GamePlay");
+    hero = w.find("Ninja");
+    ASSERT_NE(hero, nullptr);
+    ctrl = hero->getComponent<HeroCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    hud = w.find("HUD")->getComponent<HUD>();
+    ASSERT_NE(hud, nullptr);
+    run(0.3f);
+    ASSERT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) w.frame(1.0f / 60.0f);
+  }
+  // Down for one frame, up the next, as an input script's "press".
+  void press(const char* button) {
+    input->setVirtualButton(button, true, kb::InputSource::Script);
+    run(1.0f / 60);
+    input->setVirtualButton(button, false, kb::InputSource::Script);
+  }
+  // Puts the hero somewhere at once (facing north, as at the start), as if he had walked there.
+  void teleport(const glm::vec3& p) {
+    if (auto* body = hero->getComponent<kb::RigidBody>()) body->setPosition(p);
+    hero->transform().setPosition(p);
+  }
+  // From bare hands to the bow: the sword first, then stowed and the bow drawn 0.65 s later.
+  void drawBow() {
+    press("SelectWeapon");
+    run(0.4f);
+    press("SelectWeapon");
+    run(1.0f);
+    ASSERT_EQ(ctrl->weaponState, HeroCtrl::WeaponState::Bow);
+  }
+  EnemyAI* guard(const char* name) {
+    kb::SceneObject* g = w.find(name);
+    return g ? g->getComponent<EnemyAI>() : nullptr;
+  }
+  bool panelShowing(HUD::GP_Menus m) const {
+    kb::Transform* layer = hud->object().transform().child(1);
+    kb::Transform* panel = layer ? layer->child(static_cast<int>(m)) : nullptr;
+    return panel && panel->object().activeInHierarchy();
+  }
+  std::vector<Traced> traced(const std::string& ev, const std::string& kind, int value) const {
+    std::vector<Traced> out;
+    for (const Traced& e : trace)
+      if (e.ev == ev && e.kind == kind && e.value == value) out.push_back(e);
+    return out;
+  }
+
+  kb::World w;
+  kb::Input* input = nullptr;
+  std::unique_ptr<kb::KeyValueStore> store;
+  std::vector<Traced> trace;
+  kb::SceneObject* hero = nullptr;
+  HeroCtrl* ctrl = nullptr;
+  HUD* hud = nullptr;
+};
+
+TEST_F(CombatArena, AnArrowLeavesOneSecondAfterThePressAndKillsAnUnshieldedGuard) {
+  load(0);
+  EnemyAI* target = guard("IdleGuard");
+  ASSERT_NE(target, nullptr);
+  teleport(target->transform().position() + glm::vec3(0, 0.05f, -8.0f));  // out of its notice range
+  drawBow();
+  const int arrows = ctrl->maxArrowContains;
+
+  press("Punch");
+  const double pressedAt = w.time();
+  double leftAt = -1.0;
+  for (int i = 0; i < 90 && leftAt < 0.0; ++i) {
+    run(1.0f / 60);
+    if (ctrl->maxArrowContains == arrows - 1) leftAt = w.time();
+  }
+  ASSERT_GT(leftAt, 0.0) << "no arrow left the bow";
+  EXPECT_NEAR(leftAt - pressedAt, 1.0, 0.034);
+  EXPECT_EQ(GameConstants::EnemyDiedCounter, 0) << "not before the arrow flies";
+
+  run(1.5f);
+  EXPECT_TRUE(target->isDied);
+  EXPECT_EQ(GameConstants::EnemyDiedCounter, 1);
+  EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 1);
+  EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 0);
+}
+
+TEST_F(CombatArena, TheShieldedCaptainRefusesArrowsAndTheWarningIsTypedOnce) {
+  load(0);
+  EnemyAI* captain = guard("Captain");
+  ASSERT_NE(captain, nullptr);
+  ASSERT_TRUE(captain->isArrowAndSurrikenAccepted);
+  const int health = captain->currentHealth;
+  teleport(captain->transform().position() + glm::vec3(0, 0.05f, -8.0f));
+  drawBow();
+
+  const std::string warning = PlayerWeapon::kArrowShieldWarning;
+  std::string longestShown, lastShown;
+  int typingsBegun = 0;
+  double typingFrom = -1.0;
+  auto watch = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+      run(1.0f / 60);
+      const std::string& now = hud->cutSceneTxt->text;
+      if (now.size() == 1 && lastShown.empty()) {
+        ++typingsBegun;
+        if (typingFrom < 0.0) typingFrom = w.time();
+      }
+      if (now.size() > longestShown.size()) longestShown = now;
+      lastShown = now;
+    }
+  };
+  ASSERT_NE(hud->cutSceneTxt, nullptr);
+  press("Punch");
+  watch(1.6f);
+  press("Punch");  // the second arrow strikes while the first warning is still being typed
+  watch(9.0f);
+  EXPECT_EQ(ctrl->maxArrowContains, 3) << "both arrows were shot";
+  EXPECT_FALSE(captain->isDied);
+  EXPECT_EQ(captain->currentHealth, health);
+  EXPECT_TRUE(captain->isAlwaysTracking) << "an arrow touched the captain";
+  EXPECT_EQ(GameConstants::EnemyDiedCounter, 0);
+  EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
+  EXPECT_TRUE(hud->isWarnningDisplayed);
+  EXPECT_EQ(typingsBegun, 1);
+  EXPECT_EQ(longestShown, warning);
+  EXPECT_TRUE(lastShown.empty()) << "the strip clears after the text";
+  // The typing sound plays only while that one text is typed, a letter each 0.1 s.
+  auto typing = traced("sound", "effect", 16);
+  ASSERT_FALSE(typing.empty());
+  for (const Traced& e : typing) {
+    EXPECT_GE(e.t, typingFrom - 0.02);
+    EXPECT_LE(e.t, typingFrom + 0.1 * static_cast<double>(warning.size()));
+  }
+}
+
+TEST_F(CombatArena, ThreeShurikenStrikesCountThreeAndKillAtMostOnce) {
+  // A shuriken strikes for 50: a guard of 200 outlives three, one of 150 falls at the third.
+  for (int health : {200, 150}) {
+    SCOPED_TRACE(health);
+    GameConstants::resetToInitialValues();
+    load(0);
+    EnemyAI* target = guard("IdleGuard");
+    ASSERT_NE(target, nullptr);
+    target->currentHealth = health;
+    // The shuriken leaves the right hand, a little right of the hero's middle: aim with the body.
+    teleport(target->transform().position() + glm::vec3(-0.15f, 0.05f, -7.0f));
+    run(0.5f);
+    const int shurikens = ctrl->maxSurrikenContains;
+    for (int i = 0; i < 3; ++i) {
+      press("Throw");
+      run(0.65f);  // a throw takes 0.6 s before the next may start
+    }
+    run(1.0f);
+    EXPECT_EQ(ctrl->maxSurrikenContains, shurikens - 3);
+    EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 3);
+    EXPECT_EQ(GameConstants::EnemyDiedCounter, health <= 150 ? 1 : 0);
+    EXPECT_EQ(target->isDied, health <= 150);
+    EXPECT_EQ(target->currentHealth, health - 150);
+    EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
+    w.unloadScene();
+  }
+}
+
+TEST_F(CombatArena, TheBackKeyPausesAndResumes) {
+  load(0);
+  input->backKey();
+  run(0.1f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelPaused);
+  EXPECT_EQ(hud->currentMeue, HUD::GP_Menus::LevelPaused);
+  EXPECT_TRUE(panelShowing(HUD::GP_Menus::LevelPaused));
+  EXPECT_TRUE(ctrl->rb->isKinematic());
+  EXPECT_EQ(traced("sound", "music", 4).size(), 1u);
+
+  input->backKey();
+  run(0.1f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  EXPECT_EQ(hud->currentMeue, HUD::GP_Menus::GamePlayHUD);
+  EXPECT_FALSE(panelShowing(HUD::GP_Menus::LevelPaused));
+  EXPECT_FALSE(ctrl->rb->isKinematic());
+  EXPECT_EQ(traced("sound", "music", 1).size(), 1u);
+}
+
+TEST_F(CombatArena, EachPickUpAddsTenAndGoes) {
+  load(0);
+  struct Case {
+    const char* name;
+    int HeroCtrl::*stock;
+  };
+  for (const Case& c : {Case{"Arrows01", &HeroCtrl::maxArrowContains}, Case{"Surrikens01", &HeroCtrl::maxSurrikenContains}}) {
+    SCOPED_TRACE(c.name);
+    kb::SceneObject* pickUp = w.find(c.name);
+    ASSERT_NE(pickUp, nullptr);
+    const int before = ctrl->*c.stock;
+    teleport(pickUp->transform().position() * glm::vec3(1, 0, 1) + glm::vec3(0, 0.05f, 0));
+    run(0.3f);
+    EXPECT_EQ(ctrl->*c.stock, before + 10);
+    EXPECT_EQ(w.find(c.name), nullptr);
+    teleport({0, 0.05f, -36});
+    run(0.3f);
+    EXPECT_EQ(ctrl->*c.stock, before + 10) << "counted once";
+  }
+}
+
+TEST_F(CombatArena, AtLevelZeroTheCheckpointCompletesTheLevelAndUnlocksLevelOne) {
+  load(0);
+  ASSERT_EQ(GameConstants::unlockedLevel, 0);
+  teleport(w.find("FinalRing")->transform().position() + glm::vec3(0, 0.05f, 0));
+  double completedAt = -1.0;
+  for (int i = 0; i < 30 && completedAt < 0.0; ++i) {
+    run(1.0f / 60);
+    if (GameConstants::currentGameState == GameState::LevelCompleted) completedAt = w.time();
+  }
+  ASSERT_GT(completedAt, 0.0);
+  EXPECT_EQ(GameConstants::unlockedLevel, 1);
+  auto stored = traced("store", "unlockedLevel_ep", 1);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(store->getInt("unlockedLevel_ep"), 1);
+  EXPECT_EQ(hud->currentMeue, HUD::GP_Menus::LevelCompleted);
+  EXPECT_FALSE(panelShowing(HUD::GP_Menus::LevelCompleted)) << "the panel waits a game second";
+
+  run(2.5f);  // 1 s of game time at half speed, and a little more
+  EXPECT_TRUE(panelShowing(HUD::GP_Menus::LevelCompleted));
+  auto music = traced("sound", "music", 3);
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_NEAR(music[0].t - stored[0].t, 1.0, 0.02);
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+}
+
+// Level one asks for two arrow kills: with one, the checkpoint sends the hero back to his objective
+// while guards are left to reach it, and fails the level once none are.
+TEST_F(CombatArena, AtLevelOneOneArrowKillGivesTheObjectiveWhileGuardsAreLeftAndFailsWithoutThem) {
+  for (bool noneLeft : {false, true}) {
+    SCOPED_TRACE(noneLeft ? "none left" : "guards left");
+    GameConstants::resetToInitialValues();
+    load(1);
+    EnemyAI* target = guard("IdleGuard");
+    teleport(target->transform().position() + glm::vec3(0, 0.05f, -8.0f));
+    drawBow();
+    press("Punch");
+    run(2.5f);
+    ASSERT_EQ(GameConstants::EnemyDiedByArrowCounter, 1);
+    ASSERT_TRUE(target->isDied);
+    if (noneLeft)
+      for (kb::SceneObject* g : w.findAllWithTag("Enemy"))
+        if (auto* ai = g->getComponent<EnemyAI>(); ai && !ai->isDied) ai->GotHit(1000, false, false);
+    EXPECT_EQ(GameConstants::EnemyDiedCounter, noneLeft ? 8 : 1);
+    ASSERT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+
+    teleport(w.find("FinalRing")->transform().position() + glm::vec3(0, 0.05f, 0));
+    run(0.5f);
+    if (noneLeft) {
+      EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
+      EXPECT_EQ(w.find("FinalRing"), nullptr);
+    } else {
+      EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
+      EXPECT_EQ(hud->currentMeue, HUD::GP_Menus::LevelObjective);
+      EXPECT_TRUE(panelShowing(HUD::GP_Menus::LevelObjective));
+      EXPECT_NE(w.find("FinalRing"), nullptr);
+    }
+    w.unloadScene();
+    trace.clear();
+  }
+}
+
+}  // namespace
