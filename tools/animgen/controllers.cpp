@@ -79,7 +79,10 @@ Json heroParameters() {
                         "isRealive", "Sword",   "Bow",       "Rifle",     "Pistol",     "WallRunL",  "WallRunR",
                         "WallRunUp", "WallLow", "WallHigh",  "Climb",     "ClimbShort", "ClimbDown", "ClimbDownShort",
                         "Overhang",  "Top",     "WallClimb", "CornerL",   "CornerR",    "HangL",     "HangR"})
-    p.push_back(Json{{"name", b}, {"type", "bool"}});
+    p.push_back(std::string(b) == "Grounded"
+                    // A character starts standing: without a controller of its own it idles, not falls.
+                    ? Json{{"name", b}, {"type", "bool"}, {"default", true}}
+                    : Json{{"name", b}, {"type", "bool"}});
   for (const char* t : {"gotHit", "defendTig"}) p.push_back(Json{{"name", t}, {"type", "trigger"}});
   return p;
 }
