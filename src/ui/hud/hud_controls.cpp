@@ -13,7 +13,10 @@ using kb::SceneObject;
 
 void HUD::setImage(kb::Button* b, const std::vector<const kb::Sprite*>& sprites, std::size_t index) {
   if (!b || index >= sprites.size()) return;
-  if (auto* img = b->object().getComponent<kb::Image>()) img->sprite = sprites[index];
+  // The picture is the button's "Icon" child when it has one; its own image is the background.
+  kb::Transform* icon = b->transform().find("Icon");
+  kb::SceneObject& holder = icon ? icon->object() : b->object();
+  if (auto* img = holder.getComponent<kb::Image>()) img->sprite = sprites[index];
 }
 
 void HUD::weaponSelected() {

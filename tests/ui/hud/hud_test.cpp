@@ -11,6 +11,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
@@ -274,6 +276,22 @@ INSTANTIATE_TEST_SUITE_P(
                       WeaponCase{W::Sword, 5, 5, 3, true, true, false, false, false},
                       WeaponCase{W::None, 5, 0, 1, true, true, false, false, true},  // badge copied first
                       WeaponCase{W::None, 5, 0, 2, true, true, true, false, true}));
+
+TEST_F(HudFixture, WeaponPicturesGoOnTheButtonsIconsNotTheirBackgrounds) {
+  kb::registerUiAssets(world.assets());
+  auto sprite = [&](const char* n) { return world.assets().get<kb::Sprite>(n); };
+  hud->movesSprites = {sprite("sword"), sprite("kick"), sprite("arrow"), sprite("kick"), sprite("fist")};
+  hud->weaponSprites = {sprite("fist"), sprite("sword"), sprite("bow")};
+  SceneObject* icon = world.spawn("Icon", &hud->punchBtn->object());
+  auto& iconImage = icon->addComponent<kb::Image>();
+  auto& background = hud->punchBtn->object().addComponent<kb::Image>();
+  background.sprite = sprite("button_round");
+  frames(2);
+  hero->weaponState = HeroCtrl::WeaponState::Sword;
+  hud->weaponSelected();
+  EXPECT_EQ(iconImage.sprite, sprite("sword"));
+  EXPECT_EQ(background.sprite, sprite("button_round"));
+}
 
 TEST_F(HudFixture, HealPackRefillsToTheTotal) {
   frames(2);
