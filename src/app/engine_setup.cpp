@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render.h"
+#include "engine/ui/minimap/minimap_types.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
 #include "hero/hero.h"
@@ -40,6 +41,7 @@ void registerAllTypes() {
   kb::registerAudioTypes(reg);
   kb::registerRenderTypes(reg);
   kb::registerUiTypes(reg);
+  kb::registerMinimapTypes(reg);
   registerGameAudioTypes(reg);
   registerLevelTypes(reg);
   registerHeroTypes(reg);

@@ -7,6 +7,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/minimap/minimap_marker.h"
+#include "engine/ui/minimap/objective_indicator.h"
 #include "hero/player_weapon.h"
 #include "npc/enemy_ai.h"
 #include "npc/guard_rules.h"
@@ -19,6 +21,7 @@ constexpr int kHurtVoice = 2;
 constexpr int kDeathVoice = 3;
 constexpr float kBloodHeight = 1.25f;
 constexpr float kDisableDelay = 1.2f;
+constexpr float kIndicatorFade = 0.5f;  // the objective indicator fades over this much game time
 constexpr float kCaughtTimeScale = 0.1f;
 constexpr float kCaughtWait = 0.5f;
 const char* const kStrikeClips[] = {"punch01", "punch02", "kicking01", "kicking02", "sword01", "sword02"};
@@ -143,11 +146,19 @@ kb::Routine EnemyAI::DisableNavigation() {
 }
 
 void EnemyAI::removeFromMinimap() {
-  if (minimapMarker) minimapMarker->setActive(false);
+  if (!minimapMarker) return;
+  if (auto* marker = minimapMarker->getComponent<kb::MinimapMarker>())
+    marker->removeFromMap();
+  else
+    minimapMarker->setActive(false);
 }
 
 void EnemyAI::fadeOutObjectiveIndicator() {
-  if (objectiveIndicator) objectiveIndicator->setActive(false);
+  if (!objectiveIndicator) return;
+  if (auto* indicator = objectiveIndicator->getComponent<kb::ObjectiveIndicator>())
+    indicator->fadeOut(kIndicatorFade);
+  else
+    objectiveIndicator->setActive(false);
 }
 
 kb::Routine EnemyAI::showLevelFailed() {

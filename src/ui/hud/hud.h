@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/ui/minimap/minimap.h"
 #include "hero/hero_hud_link.h"
 
 namespace kb {
@@ -73,8 +74,9 @@ class HUD : public HeroHudLink {
   std::vector<const kb::Sprite*> movesSprites;
   kb::SceneObject* watchVideoToGetHealthBtn = nullptr;
   kb::SceneObject* watchVideoToGetSurrikenArrowBtn = nullptr;
-  // The object the minimap follows (set by the hero at start-up through mapFollow).
-  kb::SceneObject* mMap = nullptr;
+  // The minimap: follows the hero (told by the hero at start-up through mapFollow); its camera is
+  // shown while isMapCamVisible is set.
+  kb::Minimap* mMap = nullptr;
   GP_Menus currentMeue = GP_Menus::LevelObjective;
   bool isSurrikenSelected = false;
   bool isWatchVideoForReward = false;
@@ -122,7 +124,7 @@ class HUD : public HeroHudLink {
   void RateUs();
 
   void setClimbBtnVisible(bool visible) override { isClimbBtnVisible = visible; }
-  void mapFollow(kb::Transform& target) override { mMap = &target.object(); }
+  void mapFollow(kb::Transform& target) override;
   std::optional<glm::vec2> touchPadAxes() const override;
 
   // The layers and panels, by the positions the class comment gives; nullptr when missing.

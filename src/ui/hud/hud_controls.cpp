@@ -91,6 +91,13 @@ void HUD::changeMapCameraStatus() {
   const bool was = isMapCamVisible;
   isMapCamVisible = !isMapCamVisible;
   setImage(showCamBtn, mapCamBtnSprites, was ? 1 : 0);
+  if (mMap) mMap->setVisible(isMapCamVisible);
+}
+
+void HUD::mapFollow(kb::Transform& target) {
+  if (!mMap) return;
+  mMap->follow(target);
+  mMap->setVisible(isMapCamVisible);
 }
 
 void HUD::HideMap(float delay) { startRoutine(HideMapRoutine(delay)); }

@@ -311,6 +311,36 @@ TEST_F(HudFixture, MapButtonAfterTheFirstObjectiveIsDismissed) {
   EXPECT_FALSE(hud->isMapCamVisible);
 }
 
+TEST_F(HudFixture, TheMapFlagReachesTheMinimapThatFollowsTheHero) {
+  SceneObject* rig = world.createObject("Minimap");
+  SceneObject* camera = world.createObject("Map Camera", rig);
+  auto& map = rig->addComponent<kb::Minimap>();
+  map.mapCamera = camera;
+  hud->mMap = &map;
+  ninja->transform().setPosition({3, 0, 4});
+  hud->mapFollow(ninja->transform());
+  EXPECT_EQ(map.target, &ninja->transform());
+  EXPECT_TRUE(camera->activeSelf());
+  hud->changeMapCameraStatus();
+  EXPECT_FALSE(hud->isMapCamVisible);
+  EXPECT_FALSE(camera->activeSelf());
+  hud->changeMapCameraStatus();
+  EXPECT_TRUE(camera->activeSelf());
+  frames(1);
+  EXPECT_EQ(rig->transform().position(), glm::vec3(3, map.height, 4));
+  hud->HideMap(0.5f);
+  frames(40);
+  EXPECT_FALSE(hud->isMapCamVisible);
+  EXPECT_FALSE(camera->activeSelf());
+}
+
+TEST_F(HudFixture, MapFollowWithoutAMinimapIsHarmless) {
+  hud->mMap = nullptr;
+  hud->mapFollow(ninja->transform());
+  hud->changeMapCameraStatus();
+  EXPECT_FALSE(hud->isMapCamVisible);
+}
+
 }  // namespace
 
 namespace {
