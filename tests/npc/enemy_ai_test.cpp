@@ -12,6 +12,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/minimap/minimap_marker.h"
+#include "engine/ui/minimap/objective_indicator.h"
 #include "hero/hero_hit_receiver.h"
 #include "npc/guard_rules.h"
 #include "npc/npc.h"
@@ -138,6 +140,39 @@ TEST_F(EnemyAITest, AKillCountsOnceAndADeadGuardIgnoresHits) {
   bool dying = false;
   for (int i = 1; i <= 5; ++i) dying = dying || g->ani->isPlaying("death0" + std::to_string(i));
   EXPECT_TRUE(dying);
+}
+
+TEST_F(EnemyAITest, DeathTakesTheMarkerOffTheMapAndFadesTheIndicatorAfterTheBodyIsStill) {
+  EnemyAI* g = guard("Guard", {0, 0, 0});
+  kb::SceneObject* dot = world.spawn("MapMarker", &g->object());
+  auto& marker = dot->addComponent<kb::MinimapMarker>();
+  kb::SceneObject* mark = world.spawn("Objective");
+  auto& indicator = mark->addComponent<kb::ObjectiveIndicator>();
+  indicator.target = &g->transform();
+  g->minimapMarker = dot;
+  g->objectiveIndicator = mark;
+  frames(1);
+  EXPECT_TRUE(marker.isOnMap());
+  g->GotHit(1000, false, true);
+  EXPECT_FALSE(marker.isOnMap());
+  runGameSeconds(1.1f);
+  EXPECT_FALSE(indicator.isFading());
+  EXPECT_TRUE(mark->activeSelf());
+  runGameSeconds(0.2f);
+  EXPECT_TRUE(indicator.isFading());
+  runGameSeconds(1.0f);
+  EXPECT_FALSE(mark->activeSelf());
+}
+
+TEST_F(EnemyAITest, PlainMarkerAndIndicatorObjectsAreSwitchedOffAtDeath) {
+  EnemyAI* g = guard("Guard", {0, 0, 0});
+  g->minimapMarker = world.spawn("MapMarker", &g->object());
+  g->objectiveIndicator = world.spawn("Objective");
+  frames(1);
+  g->GotHit(1000, false, true);
+  EXPECT_FALSE(g->minimapMarker->activeSelf());
+  runGameSeconds(1.3f);
+  EXPECT_FALSE(g->objectiveIndicator->activeSelf());
 }
 
 TEST_F(EnemyAITest, AParriedHitCostsNothingButTheGuardChasesForEver) {

@@ -312,8 +312,8 @@ TEST_F(HudFixture, MapButtonAfterTheFirstObjectiveIsDismissed) {
 }
 
 TEST_F(HudFixture, TheMapFlagReachesTheMinimapThatFollowsTheHero) {
-  SceneObject* rig = world.createObject("Minimap");
-  SceneObject* camera = world.createObject("Map Camera", rig);
+  SceneObject* rig = world.spawn("Minimap");
+  SceneObject* camera = world.spawn("Map Camera", rig);
   auto& map = rig->addComponent<kb::Minimap>();
   map.mapCamera = camera;
   hud->mMap = &map;

@@ -20,15 +20,14 @@ void ObjectiveIndicator::lateUpdate() {
 void ObjectiveIndicator::fadeOut(float seconds) {
   // A second call restarts from the current alpha instead of jumping back to full.
   if (fading_) stopRoutine(fade_);
+  fading_ = false;
+  // The graphics' own alphas are taken once, so a second fade scales from them too.
+  if (graphics_.empty())
+    for (Graphic* g : object().getComponentsInChildren<Graphic>(true)) graphics_.push_back({g, g->color.a});
   if (!(seconds > 0.0f) || !object().activeInHierarchy()) {
-    if (!graphics_.empty() || alpha_ < 1.0f) applyAlpha(0.0f);
-    alpha_ = 0.0f;
-    fading_ = false;
+    applyAlpha(0.0f);
     object().setActive(false);
     return;
-  }
-  if (graphics_.empty()) {
-    for (Graphic* g : object().getComponentsInChildren<Graphic>(true)) graphics_.push_back({g, g->color.a});
   }
   fading_ = true;
   fade_ = startRoutine(fadeRoutine(seconds));
