@@ -10,7 +10,7 @@ namespace kb {
 
 class MinimapMarker : public Behaviour {
  public:
-  float height = 25.0f;  // metres above the owner
+  float height = 50.0f;   // metres above the owner: out of the hero camera's view
 
   static void describe(TypeBuilder<MinimapMarker>& t);
 
