@@ -27,6 +27,8 @@ class ObjectiveIndicator : public Behaviour {
   float alpha() const { return alpha_; }
 
   void lateUpdate() override;
+  // Deactivation stops the fade where it is.
+  void onDisable() override { fading_ = false; }
 
  private:
   Routine fadeRoutine(float seconds);

@@ -1,5 +1,7 @@
 #include "engine/ui/minimap/objective_indicator.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
@@ -58,7 +60,26 @@ TEST_P(ObjectiveIndicatorFade, FadesOverGameTimeThenDeactivates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjectiveIndicatorFade,
-                         ::testing::Values(Fade{1.0f, 1.2f, 0.6}, Fade{0.5f, 0.6f, 0.6}, Fade{0.1f, 0.1f, 0.5}));
+                         ::testing::Values(Fade{1.0f, 1.2f, 0.6}, Fade{0.5f, 0.6f, 0.6}, Fade{0.1f, 0.1f, 0.5}),
+                         [](const ::testing::TestParamInfo<Fade>& i) {
+                           return "TimeScale" + std::to_string(static_cast<int>(i.param.timeScale * 10)) + "Tenths";
+                         });
+
+TEST_F(ObjectiveIndicatorTest, DeactivatingMidFadeStopsItAndAFreshFadeFinishesTheJob) {
+  world.frame(kFrame);
+  indicator.fadeOut(1.0f);
+  runFor(0.5);
+  mark->setActive(false);
+  EXPECT_FALSE(indicator.isFading());
+  const float kept = indicator.alpha();
+  mark->setActive(true);
+  runFor(0.2);
+  EXPECT_FLOAT_EQ(indicator.alpha(), kept);
+  indicator.fadeOut(0.2f);
+  runFor(0.3);
+  EXPECT_FALSE(mark->activeSelf());
+  EXPECT_FLOAT_EQ(image.color.a, 0.0f);
+}
 
 TEST_F(ObjectiveIndicatorTest, ZeroSecondsDeactivatesAtOnce) {
   indicator.fadeOut(0.0f);
