@@ -266,6 +266,12 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   void combatBookkeeping();
   // Returns false when the step must end after the selection entry.
   bool weaponSelection();
+  // The models of a weapon in hand and on the body, and its animation parameter; none for None.
+  struct WeaponModels {
+    kb::SceneObject *hand, *holster;
+    const char* param;
+  };
+  std::optional<WeaponModels> modelsOf(WeaponState w) const;
   kb::Routine directionRoutine(bool HeroCtrl::*tapFlag, bool HeroCtrl::*runningFlag, const char* param, float dTapSpeed,
                                float coolDown);
   // Weapon display helpers: a missing model is skipped.

@@ -80,34 +80,15 @@ void HeroCtrl::evadeWatcher() {
 bool HeroCtrl::weaponSelection() {
   NextWeapon();
   setSwordBlade(false);
-  struct Draw {
-    float sec;
-    kb::SceneObject *hand, *holster;
-    const char* param;
-  };
-  std::optional<Draw> draw;
-  switch (weaponState) {
-    case WeaponState::Sword:
-      draw = Draw{0.3f, weapons.sword_Hand, weapons.sword_Holster, "Sword"};
-      break;
-    case WeaponState::Bow:
-      draw = Draw{0.3f, weapons.bow_Hand, weapons.bow_Holster, "Bow"};
-      break;
-    case WeaponState::Rifle:
-      draw = Draw{0.3f, weapons.rifle_Hand, weapons.rifle_Holster, "Rifle"};
-      break;
-    case WeaponState::Pistol:
-      draw = Draw{0.2f, weapons.pistol_Hand, weapons.pistol_Holster, "Pistol"};
-      break;
-    case WeaponState::None:
-      break;
-  }
+  const std::optional<WeaponModels> draw = modelsOf(weaponState);
   if (!draw) {
     if (mHUD) mHUD->weaponSelected();
     playSound(14);
     return false;
   }
-  startRoutine(DrawHolster(draw->sec, draw->hand, draw->holster));
+  // Seconds until the weapon is in hand.
+  const float sec = weaponState == WeaponState::Pistol ? 0.2f : 0.3f;
+  startRoutine(DrawHolster(sec, draw->hand, draw->holster));
   setBool(draw->param, true);
   if (weaponState == WeaponState::Sword) showScabbard(true);
   baseState = BaseState::Combat;

@@ -130,31 +130,30 @@ kb::Routine HeroCtrl::DrawHolster(float sec, kb::SceneObject* on, kb::SceneObjec
   canDrawHolster = true;
 }
 
-kb::Routine HeroCtrl::JustHolster() {
-  struct Stow {
-    float sec;
-    kb::SceneObject *holster, *hand;
-    const char* param;
-  };
-  std::optional<Stow> stow;
-  switch (weaponState) {
+std::optional<HeroCtrl::WeaponModels> HeroCtrl::modelsOf(WeaponState w) const {
+  switch (w) {
     case WeaponState::Sword:
-      stow = Stow{0.3f, weapons.sword_Holster, weapons.sword_Hand, "Sword"};
-      break;
+      return WeaponModels{weapons.sword_Hand, weapons.sword_Holster, "Sword"};
     case WeaponState::Bow:
-      stow = Stow{0.6f, weapons.bow_Holster, weapons.bow_Hand, "Bow"};
-      break;
+      return WeaponModels{weapons.bow_Hand, weapons.bow_Holster, "Bow"};
     case WeaponState::Rifle:
-      stow = Stow{0.9f, weapons.rifle_Holster, weapons.rifle_Hand, "Rifle"};
-      break;
+      return WeaponModels{weapons.rifle_Hand, weapons.rifle_Holster, "Rifle"};
     case WeaponState::Pistol:
-      stow = Stow{0.6f, weapons.pistol_Holster, weapons.pistol_Hand, "Pistol"};
-      break;
+      return WeaponModels{weapons.pistol_Hand, weapons.pistol_Holster, "Pistol"};
     case WeaponState::None:
       break;
   }
+  return std::nullopt;
+}
+
+kb::Routine HeroCtrl::JustHolster() {
+  const std::optional<WeaponModels> stow = modelsOf(weaponState);
+  // Seconds until the weapon is back on the body.
+  float sec = 0.3f;
+  if (weaponState == WeaponState::Bow || weaponState == WeaponState::Pistol) sec = 0.6f;
+  if (weaponState == WeaponState::Rifle) sec = 0.9f;
   if (!stow) co_return;
-  co_await startRoutine(DrawHolster(stow->sec, stow->holster, stow->hand));
+  co_await startRoutine(DrawHolster(sec, stow->holster, stow->hand));
   setBool(stow->param, false);
 }
 
