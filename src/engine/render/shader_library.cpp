@@ -9,9 +9,10 @@ std::string ShaderLibrary::versionHeader(Target target) {
   return "#version 330 core\n";
 }
 
-// Shared by the scene and water fragment shaders: noise, shadows, lights and fog.
+// Shared by the scene and water fragment shaders: uniforms, then noise (shared with the sky too),
+// then shadows, lights and fog.
 namespace {
-const char* const kLightingCommon = R"(
+const char* const kLightingUniforms = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;    // colour times intensity
@@ -30,6 +31,8 @@ uniform vec4 uPointPos[4];     // xyz position, w range
 uniform vec4 uPointColor[4];   // rgb colour times intensity
 uniform int uPointCount;
 
+)";
+const char* const kValueNoise = R"(
 float hash12(vec2 p) {
   vec3 p3 = fract(vec3(p.xyx) * 0.1031);
   p3 += dot(p3, p3.yzx + 33.33);
@@ -42,7 +45,8 @@ float noise2(vec2 p) {
   return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
              mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
 }
-float fbm(vec2 p) {
+)";
+const char* const kLightingFunctions = R"(float fbm(vec2 p) {
   float v = 0.0;
   float a = 0.5;
   for (int i = 0; i < 3; ++i) {
@@ -124,7 +128,7 @@ void main() {
 }
 
 const char* ShaderLibrary::sceneFragment() {
-  static const std::string source = std::string(kLightingCommon) + R"(
+  static const std::string source = std::string(kLightingUniforms) + kValueNoise + kLightingFunctions + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -257,7 +261,7 @@ void main() {
 }
 
 const char* ShaderLibrary::skyFragment() {
-  return R"(
+  static const std::string source = std::string(R"(
 in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
@@ -270,18 +274,7 @@ uniform vec3 uSkyGround;
 uniform float uSun;
 uniform float uTime;
 
-float hash12(vec2 p) {
-  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-  p3 += dot(p3, p3.yzx + 33.33);
-  return fract((p3.x + p3.y) * p3.z);
-}
-float noise2(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
-             mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
-}
+)") + kValueNoise + R"(
 void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
@@ -305,6 +298,7 @@ void main() {
   fragColor = vec4(c, 1.0);
 }
 )";
+  return source.c_str();
 }
 
 const char* ShaderLibrary::waterVertex() {
@@ -334,7 +328,7 @@ void main() {
 }
 
 const char* ShaderLibrary::waterFragment() {
-  static const std::string source = std::string(kLightingCommon) + R"(
+  static const std::string source = std::string(kLightingUniforms) + kValueNoise + kLightingFunctions + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uDeep;
