@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "engine/core/data_error.h"
+#include "engine/core/settings.h"
 #include "engine/platform/key_value_store.h"
 
 namespace kbtest {
@@ -49,7 +50,7 @@ std::vector<nlohmann::json> ScenarioRun::values(const std::string& var) const {
 
 ScenarioRun runScenario(const ScenarioOptions& o) {
   ScenarioRun run;
-  const std::string dir = runDir();
+  const std::string dir = o.runName.empty() ? runDir() : std::string(KB_BINARY_DIR) + "/test-scenarios/" + o.runName;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   run.saveDir = dir + "/save";
@@ -58,9 +59,12 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
     for (auto& [k, v] : o.store) store.setInt(k, v);
     store.save();
   }
+  // Settings start empty each run (the data folder's file is read again), then take the run's own.
+  kb::Settings::instance().clear();
+  for (auto& [k, v] : o.settings) kb::Settings::instance().set(k, v);
   app::Options opt;
   opt.mode = app::Options::Mode::Headless;
-  opt.scene = o.scene;
+  if (!o.scene.empty()) opt.scene = o.scene;
   opt.seconds = o.seconds;
   opt.level = o.level;
   opt.seed = o.seed;

@@ -21,13 +21,15 @@ struct TraceEvent {
 };
 
 struct ScenarioOptions {
-  std::string scene;
+  std::string scene;                 // empty: the first scene of the build order
   float seconds = 5.0f;
   std::string input;                 // the input script's text
   std::optional<int> level;
   std::uint64_t seed = 1;
   std::map<std::string, int> store;  // ints written to the store before the run
   bool noAds = false;
+  std::map<std::string, std::string> settings;  // deployment settings for this run
+  std::string runName;               // the run's folder; empty: the current test's name
 };
 
 struct ScenarioRun {

@@ -1,7 +1,6 @@
 #pragma once
 // Runs the real game headless in this process from the splash (or a given scene) with an input
-// script, over a data folder that is the project's own plus a stand-in gameplay scene when the
-// project has none yet, and returns the trace.
+// script, through the shared scenario runner, and returns the trace as JSON lines.
 #include <map>
 #include <string>
 #include <vector>
