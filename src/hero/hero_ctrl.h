@@ -8,9 +8,10 @@
 // The class is split by feature: hero_ctrl.cpp (set-up, the step frame, root motion, late step,
 // ragdoll step), hero_ctrl_locomotion.cpp (_Base, _Combat and their routines),
 // hero_ctrl_weapons.cpp (weapon display, choice, draw and holster, throw and shot),
-// hero_ctrl_health.cpp (strikes, death, revival, shield, contacts and triggers) and
-// hero_ctrl_advanced.cpp (the entry points of climbing, swimming, flying, wall runs, the ragdoll
-// and foot placement, which the advanced-movement work fills in).
+// hero_ctrl_health.cpp (strikes, death, revival, shield, contacts and triggers),
+// hero_ctrl_climb.cpp (climbing), hero_ctrl_wall.cpp (obstacles and wall runs),
+// hero_ctrl_swim_fly.cpp (swimming, flying, the body tilt) and hero_ctrl_ragdoll.cpp (the ragdoll,
+// foot placement and the combat look-at).
 #include <optional>
 #include <string>
 #include <vector>
@@ -230,7 +231,7 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   void showShieldOnPlayer();
   kb::Routine showShieldEffectOnPlayer();
 
-  // --- advanced movement entry points ----------------------------------------------------------
+  // --- advanced movement ----------------------------------------------------------------------
   void CheckClimb();
   void DiveRotation(float speed);
   void WallGround();
@@ -288,4 +289,12 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   static void playExtra(int command, float pitch);
   void setBool(const char* name, bool value);
   void swapController(const kb::AnimatorController* c);
+
+  // Climbing (hero_ctrl_climb.cpp).
+
+  // Wall moves (hero_ctrl_wall.cpp).
+
+  // Swimming and flying (hero_ctrl_swim_fly.cpp).
+
+  // Ragdoll and inverse kinematics (hero_ctrl_ragdoll.cpp).
 };
