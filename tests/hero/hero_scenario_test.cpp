@@ -15,33 +15,15 @@
 #include "hero/hero_ctrl.h"
 #include "state/game_constants.h"
 #include "state/ring.h"
+#include "hero/hero_floor_world.h"
 
 namespace {
 
-class HeroScenario : public ::testing::Test {
+class HeroScenario : public ::testing::Test, public hero_test::HeroFloorWorld {
  protected:
-  static void SetUpTestSuite() {
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    kb::registerPhysicsTypes(reg);
-    kb::registerNavTypes(reg);
-    kb::registerAnimTypes(reg);
-    kb::registerRenderTypes(reg);
-    registerHeroTypes(reg);
-  }
-  HeroScenario() {
-    GameConstants::resetToInitialValues();
-    kb::installData(world, KB_SOURCE_DIR "/data");
-    physics = std::make_unique<kb::PhysicsWorld>(world);
-    kb::installAnimation(world);
-    input.install(world);
-    kb::SceneObject* floor = world.createObject("Floor");
-    floor->transform().setPosition({0, -0.5f, 0});
-    floor->addComponent<kb::BoxCollider>().setSize({200, 1, 200});
-    world.activate(*floor);
-    kb::SceneObject* cam = world.createObject("MainCamera");
-    cam->addComponent<kb::Camera>().isMain = true;
-    world.activate(*cam);
-    hero = world.instantiate(*world.assets().get<kb::Template>("Hero"), {0, 0, 0}, {1, 0, 0, 0});
+  static void SetUpTestSuite() { registerTypes(); }
+  HeroScenario() : HeroFloorWorld(200.0f) {
+    hero = spawn("Hero");
     ctrl = hero->getComponent<HeroCtrl>();
     frames(10);
   }
@@ -61,9 +43,6 @@ class HeroScenario : public ::testing::Test {
     return n;
   }
 
-  kb::World world;
-  std::unique_ptr<kb::PhysicsWorld> physics;
-  kb::Input input;
   kb::SceneObject* hero = nullptr;
   HeroCtrl* ctrl = nullptr;
 };

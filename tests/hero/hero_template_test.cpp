@@ -19,43 +19,14 @@
 #include "hero/hero_ctrl.h"
 #include "hero/player_weapon.h"
 #include "state/game_constants.h"
+#include "hero/hero_floor_world.h"
 
 namespace {
 
-class HeroTemplate : public ::testing::Test {
+class HeroTemplate : public ::testing::Test, public hero_test::HeroFloorWorld {
  protected:
-  static void SetUpTestSuite() {
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    kb::registerPhysicsTypes(reg);
-    kb::registerNavTypes(reg);
-    kb::registerAnimTypes(reg);
-    kb::registerRenderTypes(reg);
-    kb::registerAudioTypes(reg);
-    registerGameAudioTypes(reg);
-    registerHeroTypes(reg);
-  }
-  HeroTemplate() {
-    GameConstants::resetToInitialValues();
-    kb::installData(world, KB_SOURCE_DIR "/data");
-    physics = std::make_unique<kb::PhysicsWorld>(world);
-    kb::installAnimation(world);
-    input.install(world);
-    kb::SceneObject* floor = world.createObject("Floor");
-    floor->transform().setPosition({0, -0.5f, 0});
-    floor->addComponent<kb::BoxCollider>().setSize({40, 1, 40});
-    world.activate(*floor);
-    kb::SceneObject* cam = world.createObject("MainCamera");
-    cam->addComponent<kb::Camera>().isMain = true;
-    world.activate(*cam);
-  }
-  kb::SceneObject* spawn(const char* name) {
-    const kb::Template* t = world.assets().get<kb::Template>(name);
-    EXPECT_NE(t, nullptr) << name;
-    return t ? world.instantiate(*t, {0, 0, 0}, {1, 0, 0, 0}) : nullptr;
-  }
-  kb::World world;
-  std::unique_ptr<kb::PhysicsWorld> physics;
-  kb::Input input;
+  static void SetUpTestSuite() { registerTypes(); }
+  HeroTemplate() : HeroFloorWorld(40.0f) {}
 };
 
 TEST_F(HeroTemplate, TheHeroCarriesEveryPartAndHisWeaponsSitOnTheirBones) {
