@@ -28,8 +28,8 @@ void registerAnimTypes(TypeRegistry& registry);
 
 // Registers the four asset kinds with the world's AssetLibrary (files under its dataDir()) and
 // creates the world's AnimationSystem, adds it to the frame and sets it as the world's service.
-// The system lives until uninstallAnimation or until installAnimation runs again for a world at
-// the same address. Call it before creating animated objects.
+// The world owns the system; uninstallAnimation (or installing again) takes it out of the frame.
+// Call it before creating animated objects.
 AnimationSystem& installAnimation(World& world);
 void uninstallAnimation(World& world);
 

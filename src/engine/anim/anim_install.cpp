@@ -1,4 +1,3 @@
-#include <map>
 #include <memory>
 
 #include "engine/anim/anim.h"
@@ -20,11 +19,6 @@ void registerAnimTypes(TypeRegistry& registry) {
 }
 
 namespace {
-
-std::map<World*, std::unique_ptr<AnimationSystem>>& installed() {
-  static std::map<World*, std::unique_ptr<AnimationSystem>> systems;
-  return systems;
-}
 
 std::string fileOf(AssetLibrary& lib, const char* folder, const std::string& name) {
   return lib.dataDir() + "/anim/" + folder + "/" + name + ".json";
@@ -62,27 +56,19 @@ AnimationSystem& installAnimation(World& world) {
     nameIt(*s, name);
     return s;
   });
-  auto& map = installed();
-  auto it = map.find(&world);
-  if (it != map.end()) {
-    world.removeSystem(it->second.get());
-    map.erase(it);
-  }
-  auto sys = std::make_unique<AnimationSystem>();
-  AnimationSystem& ref = *sys;
-  map[&world] = std::move(sys);
-  world.addSystem(&ref);
-  world.setService<AnimationSystem>(&ref);
-  return ref;
+  // The world keeps the system; installing again replaces the one in the frame.
+  uninstallAnimation(world);
+  AnimationSystem* sys = world.adopt(std::make_shared<AnimationSystem>());
+  world.addSystem(sys);
+  world.setService<AnimationSystem>(sys);
+  return *sys;
 }
 
 void uninstallAnimation(World& world) {
-  auto& map = installed();
-  auto it = map.find(&world);
-  if (it == map.end()) return;
-  world.removeSystem(it->second.get());
+  AnimationSystem* sys = world.service<AnimationSystem>();
+  if (!sys) return;
+  world.removeSystem(sys);
   world.setService<AnimationSystem>(nullptr);
-  map.erase(it);
 }
 
 }  // namespace kb
