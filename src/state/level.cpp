@@ -1,6 +1,6 @@
 #include "state/level.h"
 
-#include "engine/anim/animation_events.h"
+#include "engine/core/actions.h"
 #include "engine/core/type_registry.h"
 #include "state/door.h"
 #include "state/level_loader.h"
@@ -10,6 +10,6 @@ void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelLoader>("LevelLoader");
   registry.add<Door>("Door");
   registry.add<Ring>("Ring");
-  kb::AnimationEvents& events = kb::AnimationEvents::instance();
-  if (!events.isBound("setLevelCompleteState")) events.bind("setLevelCompleteState", &Ring::setLevelCompleteState);
+  // The ring's celebration clip ends the level through its event.
+  kb::Actions::instance().add<Ring>("Ring", "setLevelCompleteState", &Ring::setLevelCompleteState);
 }

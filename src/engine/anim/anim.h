@@ -5,7 +5,7 @@
 // (ClipSet) are assets read from <data>/anim/ (layout and formats in docs/animation.md).
 // Components: Skeleton builds a rig as bone objects carrying Bone; Animator runs a controller's
 // state machine; ClipPlayer plays named clips with cross-fades. Both pose the bones found by name
-// below their object and fire clip events through AnimationEvents. AnimationSystem advances them
+// below their object and fire clip events through kb::Actions (animation_events.h). AnimationSystem advances them
 // in the frame. The module depends on core only.
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_events.h"

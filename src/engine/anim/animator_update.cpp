@@ -376,7 +376,7 @@ void Animator::advance(float dt) {
     SceneObject& o = object();
     for (const AnimationEvent* e : events) {
       if (isDestroyed() || !o.activeInHierarchy()) break;
-      AnimationEvents::instance().dispatch(o, *e);
+      dispatchAnimationEvent(o, *e);
     }
   }
 }

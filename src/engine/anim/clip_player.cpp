@@ -192,7 +192,7 @@ void ClipPlayer::advance(float dt) {
     events.swap(pending_);
     for (const AnimationEvent* ev : events) {
       if (isDestroyed() || !object().activeInHierarchy()) break;
-      AnimationEvents::instance().dispatch(object(), *ev);
+      dispatchAnimationEvent(object(), *ev);
     }
   }
 }

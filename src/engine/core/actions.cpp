@@ -35,15 +35,22 @@ Actions::Binding Actions::resolve(std::string_view name, SceneObject* target, Wo
   }
   if (!target) return {};
   // A bare operation: the first component of the target whose registered type offers it.
+  std::vector<Binding> each = resolveEach(name, *target);
+  return each.empty() ? Binding{} : each.front();
+}
+
+std::vector<Actions::Binding> Actions::resolveEach(std::string_view name, SceneObject& target) const {
+  std::vector<Binding> out;
   const TypeRegistry& reg = TypeRegistry::instance();
-  for (const auto& comp : target->components()) {
+  for (const auto& comp : target.components()) {
     if (comp->isDestroyed()) continue;
-    for (const TypeInfo* t = reg.typeOf(*comp); t; t = t->base) {
-      const Entry* e = entry(t->name + "." + std::string(name));
-      if (e) return Binding{comp.get(), &e->call};
-    }
+    for (const TypeInfo* t = reg.typeOf(*comp); t; t = t->base)
+      if (const Entry* e = entry(t->name + "." + std::string(name))) {
+        out.push_back(Binding{comp.get(), &e->call});
+        break;
+      }
   }
-  return {};
+  return out;
 }
 
 bool Actions::invoke(std::string_view name, SceneObject* target, World& world, const std::string& argument) const {

@@ -91,6 +91,9 @@ class Actions {
   // Resolves `name` on `target` (a bare name or "Type.Operation"); with no target, "Type.Operation"
   // is looked up on the first active component of that type in `world`.
   Binding resolve(std::string_view name, SceneObject* target, World& world) const;
+  // Every live component of `target` that offers the bare operation `name` (for each, the first
+  // of its type and base types that does), in component order.
+  std::vector<Binding> resolveEach(std::string_view name, SceneObject& target) const;
   // Calls it; false when nothing matches.
   bool invoke(std::string_view name, SceneObject* target, World& world, const std::string& argument = {}) const;
 

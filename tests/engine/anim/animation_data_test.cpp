@@ -8,6 +8,8 @@
 
 #include "engine/anim/anim.h"
 #include "engine/anim/rotation.h"
+#include "engine/core/actions.h"
+#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
 namespace kb {
@@ -186,8 +188,9 @@ struct CutScene : Behaviour {
 };
 
 TEST_F(AnimationData, AnOpeningCutSceneTypesItsLinesThenEndsItself) {
-  AnimationEvents::instance().bind("showNextCutSceneText", &CutScene::showNextCutSceneText);
-  AnimationEvents::instance().bind("SkipCutScene", &CutScene::SkipCutScene);
+  if (!TypeRegistry::instance().find("CutScene")) TypeRegistry::instance().add<CutScene>("CutScene");
+  Actions::instance().add<CutScene>("CutScene", "showNextCutSceneText", &CutScene::showNextCutSceneText);
+  Actions::instance().add<CutScene>("CutScene", "SkipCutScene", &CutScene::SkipCutScene);
   SceneObject* o = w.createObject("CutSceneController");
   SceneObject* cam = w.createObject("CutSceneCam", o);
   Animator& a = o->addComponent<Animator>();

@@ -1,4 +1,6 @@
 #include "engine/anim/animator.h"
+#include "engine/core/actions.h"
+#include "engine/core/type_registry.h"
 
 #include <cmath>
 
@@ -273,8 +275,9 @@ struct Listener : Behaviour {
 };
 
 TEST_F(AnimatorTest, ClipEventsFireOncePerPassEvenWhenAnUpdateSkipsSeveral) {
-  AnimationEvents::instance().bind("ping", &Listener::ping);
-  AnimationEvents::instance().bind("begin", &Listener::begin);
+  if (!TypeRegistry::instance().find("Listener")) TypeRegistry::instance().add<Listener>("Listener");
+  Actions::instance().add<Listener>("Listener", "ping", &Listener::ping);
+  Actions::instance().add<Listener>("Listener", "begin", &Listener::begin);
   auto clip = makeClip("evented", 1.0f, true);
   clip->events.push_back({0.0f, "begin", {}});
   AnimationEvent ping{0.5f, "ping", {}};

@@ -1,4 +1,6 @@
 #include "engine/anim/clip_player.h"
+#include "engine/core/actions.h"
+#include "engine/core/type_registry.h"
 
 #include "anim_fixture.h"
 
@@ -59,7 +61,8 @@ struct Receiver : Behaviour {
 };
 
 TEST_F(ClipPlayerTest, EventsOfThePlayingClipFireOncePerPass) {
-  AnimationEvents::instance().bind("showNextCutSceneText", &Receiver::showNextCutSceneText);
+  if (!TypeRegistry::instance().find("Receiver")) TypeRegistry::instance().add<Receiver>("Receiver");
+  Actions::instance().add<Receiver>("Receiver", "showNextCutSceneText", &Receiver::showNextCutSceneText);
   ClipPlayer& p = player();
   auto c = makeClip("talk", 1.0f, true);
   AnimationEvent e{0.25f, "showNextCutSceneText", {}};
