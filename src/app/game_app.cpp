@@ -115,6 +115,7 @@ void GameApp::setUp() {
   // Run facts the platform stand-ins read: no device actions in headless runs, no ads on screen.
   kb::Settings::instance().set("headless", options_.mode == Options::Mode::Window ? "false" : "true");
   if (options_.noAds) kb::Settings::instance().set("adsVisible", "false");
+  for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);
   GameConstants::loadSettings();
   if (options_.level) GameConstants::currentLevel = *options_.level;
 }

@@ -29,6 +29,7 @@ const char* usageText() {
   return "usage: keepblade                                    play in a window\n"
          "       keepblade --headless [--seconds S | --frames N] [--scene NAME] [--level N] [--seed K]\n"
          "                 [--input FILE] [--trace FILE|-] [--save-dir DIR] [--data-dir DIR] [--no-ads]\n"
+         "                 [--set KEY=VALUE]...\n"
          "       keepblade --screenshot FILE.png [--scene NAME] [--level N] [--seconds S] [--size WxH]\n"
          "       keepblade --help | --version\n";
 }
@@ -80,6 +81,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.dataDir = value();
     } else if (a == "--no-ads") {
       o.noAds = true;
+    } else if (a == "--set") {
+      const std::string& v = value();
+      const std::size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) throw UsageError("--set expects KEY=VALUE, got \"" + v + "\"");
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--size") {
       const std::string& v = value();
       std::size_t x = v.find('x');

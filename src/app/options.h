@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,6 +25,7 @@ struct Options {
   std::optional<std::string> saveDir;
   std::optional<std::string> dataDir;
   bool noAds = false;
+  std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
   std::string screenshotFile;
   int width = 1280, height = 720;
   bool sizeGiven = false;

@@ -29,6 +29,14 @@ TEST(Options, ScreenshotWithSize) {
   EXPECT_EQ(o.height, 360);
 }
 
+TEST(Options, SetOverridesSettingsInOrder) {
+  Options o = parseOptions({"--set", "flight_control=true", "--set", "videoName=", "--set", "a=b=c"});
+  ASSERT_EQ(o.settings.size(), 3u);
+  EXPECT_EQ(o.settings[0], (std::pair<std::string, std::string>{"flight_control", "true"}));
+  EXPECT_EQ(o.settings[1].second, "") << "an empty value is a value";
+  EXPECT_EQ(o.settings[2], (std::pair<std::string, std::string>{"a", "b=c"})) << "split at the first '='";
+}
+
 struct BadCase {
   std::vector<std::string> args;
   const char* message;
@@ -55,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
         BadCase{{"--level", "9"}, "--level must be 0 to 8, got 9"},
         BadCase{{"--screenshot", "a.png", "--size", "big"}, "--size expects WxH, got \"big\""},
-        BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"}));
+        BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"},
+        BadCase{{"--set", "flight_control"}, "--set expects KEY=VALUE, got \"flight_control\""},
+        BadCase{{"--set", "=true"}, "--set expects KEY=VALUE, got \"=true\""}));
 
 }  // namespace
