@@ -144,6 +144,7 @@ void HeroCtrl::readControls() {
   doWalk = in->getButtonDown("PlayerWalk") || in->getKeyDown("X");
   doSprint = in->getButtonDown("Sprint") || in->getKeyDown("Z");
   doThrow = in->getButtonDown("Throw") || in->getKeyDown("G");
+  doFly = flyRequested();
   changeCamState = in->getButtonDown("CamControl");
 }
 

@@ -12,6 +12,7 @@
 // hero_ctrl_climb.cpp (climbing), hero_ctrl_wall.cpp (obstacles and wall runs),
 // hero_ctrl_swim_fly.cpp (swimming, flying, the body tilt) and hero_ctrl_ragdoll.cpp (the ragdoll,
 // foot placement and the combat look-at).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,8 +294,39 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   // Climbing (hero_ctrl_climb.cpp).
 
   // Wall moves (hero_ctrl_wall.cpp).
+ public:
+  // The obstacle ahead as the ground step classes it from its two forward rays (1.0 and 1.4 up).
+  struct ObstacleFlags {
+    bool wallLow, wallHigh;
+  };
+  static ObstacleFlags obstacleClass(bool lowHit, bool highHit);
+  // The wall a wall run takes when several rays hit: left, then right, then the one ahead.
+  enum class WallRunSide { None, Left, Right, Up };
+  static WallRunSide wallRunSide(bool leftHit, bool rightHit, bool frontHit);
+
+ private:
+  // Lets a wall run start, ends it 0.75 × sec later and blocks the next for `sec` seconds.
+  kb::Routine WallRunCoolDown(float sec);
+  bool wallRay(const glm::vec3& origin, const glm::vec3& direction, float length);
 
   // Swimming and flying (hero_ctrl_swim_fly.cpp).
+ public:
+  // Buoyancy: eases the velocity towards `liftVec` below the floating depth, towards -`liftVec`
+  // at it and above. Frame time is the physics step.
+  void Floating(float distToSurf, glm::vec3 liftVec);
+  // The velocity buoyancy eases towards: up when deeper than `offsetToSurf`, down otherwise.
+  static glm::vec3 floatingTarget(float distToSurf, float offsetToSurf, const glm::vec3& liftVec);
+  // The body tilt, degrees, for the angle between the view and the hero's up axis (90 level,
+  // towards 180 looking down): the angle less 90 below 150, else 140; none on the ground.
+  static float diveTarget(float viewToUpDegrees, bool isGrounded);
+
+ private:
+  // The camera's forward axis: `cam`, else the hero camera's, else the main camera's.
+  glm::vec3 viewForward();
+  void turnByStick();
+  // The flight control: "Fly" went down and the setting `flight_control` is on; once per frame.
+  bool flyRequested();
+  std::int64_t lastFlyFrame = -1;
 
   // Ragdoll and inverse kinematics (hero_ctrl_ragdoll.cpp).
 };
