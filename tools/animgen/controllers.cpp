@@ -223,7 +223,7 @@ Json baseController() {
       "Airborne",
       all(state("JumpUp", "hero/jump_up", all("Jump"), append(wallRuns, all(exitTo("Airborne.InAir", 0.9f, 0.15f)))),
           state("InAir", "hero/in_air", all("Jump"),
-                append(append(wallRuns, landing), all(exitTo("Airborne.Fall", 1.5f, 0.3f, all(isNot("Grounded")))))),
+                append(append(wallRuns, landing), all(exitTo("Airborne.Fall", 1.0f, 0.3f, all(isNot("Grounded")))))),
           state("Fall", "hero/fall", all("Fall"), all(to("Airborne.Land", all(is("Grounded")), 0.1f))),
           state("Land", "hero/land", all("Land"), all(exitTo(home, 0.8f))))));
   states.push_back(
@@ -257,8 +257,9 @@ Json baseController() {
   states.push_back(damageStates(home));
   states.push_back(deathStates(home));
   Json any = damageAnyState();
-  any.push_back(to("StandUp.FromFront", all(is("StandUp"), intIs("RandomM", 1)), 0.2f));
-  any.push_back(to("StandUp.FromBack", all(is("StandUp"), intIs("RandomM", 0)), 0.2f));
+  // No blend into a get-up: the pose to blend from is the ragdoll's, which the animator never saw.
+  any.push_back(to("StandUp.FromFront", all(is("StandUp"), intIs("RandomM", 1)), 0.0f));
+  any.push_back(to("StandUp.FromBack", all(is("StandUp"), intIs("RandomM", 0)), 0.0f));
   return controller(Json{{"name", "Base"}, {"default", home}, {"states", states}, {"anyState", any}});
 }
 

@@ -285,7 +285,7 @@ void air(std::vector<ClipSpec>& out) {
                       {1.0f, tuck}}));
   // A long fall: the limbs flail (the ragdoll takes over part way).
   std::vector<Key> flail;
-  for (int i = 0; i <= 10; ++i) {
+  for (int i = 0; i <= 5; ++i) {
     Pose p = standPose();
     const float s = (i % 2) ? 1.0f : -1.0f;
     p.both(UpperArmL, -120, 0, -60).add(UpperArmL, 30 * s).add(UpperArmR, -30 * s);
@@ -293,7 +293,7 @@ void air(std::vector<ClipSpec>& out) {
     p.set(Spine, -15).set(Head, -20);
     flail.push_back({0.25f * static_cast<float>(i), p});
   }
-  out.push_back(keys("hero/fall", "fall", 2.5f, false, Ground::None, flail));
+  out.push_back(keys("hero/fall", "fall", 1.25f, false, Ground::None, flail));
   Pose absorb = crouchPose();
   out.push_back(
       keys("hero/land", "land", 0.45f, false, Ground::Feet,
@@ -454,12 +454,20 @@ void actions(std::vector<ClipSpec>& out) {
   sit.set(Hips, -30).set(Spine, 40).both(UpperLegL, -60).both(LowerLegL, 100).both(UpperArmL, 10, 0, -20);
   out.push_back(keys("hero/revive", "revive", 2.2f, false, Ground::Body,
                      {{0, lyingOnBack()}, {0.8f, sit}, {1.5f, crouchPose()}, {2.2f, standPose()}}));
+  // The get-ups start where the ragdoll left the body: the hero has been turned so that the head
+  // lies to his right, and he turns towards his front as he rises.
+  Pose backAcross = lyingOnBack();
+  backAcross.add(Hips, 0, -90);
+  Pose sitTurning = sit;
+  sitTurning.add(Hips, 0, -30);
   out.push_back(keys("hero/standup_back", "standup_back", 2.0f, false, Ground::Body,
-                     {{0, lyingOnBack()}, {0.7f, sit}, {1.4f, crouchPose()}, {2.0f, standPose()}}));
+                     {{0, backAcross}, {0.7f, sitTurning}, {1.4f, crouchPose()}, {2.0f, standPose()}}));
+  Pose frontAcross = lyingOnFront();
+  frontAcross.add(Hips, 0, 90);
   Pose pushUp = lyingOnFront();
-  pushUp.both(UpperArmL, -90, 0, -10).both(LowerArmL, -20).set(Hips, 60);
+  pushUp.both(UpperArmL, -90, 0, -10).both(LowerArmL, -20).set(Hips, 60, 45);
   out.push_back(keys("hero/standup_front", "standup_front", 2.0f, false, Ground::Body,
-                     {{0, lyingOnFront()}, {0.6f, pushUp}, {1.2f, kneel}, {2.0f, standPose()}}));
+                     {{0, frontAcross}, {0.6f, pushUp}, {1.2f, kneel}, {2.0f, standPose()}}));
 }
 
 void climbing(std::vector<ClipSpec>& out) {

@@ -200,6 +200,8 @@ std::string rigJson(const std::string& kind) {
   doc["kind"] = kind;
   doc["scale"] = l.scale;
   doc["boneLayer"] = l.layer;
+  // Only the hero falls as a ragdoll; the others keep their masses for later use.
+  if (kind == "hero") doc["ragdoll"] = true;
   Json pal = Json::array();
   for (const auto& c : l.palette) pal.push_back(Json::array({c[0], c[1], c[2], c[3]}));
   doc["palette"] = pal;

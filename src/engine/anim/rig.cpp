@@ -65,13 +65,14 @@ RigShape readShape(const JsonReader& r, const Json& s, const std::string& p, std
 std::unique_ptr<Rig> Rig::parse(const std::string& text, const std::string& file) {
   JsonReader r(file);
   const Json doc = JsonReader::parseText(text, file);
-  r.onlyKeys(doc, "", {"kind", "scale", "boneLayer", "palette", "bones", "accessories"});
+  r.onlyKeys(doc, "", {"kind", "scale", "boneLayer", "ragdoll", "palette", "bones", "accessories"});
   auto rig = std::make_unique<Rig>();
   rig->kind = r.string(r.member(doc, "", "kind"), "kind");
   if (auto* v = r.optional(doc, "scale")) rig->scale = r.number(*v, "scale");
   if (!(rig->scale > 0.0f)) r.fail("scale", "must be above 0");
   if (auto* v = r.optional(doc, "boneLayer")) rig->boneLayer = r.integer(*v, "boneLayer");
   if (rig->boneLayer < 0 || rig->boneLayer > 31) r.fail("boneLayer", "must be 0 to 31");
+  if (auto* v = r.optional(doc, "ragdoll")) rig->ragdoll = r.boolean(*v, "ragdoll");
   const Json& pal = r.array(r.member(doc, "", "palette"), "palette");
   for (std::size_t i = 0; i < pal.size(); ++i) rig->palette.push_back(r.vec4(pal[i], JsonReader::index("palette", i)));
   const Json& bones = r.array(r.member(doc, "", "bones"), "bones");

@@ -1,5 +1,7 @@
 #include "engine/anim/skeleton.h"
 
+#include "engine/anim/ragdoll_builder.h"
+
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
@@ -74,8 +76,9 @@ Transform* Skeleton::build() {
     applyShape(b, ra.shape, *rig);
     b.isAccessory = true;
   }
-  if (self.isLive()) w.activate(*armature);
   for (SceneObject* o : made) bones_.push_back(&o->transform());
+  if (rig->ragdoll) RagdollBuilder::build(*this);
+  if (self.isLive()) w.activate(*armature);
   return bones_.front();
 }
 
