@@ -77,34 +77,29 @@ Limits limitsOf(int b) {
   }
 }
 
+// Ragdoll masses, kg: eleven bodies (hips, chest, head, the upper and lower limbs). The spine,
+// hands and feet ride their parent bodies: short light links in a chain make the joints give way
+// when the body lands hard.
 float massOf(int b) {
   switch (b) {
     case Hips:
-      return 12;
-    case Spine:
-      return 8;
-    case Chest:
       return 10;
+    case Chest:
+      return 14;
     case Head:
       return 5;
     case UpperArmL:
     case UpperArmR:
-      return 2.5f;
+      return 3;
     case LowerArmL:
     case LowerArmR:
-      return 1.5f;
-    case HandL:
-    case HandR:
-      return 0.5f;
+      return 2;
     case UpperLegL:
     case UpperLegR:
       return 7;
     case LowerLegL:
     case LowerLegR:
-      return 4;
-    case FootL:
-    case FootR:
-      return 1;
+      return 5;
     default:
       return 0;
   }
