@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -292,6 +293,46 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   void swapController(const kb::AnimatorController* c);
 
   // Climbing (hero_ctrl_climb.cpp).
+ public:
+  // What a climb probe makes of the object it hit, by the object's name: the contact kind and
+  // whether the flags `isTop` / `isOverhang` are raised (they are never lowered here).
+  struct ClimbContact {
+    ClimbState state = ClimbState::None;
+    bool top = false;
+    bool overhang = false;
+  };
+  static ClimbContact climbContact(std::string_view objectName, bool upward, bool isGrounded);
+  // The hero faces a climbable side when the object's right axis lies less than 60 degrees from his.
+  static bool facesClimbable(const glm::vec3& heroRight, const glm::vec3& objectRight);
+  // Angle between two directions in degrees, exact down to the float resolution of the inputs
+  // (a corner turn ends only once it reads 0.01 degrees or less).
+  static float angleBetween(const glm::vec3& a, const glm::vec3& b);
+  // Two distances that read the same with two decimals ("0.20" and "0.20") need no correction.
+  static bool sameToTwoDecimals(float a, float b);
+  // Distance keeping: how far (>= 0) one step of `dt` moves the hero towards `desiredDist`; 0 when
+  // the two agree to two decimals. The caller picks the direction by the sign of dist - desired.
+  static float matchStep(float dist, float desiredDist, float climbSpeed, float smoothDistanceSpeed, float dt);
+  // The ends of an edge by the hero's local x along it: "HangL" / "HangR" from 0.44 out, and the
+  // hero lets go at 0.5 or more.
+  struct EdgeEnd {
+    bool hangL = false, hangR = false, letGo = false;
+  };
+  static EdgeEnd edgeEnd(float localX);
+  // Shimmy speed (m/s) at `phase` (0..1) of the hand-over-hand cycle: fast in the leading half.
+  static float shimmySpeed(float phase, bool towardsRight);
+  // The climb-to animation parameter for a grab up or down, long or short.
+  static const char* climbToParameter(bool up, bool longClimb);
+
+ private:
+  void ClimbTo();
+  void EdgeClimb();
+  void CornerLerp(float speed);
+  void PullUp();
+  void WallClimb();
+  void MatchP(float dist, float desiredDist, glm::vec3 positive, glm::vec3 negative);
+  void ExitClimb();
+  // Re-enters the climbing mode after a probe from the ended climb found a new contact.
+  void enterClimbMode();
 
   // Wall moves (hero_ctrl_wall.cpp).
  public:
