@@ -140,7 +140,7 @@ void HeroCamera::IdleOrbit() {
     const glm::quat target = kb::eulerToQuat(glm::vec3(0.0f, yaw, 0.0f));
     glm::quat from = hero->rotation();
     if (glm::dot(from, target) < 0.0f) from = -from;  // blend along the shorter arc
-    hero->setRotation(glm::normalize(from * (1.0f - f) + target * f));
+    if (turnsHero()) hero->setRotation(glm::normalize(from * (1.0f - f) + target * f));
     hCtrl->canRotate = true;
     camState = CameraState::ThirdPerson;
   }
@@ -159,6 +159,8 @@ glm::vec3 HeroCamera::viewForward() const {
   return kb::eulerToQuat(glm::vec3(yAngl, xAngl, 0.0f)) * glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
+bool HeroCamera::turnsHero() const { return !hCtrl || hCtrl->baseState != HeroCtrl::BaseState::Climb; }
+
 void HeroCamera::faceGuard() {
   // Yaw only: the hero stays upright when the guard stands higher or lower.
   glm::vec3 target = hCtrl->ememyForTarget->position();
@@ -175,8 +177,10 @@ void HeroCamera::FirstPerson() {
   const glm::vec3 head = headBone ? headBone->position() : hero->position();
   const glm::vec3 P = head - cam->forward() * desDist + cam->up() * (heroHeight / 4.0f);
   applyPitch(touchPad().y);
-  const glm::vec3 e = hero->eulerAngles();
-  hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
+  if (turnsHero()) {
+    const glm::vec3 e = hero->eulerAngles();
+    hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
+  }
   cam->setRotation(R);
   cam->setPosition(P);
 }
@@ -202,15 +206,17 @@ glm::vec3 HeroCamera::placeBehind(bool castToDesired) {
 
 void HeroCamera::ThirdPerson() {
   if (!cam) return;
-  if (hCtrl && hCtrl->ememyForTarget) faceGuard();
+  if (hCtrl && hCtrl->ememyForTarget && turnsHero()) faceGuard();
   const glm::vec3 pos = placeBehind(false);
   const glm::quat R = kb::eulerToQuat(glm::vec3(yAngl, xAngl, 0.0f));
   if (!camInput.doLShift) applyPitch(touchPad().y);
-  if (hCtrl && hCtrl->ememyForTarget) {
-    faceGuard();
-  } else {
-    const glm::vec3 e = hero->eulerAngles();
-    hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
+  if (turnsHero()) {
+    if (hCtrl && hCtrl->ememyForTarget) {
+      faceGuard();
+    } else {
+      const glm::vec3 e = hero->eulerAngles();
+      hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
+    }
   }
   cam->setRotation(R);
   cam->setPosition(pos);

@@ -86,4 +86,6 @@ class HeroCamera : public kb::Behaviour {
   // Steps 2 to 9 of the third-person placement; returns the camera position.
   glm::vec3 placeBehind(bool castToDesired);
   void faceGuard();
+  // The view turns the hero except while he climbs: the climb faces him to the object he holds.
+  bool turnsHero() const;
 };
