@@ -273,7 +273,9 @@ Json climbController() {
   };
   Json states = Json::array();
   states.push_back(
-      group("Climb", all(state("Ready", "hero/climb_ready", all("Pre"), grabs),
+      // A face grabbed from the ground is climbed at once, without a climb to a grab point.
+      group("Climb", all(state("Ready", "hero/climb_ready", all("Pre"),
+                               append(grabs, all(to("Wall.ClimbTree", all(is("WallClimb")), 0.25f)))),
                          state("Up", "hero/climb_up", Json::array(), arrive("Climb")),
                          state("UpShort", "hero/climb_up_short", Json::array(), arrive("ClimbShort")),
                          state("Down", "hero/climb_down", Json::array(), arrive("ClimbDown")),
