@@ -203,7 +203,9 @@ void HeroCtrl::ClimbTo() {
     setBool(climbToParameter(climbUp, climbLong), true);
     isClimb = false;
   }
-  if (grounded && v < 0.0f) climbState = ClimbState::None;
+  // Pulling back on the ground lets go of a climb up; a climb down starts on the ground (the top
+  // the hero stands on) with the stick pulled back, so it is exempt.
+  if (grounded && v < 0.0f && climbUp) climbState = ClimbState::None;
   if (st.isTag("Pre")) return;
 
   const float dt = world().deltaTime();
