@@ -51,9 +51,15 @@ void addCollider(SceneObject& o, const Bone& b) {
   c->setTrigger(true);
 }
 
-// Room left on one axis from `angle` before the nearer end of [lo, hi].
-float room(float angle, float lo, float hi) {
-  return std::clamp(std::min(angle - lo, hi - angle), RagdollBuilder::kMinLimit, RagdollBuilder::kMaxLimit);
+// Room left on one axis from `angle` before the nearer end of [lo, hi]; negative outside it.
+float room(float angle, float lo, float hi) { return std::min(angle - lo, hi - angle); }
+
+float fitted(float r) { return std::clamp(r, RagdollBuilder::kMinLimit, RagdollBuilder::kMaxLimit); }
+
+float wrapDegrees(float a) {
+  while (a > 180.0f) a -= 360.0f;
+  while (a < -180.0f) a += 360.0f;
+  return a;
 }
 
 }  // namespace
@@ -98,11 +104,20 @@ RagdollJointLimits RagdollBuilder::fitLimits(const Bone& bone, const glm::quat& 
   const glm::quat rel = glm::inverse(bone.restRotation) * localRotation;
   float y = 0.0f, x = 0.0f, z = 0.0f;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(rel)), y, x, z);
-  const glm::vec3 e = glm::degrees(glm::vec3(x, y, z));
+  // Every rotation has two sets of angles in this order (x within ±90 and x beyond it); an arm
+  // raised overhead reads right only in the second. Take the set that fits the range better.
+  const glm::vec3 first = glm::degrees(glm::vec3(x, y, z));
+  const glm::vec3 second(wrapDegrees(180.0f - first.x), wrapDegrees(first.y + 180.0f), wrapDegrees(first.z + 180.0f));
+  auto worst = [&](const glm::vec3& e) {
+    float w = room(e.x, bone.limitMin.x, bone.limitMax.x);
+    w = std::min(w, room(e.y, bone.limitMin.y, bone.limitMax.y));
+    return std::min(w, room(e.z, bone.limitMin.z, bone.limitMax.z));
+  };
+  const glm::vec3 e = worst(second) > worst(first) ? second : first;
   RagdollJointLimits out;
-  out.swing1 = room(e.x, bone.limitMin.x, bone.limitMax.x);
-  out.twist = room(e.y, bone.limitMin.y, bone.limitMax.y);
-  out.swing2 = room(e.z, bone.limitMin.z, bone.limitMax.z);
+  out.swing1 = fitted(room(e.x, bone.limitMin.x, bone.limitMax.x));
+  out.twist = fitted(room(e.y, bone.limitMin.y, bone.limitMax.y));
+  out.swing2 = fitted(room(e.z, bone.limitMin.z, bone.limitMax.z));
   return out;
 }
 
