@@ -57,15 +57,15 @@ TEST_P(WallRunLanes, DroppingOffTheDeckBesideTheWallRunsAlongIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Course, WallRunLanes,
-    ::testing::Values(Lane{"LeftWall", -2.0f, "WallRunL", nullptr, "WallRun.RunL"},
+    ::testing::Values(Lane{"LeftWall", -1.0f, "WallRunL", nullptr, "WallRun.RunL"},
                       Lane{"RightWall", -7.0f, "WallRunR", nullptr, "WallRun.RunR"},
                       // Both side rays hit in the corridor: both parameters rise, the left run plays.
                       Lane{"Corridor", -4.5f, "WallRunL", "WallRunR", "WallRun.RunL"},
-                      Lane{"RunUpWall", 0.3f, "WallRunUp", nullptr, "WallRun.RunUp"}),
+                      Lane{"RunUpWall", -2.6f, "WallRunUp", nullptr, "WallRun.RunUp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallRunSwimScenario, AWallRunLiftsTheHeroThenTheCoolDownBlocksTheNextForThreeSeconds) {
-  place(course(0.8f, 2.0f, -2.0f), 90.0f);
+  place(course(0.8f, 2.0f, -1.0f), 90.0f);
   stick(0.0f, 1.0f);
   ASSERT_TRUE(runUntil([&] { return param("WallRunL"); }, 3.0f));
   const float start = time();
