@@ -550,11 +550,14 @@ void swimmingAndFlying(std::vector<ClipSpec>& out) {
                       {1.0f, tread},
                       {1.5f, Pose(tread).add(UpperArmL, 0, 0, -10).add(UpperArmR, 0, 0, 10).add(UpperLegR, -15)},
                       {2.0f, tread}}));
-  // The crawl: the body lies forward, arms stroke in turn, legs flutter.
-  auto crawl = [](float pitch, float roll) {
-    return [pitch, roll](float t) {
+  // The crawl: the body lies forward, arms stroke in turn, legs flutter. The swimmer floats with
+  // his feet 1.6 below the surface, so the surface strokes lift the hips to lay the back at the
+  // waterline; the dive stroke stays under.
+  auto crawl = [](float pitch, float roll, float lift) {
+    return [pitch, roll, lift](float t) {
       const float ph = t / 1.4f;
       Pose p = prone(pitch);
+      p.hips = glm::vec3(0.0f, lift + 0.04f * std::sin(kTau * ph * 2), 0.0f);
       p.set(UpperArmL, -90 - 90 * std::cos(kTau * ph), 0, -15).set(UpperArmR, -90 + 90 * std::cos(kTau * ph), 0, 15);
       p.both(LowerArmL, -20);
       p.set(UpperLegL, 5 + 12 * std::sin(kTau * ph * 3)).set(UpperLegR, 5 - 12 * std::sin(kTau * ph * 3));
@@ -562,16 +565,16 @@ void swimmingAndFlying(std::vector<ClipSpec>& out) {
       return p;
     };
   };
-  const std::tuple<const char*, float, float> strokes[] = {
-      {"swim_f", 75, 0}, {"swim_l", 60, -25}, {"swim_r", 60, 25}, {"dive_f", 100, 0}};
-  for (const auto& [name, pitch, roll] : strokes) {
+  const std::tuple<const char*, float, float, float> strokes[] = {
+      {"swim_f", 75, 0, 0.55f}, {"swim_l", 60, -25, 0.5f}, {"swim_r", 60, 25, 0.5f}, {"dive_f", 100, 0, 0.0f}};
+  for (const auto& [name, pitch, roll, lift] : strokes) {
     ClipSpec c;
     c.path = std::string("hero/") + name;
     c.name = name;
     c.loop = true;
     c.length = 1.4f;
     c.ground = Ground::None;
-    c.pose = crawl(pitch, roll);
+    c.pose = crawl(pitch, roll, lift);
     out.push_back(c);
   }
   Pose sink = tread;
