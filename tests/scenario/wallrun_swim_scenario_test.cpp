@@ -99,6 +99,34 @@ TEST_F(WallRunSwimScenario, AWallRunLiftsTheHeroThenTheCoolDownBlocksTheNextForT
   EXPECT_TRUE(runUntil([&] { return param("WallRunR"); }, 3.0f)) << "a run starts again once it is over";
 }
 
+// --- obstacles ----------------------------------------------------------------------------------
+
+struct Obstacle {
+  const char* name;
+  float startX;       // course x of the run-up, lane z 5.5, facing east
+  const char* param;  // raised in front of it
+  const char* vault;  // the state the jump plays
+  float farFace;      // course x of the obstacle's far side
+};
+
+class Vaults : public WallRunSwimScenario, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(Vaults, AJumpAtTheClassedObstacleCarriesTheHeroOverIt) {
+  const Obstacle& o = GetParam();
+  place(course(o.startX, 0.0f, 5.5f), 90.0f);
+  stick(0.0f, 1.0f);
+  ASSERT_TRUE(runUntil([&] { return param(o.param); }, 2.0f)) << o.name << " not classed";
+  press("Jump");
+  EXPECT_TRUE(runUntil([&] { return state().rfind(o.vault, 0) == 0; }, 0.3f)) << state();
+  EXPECT_TRUE(runUntil([&] { return hero->grounded && heroPosition().x > course(o.farFace + 0.35f, 0, 0).x; }, 2.0f))
+      << o.name << ": stopped at x " << heroPosition().x - 23.0f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Course, Vaults,
+                         ::testing::Values(Obstacle{"Low", -8.0f, "WallLow", "Vault.LowVault", -5.75f},
+                                           Obstacle{"High", -5.0f, "WallHigh", "Vault.HighVault", -2.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- the pool -----------------------------------------------------------------------------------
 
 TEST_F(WallRunSwimScenario, FallingIntoThePoolSwimsAndSettlesAtTheFloatingDepth) {

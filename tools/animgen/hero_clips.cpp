@@ -310,19 +310,34 @@ void air(std::vector<ClipSpec>& out) {
   vaultSide.set(UpperLegL, -70, 0, 18).set(UpperLegR, -70, 0, -18);
   Pose dive = standPose();
   dive.set(Hips, 60).set(Head, -50).both(UpperArmL, -150, 0, -10).both(UpperLegL, 20).both(LowerLegL, 60);
+  // The vaults' root motion carries the body over the obstacle on top of the jump that starts
+  // them: up first (the jump alone reaches 0.8 m, the obstacles stand 1.0 to 1.4 m and more), then
+  // forward across, then down again while the jump's arc comes back to the ground.
+  struct Over {
+    float rise, riseEnd, holdEnd, landEnd;  // metres up, reached at riseEnd, held, gone at landEnd
+    float forward, forwardStart, forwardEnd;
+  };
+  auto overRoot = [](ClipSpec c, Over o) {
+    c.rootPos = [o](float t) {
+      auto phase = [](float t0, float t1, float x) { return std::clamp((x - t0) / (t1 - t0), 0.0f, 1.0f); };
+      const float up = t < o.holdEnd ? ease(Ease::Out, phase(0.0f, o.riseEnd, t))
+                                     : 1.0f - ease(Ease::In, phase(o.holdEnd, o.landEnd, t));
+      return glm::vec3(0.0f, o.rise * up, o.forward * ease(Ease::InOut, phase(o.forwardStart, o.forwardEnd, t)));
+    };
+    return c;
+  };
   const Pose variants[3] = {hop, vaultSide, dive};
   for (int v = 0; v < 3; ++v) {
     ClipSpec c = keys("hero/vault_low" + std::to_string(v), "vault_low" + std::to_string(v), 0.8f, false, Ground::None,
                       {{0, crouchPose()}, {0.35f, variants[v]}, {0.65f, crouchPose()}, {0.8f, standPose()}});
-    c.lift = [](float t) { return 0.45f * std::sin(3.14159265f * std::clamp(t / 0.7f, 0.0f, 1.0f)); };
-    out.push_back(withRoot(c, {0, 0, 1.6f}));
+    out.push_back(overRoot(c, {0.9f, 0.2f, 0.5f, 0.8f, 1.6f, 0.08f, 0.55f}));
   }
   Pose reach = armsUp(standPose());
   Pose pull = armsUp(Pose{});
   pull.both(UpperArmL, -60, 0, -20).both(LowerArmL, -120).set(UpperLegL, -90).set(LowerLegL, 110).set(Spine, 30);
   ClipSpec over = keys("hero/vault_high", "vault_high", 1.3f, false, Ground::None,
-                       {{0, crouchPose()}, {0.3f, reach}, {0.8f, pull}, {1.3f, standPose()}});
-  out.push_back(withRoot(over, {0, 1.3f, 1.0f}, 0.2f, 1.2f));
+                       {{0, crouchPose()}, {0.2f, reach}, {0.5f, pull}, {1.3f, standPose()}});
+  out.push_back(overRoot(over, {1.3f, 0.22f, 0.6f, 0.9f, 1.5f, 0.12f, 0.6f}));
   // Wall runs: the running cycle tilted away from the wall, and up a wall.
   for (int side = 0; side < 2; ++side) {
     Gait g;
