@@ -1,8 +1,8 @@
 // Climbing in the arena's climb course, through the whole engine: grabbing an edge from the
 // ground, the pull-up, shimmying off an end, turning a corner onto the next edge, faces, climbing
 // down and jumping off. Course (arena coordinates): WallA's top edge at y 3 along z -31 from x -30
-// to -24, meeting WallB's edge (along x -24, z -31 to -37) in an inside corner; WallC with a lip
-// at 3 m and an overhanging top at 5.5 m around x -21..-16; WallD's faces at z -40.
+// to -24, meeting WallB's edge (along x -24, z -31 to -36) in an inside corner; WallC with a lip
+// at 3 m and an overhanging top at 5.5 m around x -21..-16; WallD's faces at z -41.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST_F(ClimbScenario, FromALipTheHeroClimbsOnToTheOverhangAndUpOntoIt) {
 }
 
 TEST_F(ClimbScenario, AFaceIsClimbedToItsTopAndPulledUpOnto) {
-  climbFrom({-28, 0, -41}, 0.0f);
+  climbFrom({-28, 0, -42}, 0.0f);
   EXPECT_EQ(hero->climbState, CS::Wall) << "a face grabbed from the ground";
   EXPECT_TRUE(hero->isTop);
   stick(0.0f, 1.0f);
@@ -226,7 +226,7 @@ TEST_F(ClimbScenario, AFaceIsClimbedToItsTopAndPulledUpOnto) {
 }
 
 TEST_F(ClimbScenario, ClimbingDownAFaceLetsGoBelowItsLastHold) {
-  climbFrom({-28, 0, -41}, 0.0f);
+  climbFrom({-28, 0, -42}, 0.0f);
   stick(0.0f, 1.0f);
   ASSERT_TRUE(runUntil([&] { return heroPosition().y > 3.5f; }, 6.0f));
   stick(0.0f, -1.0f);
@@ -239,7 +239,7 @@ TEST_F(ClimbScenario, ClimbingDownAFaceLetsGoBelowItsLastHold) {
 }
 
 TEST_F(ClimbScenario, AnAreaLeadsToAnEdgeWithoutPullUpAndClimbsOnFromThere) {
-  climbFrom({-24, 0, -41}, 0.0f);
+  climbFrom({-24, 0, -42}, 0.0f);
   EXPECT_EQ(hero->climbState, CS::Area);
   EXPECT_FALSE(hero->isTop);
   ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::Wall; }, 2.0f));
@@ -277,7 +277,7 @@ TEST_F(ClimbScenario, FromTheTopTheStickBackGrabsTheEdgeBelowButNotAFace) {
 
   // On WallD above its climbing face: a face is never grabbed from above.
   load(0);
-  place({-28, 6, -39.5f}, 0.0f);
+  place({-28, 6, -40.5f}, 0.0f);
   run(0.5f);
   stick(0.0f, -1.0f);
   tap("Climb");
