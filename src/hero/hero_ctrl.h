@@ -368,6 +368,10 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   // The flight control: "Fly" went down and the setting `flight_control` is on; once per frame.
   bool flyRequested();
   std::int64_t lastFlyFrame = -1;
+  // The root bone's pose before and after the last tilt: a frame in which the animator wrote no
+  // new pose (a culled character) is tilted from that pose again instead of adding up.
+  bool tiltApplied = false;
+  glm::quat untiltedPose{1, 0, 0, 0}, tiltedPose{1, 0, 0, 0};
 
   // Ragdoll and inverse kinematics (hero_ctrl_ragdoll.cpp).
   // The bone bodies below the hero: physical ones (non-kinematic, solid, launched with `launch`)

@@ -127,7 +127,14 @@ void HeroCtrl::DiveRotation(float speed) {
   const float target = diveTarget(angle, grounded);
   const float f = std::clamp(world().deltaTime() * speed, 0.0f, 1.0f);
   curAngle = curAngle + (target - curAngle) * f;
-  // The animator wrote this frame's pose before the late step, so the tilt is added to it once.
+  if (!rootBone) return;
+  // The animator writes each frame's pose before the late step, so the tilt goes on top of it.
+  glm::quat pose = rootBone->localRotation();
+  // The transform keeps rotations normalized, so "unchanged" is a match to within rounding.
+  if (tiltApplied && std::abs(glm::dot(pose, tiltedPose)) > 1.0f - 1e-6f) pose = untiltedPose;  // no new pose
+  untiltedPose = pose;
+  tiltApplied = curAngle > 5.0f;
   // The bones' x axis is the hero's right: a turn about it pitches the body head first.
-  if (curAngle > 5.0f && rootBone) rootBone->rotate(glm::vec3(1.0f, 0.0f, 0.0f), curAngle, kb::Space::Self);
+  tiltedPose = tiltApplied ? pose * glm::angleAxis(glm::radians(curAngle), glm::vec3(1.0f, 0.0f, 0.0f)) : pose;
+  rootBone->setLocalRotation(tiltedPose);
 }

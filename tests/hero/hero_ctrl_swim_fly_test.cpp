@@ -110,6 +110,28 @@ TEST_F(SwimFly, AtRestBuoyancyEasesTowardsTheLiftByTwiceTheFrameTime) {
   EXPECT_NEAR(rb->velocity().z, 0.0f, 1e-6f);
 }
 
+TEST_F(SwimFly, TheTiltIsLaidOnThePoseOnceEvenWhenTheAnimatorWritesNone) {
+  // The rig's controller animates no bone, as a culled character's animator writes none.
+  ctrl->baseState = Mode::Swim;
+  ctrl->distY = 8.0f;
+  rb->setKinematic(true);  // held in the water, out of the grounded ray's reach
+  rb->setPosition({0.0f, 5.0f, 0.0f});
+  heroObj->transform().setPosition({0.0f, 5.0f, 0.0f});
+  look(50.0f);             // 140 degrees from up: a 50-degree tilt
+  ctrl->curAngle = 50.0f;
+  auto tilt = [&] {
+    const glm::vec3 up = ctrl->rootBone->up();
+    return glm::degrees(std::acos(glm::clamp(glm::dot(up, glm::vec3(0, 1, 0)), -1.0f, 1.0f)));
+  };
+  for (int i = 0; i < 5; ++i) world.frame(0.02f);
+  EXPECT_NEAR(tilt(), 50.0f, 1.0f);
+  EXPECT_GT(ctrl->rootBone->up().z, 0.5f) << "pitched forward";
+  look(0.0f);
+  ctrl->curAngle = 4.0f;  // at or below 5 degrees the pose is left as animated
+  world.frame(0.02f);
+  EXPECT_NEAR(tilt(), 0.0f, 0.5f);
+}
+
 TEST_F(SwimFly, FlightTakesOffAfterMoreThanSixTenthsOnTheGround) {
   look(0.0f);
   ctrl->baseState = Mode::Fly;
