@@ -134,7 +134,8 @@ void HeroCtrl::CheckClimb() {
   climbState = c.state;
   if (c.top) isTop = true;
   if (c.overhang) isOverhang = true;
-  if (c.state != ClimbState::None && rb) rb->setKinematic(true);
+  // Without a climb controller the mode is never entered (nor left), so the body stays free.
+  if (c.state != ClimbState::None && rb && animCtrl.climb) rb->setKinematic(true);
 
   isClimb = true;
   climbUp = upward;

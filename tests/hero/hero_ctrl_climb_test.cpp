@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "hero/hero_ctrl.h"
+#include "hero_rig.h"
 
 namespace {
 
@@ -138,6 +139,78 @@ TEST(ClimbRules, TheClimbToParameterByDirectionAndReach) {
   EXPECT_STREQ(HeroCtrl::climbToParameter(true, false), "ClimbShort");
   EXPECT_STREQ(HeroCtrl::climbToParameter(false, true), "ClimbDown");
   EXPECT_STREQ(HeroCtrl::climbToParameter(false, false), "ClimbDownShort");
+}
+
+// The probe on the small hero, who has no climb controller: he probes but never enters the mode.
+class ClimbProbe : public ::testing::Test {
+ protected:
+  ClimbProbe() {
+    edgeA = edge("climbObject", {0, 3, 1});
+  }
+  // A 4 m edge strip whose edge line runs along x at `line`, the strip below and behind it.
+  kb::SceneObject* edge(const char* name, glm::vec3 line) {
+    kb::SceneObject* o = rig.world.createObject(name);
+    o->setLayer(9);
+    o->transform().setPosition(line);
+    auto& box = o->addComponent<kb::BoxCollider>();
+    box.setSize({4, 0.1f, 0.1f});
+    box.setCenter({0, -0.05f, 0.05f});
+    rig.world.activate(*o);
+    return o;
+  }
+  void moveHeroTo(glm::vec3 p) {
+    rig.rb->setPosition(p);
+    rig.heroObj->transform().setPosition(p);
+    rig.run(0.02f);
+  }
+  void climbWithStick(float v) {
+    rig.input.setVirtualAxis("Vertical", v, kb::InputSource::Script);
+    rig.input.setVirtualButton("Climb", true, kb::InputSource::Script);
+    rig.run(0.02f);
+    rig.input.setVirtualButton("Climb", false, kb::InputSource::Script);
+    rig.input.setVirtualAxis("Vertical", 0.0f, kb::InputSource::Script);
+    rig.run(0.02f);
+  }
+  hero_test::HeroRig rig;
+  kb::SceneObject* edgeA = nullptr;
+};
+
+TEST_F(ClimbProbe, TheSameObjectHitAgainKeepsItsFirstGrabPoint) {
+  climbWithStick(1.0f);
+  ASSERT_EQ(rig.ctrl->curT, &edgeA->transform());
+  EXPECT_EQ(rig.ctrl->climbState, CS::Climb);
+  EXPECT_TRUE(rig.ctrl->climbUp);
+  EXPECT_FALSE(rig.ctrl->climbLong) << "0.38 m above the probe";
+  const glm::vec3 first = rig.ctrl->nextPoint;
+  EXPECT_NEAR(first.x, 0.0f, 0.01f);
+  EXPECT_NEAR(first.y, 2.9f, 0.01f);
+
+  moveHeroTo({1.2f, 0, 0});
+  climbWithStick(1.0f);
+  EXPECT_EQ(rig.ctrl->nextPoint, first);
+
+  kb::SceneObject* edgeB = edge("climbObject", {6, 4, 1});
+  moveHeroTo({6, 0, 0});
+  climbWithStick(1.0f);
+  EXPECT_EQ(rig.ctrl->curT, &edgeB->transform());
+  EXPECT_NEAR(rig.ctrl->nextPoint.x, 6.0f, 0.01f);
+  EXPECT_TRUE(rig.ctrl->climbLong) << "1.38 m above the probe";
+}
+
+TEST_F(ClimbProbe, WithoutAClimbControllerTheHeroStaysOnTheGroundAndFree) {
+  climbWithStick(1.0f);
+  EXPECT_EQ(rig.ctrl->climbState, CS::Climb);
+  EXPECT_EQ(rig.ctrl->baseState, HeroCtrl::BaseState::Base);
+  EXPECT_FALSE(rig.rb->isKinematic());
+}
+
+TEST_F(ClimbProbe, AnUnknownNameOrACentredStickFindsNoHold) {
+  climbWithStick(0.2f);
+  EXPECT_EQ(rig.ctrl->curT, nullptr);
+  edgeA->setName("ledge");
+  climbWithStick(1.0f);
+  EXPECT_EQ(rig.ctrl->curT, &edgeA->transform()) << "the probe still hits it";
+  EXPECT_EQ(rig.ctrl->climbState, CS::None);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/physics/rigid_body.h"
 #include "hero/hero_ctrl.h"
 #include "support/arena_play.h"
+#include "ui/hud/hud.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ class ClimbScenario : public kbtest::ArenaPlay {
   float heroYaw() const { return heroObj->transform().eulerAngles().y; }
   bool kinematic() const { return heroObj->getComponent<kb::RigidBody>()->isKinematic(); }
   bool climbControllerRuns() const { return hero->a->controller() == hero->animCtrl.climb; }
+  // The course's "Climb" triggers show the climb button wherever a hold needs it.
+  bool climbButtonShown() const {
+    auto* hud = dynamic_cast<HUD*>(hero->mHUD);
+    return hud && hud->isClimbBtnVisible;
+  }
   kb::Transform* course(const std::string& path) { return &object(kCourse + path).transform(); }
 };
 
@@ -132,6 +138,7 @@ TEST_F(ClimbScenario, ACornerProbeTurnsOntoTheNextEdge) {
   run(0.5f);
   EXPECT_NEAR(heroPosition().x, -24.0f - hero->climbOffsetToWall, 0.02f);
   EXPECT_GT(local().x, -0.44f) << "hanging inside WallB's edge";
+  EXPECT_TRUE(climbButtonShown());
   // Shimmying on goes along WallB now.
   const float z = heroPosition().z;
   stick(1.0f, 0.0f);
@@ -202,11 +209,28 @@ TEST_F(ClimbScenario, FromALipTheHeroClimbsOnToTheOverhangAndUpOntoIt) {
   // "Climb" is taken once the swing has played out.
   ASSERT_TRUE(runUntil([&] { return hero->a->currentState(0).isTag("Hang") && !hero->a->isInTransition(0); }, 2.0f));
   EXPECT_NEAR(heroPosition().y, 5.5f - hero->heightOffsetToEdge, 0.05f);
+  EXPECT_TRUE(climbButtonShown()) << "high on the wall, the pull-up still needs the button";
   run(0.5f);
   tap("Climb");
   ASSERT_TRUE(runUntil([&] { return hero->baseState == BS::Base; }, 3.0f));
   run(0.5f);
   EXPECT_NEAR(heroPosition().y, 5.5f, 0.05f);
+}
+
+TEST_F(ClimbScenario, ClimbPressedAsTheHeroLetsGoGrabsTheHoldAboveAndStaysInTheClimb) {
+  hangFrom({-20.4f, 0, -32});  // near the west end of WallC's lip
+  stick(-1.0f, 0.0f);
+  ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::None; }, 3.0f)) << "never reached the end";
+  // The step that ends the climb probes again: the overhang edge is above him.
+  stick(0.0f, 1.0f);
+  tap("Climb");
+  stick(0.0f, 0.0f);
+  EXPECT_EQ(hero->curT, course("WallC/climbObjectOh"));
+  EXPECT_EQ(hero->baseState, BS::Climb);
+  EXPECT_TRUE(climbControllerRuns());
+  ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::Edge; }, 3.0f));
+  run(1.5f);
+  EXPECT_NEAR(heroPosition().y, 5.5f - hero->heightOffsetToEdge, 0.05f);
 }
 
 TEST_F(ClimbScenario, AFaceIsClimbedToItsTopAndPulledUpOnto) {
@@ -218,6 +242,7 @@ TEST_F(ClimbScenario, AFaceIsClimbedToItsTopAndPulledUpOnto) {
   stick(0.0f, 0.0f);
   EXPECT_GT(heroPosition().y, 6.0f - 1.1f * hero->heightOffsetToEdge - 0.05f);
   EXPECT_NEAR(local().z, -hero->climbOffsetToWall, 0.02f);
+  EXPECT_TRUE(climbButtonShown());
   run(0.5f);
   tap("Climb");
   ASSERT_TRUE(runUntil([&] { return hero->baseState == BS::Base; }, 3.0f));
