@@ -20,7 +20,7 @@ TEST(SwimFlyRules, TheTiltTargetFollowsThePitchUpTo150DegreesThenHoldsAt140) {
     float target;
   };
   const Case cases[] = {
-      {90.0f, false, 0.0f},     {120.0f, false, 30.0f},  {149.9f, false, 59.9f}, {150.0f, false, 140.0f},
+      {90.0f, false, 0.0f},    {120.0f, false, 30.0f},  {149.9f, false, 59.9f}, {150.0f, false, 140.0f},
       {150.1f, false, 140.0f}, {180.0f, false, 140.0f}, {60.0f, false, -30.0f},  // looking up: no tilt applied
       {160.0f, true, 0.0f},    {120.0f, true, 0.0f},
   };
@@ -49,7 +49,9 @@ class SwimFly : public ::testing::Test, public HeroRig {
   }
   ~SwimFly() override { kb::Settings::instance().set("flight_control", "false"); }
 
-  void look(float pitchDown) { camera->transform().setRotation(glm::angleAxis(glm::radians(pitchDown), glm::vec3(1, 0, 0))); }
+  void look(float pitchDown) {
+    camera->transform().setRotation(glm::angleAxis(glm::radians(pitchDown), glm::vec3(1, 0, 0)));
+  }
   void swimAt(float depth, bool isGrounded, float h, float v) {
     ctrl->baseState = Mode::Swim;
     ctrl->distY = depth;  // the hero's feet are at y = 0
@@ -117,7 +119,7 @@ TEST_F(SwimFly, TheTiltIsLaidOnThePoseOnceEvenWhenTheAnimatorWritesNone) {
   rb->setKinematic(true);  // held in the water, out of the grounded ray's reach
   rb->setPosition({0.0f, 5.0f, 0.0f});
   heroObj->transform().setPosition({0.0f, 5.0f, 0.0f});
-  look(50.0f);             // 140 degrees from up: a 50-degree tilt
+  look(50.0f);  // 140 degrees from up: a 50-degree tilt
   ctrl->curAngle = 50.0f;
   auto tilt = [&] {
     const glm::vec3 up = ctrl->rootBone->up();

@@ -18,9 +18,9 @@ TEST(WallRules, ObstacleClassing) {
   };
   const Case cases[] = {
       {false, false, false, false},
-      {true, false, true, false},   // blocks the ray 1 m up only
-      {true, true, false, true},    // blocks both: high only
-      {false, true, false, true},   // an overhang at chest height is high too
+      {true, false, true, false},  // blocks the ray 1 m up only
+      {true, true, false, true},   // blocks both: high only
+      {false, true, false, true},  // an overhang at chest height is high too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + std::to_string(c.high));

@@ -35,8 +35,8 @@ class WallRunSwimScenario : public kbtest::ArenaPlay {
 
 struct Lane {
   const char* name;
-  float z;               // the lane on the run deck, course coordinates
-  const char* param;     // raised first
+  float z;                 // the lane on the run deck, course coordinates
+  const char* param;       // raised first
   const char* alsoRaised;  // or nullptr
   const char* runState;
 };
