@@ -159,7 +159,9 @@ glm::vec3 HeroCamera::viewForward() const {
   return kb::eulerToQuat(glm::vec3(yAngl, xAngl, 0.0f)) * glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
-bool HeroCamera::turnsHero() const { return !hCtrl || hCtrl->baseState != HeroCtrl::BaseState::Climb; }
+bool HeroCamera::turnsHero() const {
+  return !hCtrl || (hCtrl->baseState != HeroCtrl::BaseState::Climb && hCtrl->baseState != HeroCtrl::BaseState::PhysX);
+}
 
 void HeroCamera::faceGuard() {
   // Yaw only: the hero stays upright when the guard stands higher or lower.

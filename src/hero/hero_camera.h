@@ -86,6 +86,7 @@ class HeroCamera : public kb::Behaviour {
   // Steps 2 to 9 of the third-person placement; returns the camera position.
   glm::vec3 placeBehind(bool castToDesired);
   void faceGuard();
-  // The view turns the hero except while he climbs: the climb faces him to the object he holds.
+  // The view turns the hero except while he climbs (the climb faces him to the object he holds)
+  // and while he lies as a ragdoll (his bones hang below his object and would spin with it).
   bool turnsHero() const;
 };
