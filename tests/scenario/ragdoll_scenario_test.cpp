@@ -32,10 +32,10 @@ class RagdollScenario : public kbtest::ArenaPlay {
   }
   static kb::Collider* colliderOf(kb::RigidBody* b) { return b->object().getComponent<kb::Collider>(); }
 
-  // On the tower top, 2 m from its south edge, facing it; then runs off until the ragdoll starts.
+  // On the tower top, 1.75 m from its south edge, facing it; then runs off until the ragdoll starts.
   // Returns the hero's body velocity in the last physics step before the start.
   glm::vec3 runOffTheTower() {
-    place({28, 15, 8}, 180.0f);
+    place({30, 18, 10}, 180.0f);
     run(0.3f);
     stick(0, 1);
     glm::vec3 before(0.0f);
@@ -133,6 +133,15 @@ TEST_F(RagdollScenario, ClimbDuringTheFallEndsTheRagdollAtOnce) {
   EXPECT_EQ(hero->baseState, BS::Base);
   EXPECT_EQ(hero->a->getInteger("RandomM"), 1);
   expectInert();
+}
+
+TEST_F(RagdollScenario, TurningTheViewDuringTheRagdollLeavesTheBodyAlone) {
+  runOffTheTower();
+  const glm::quat facing = hero->hero->rotation();
+  aim(90.0f, 20.0f);
+  frames(3);
+  EXPECT_LT(glm::degrees(glm::angle(glm::inverse(facing) * hero->hero->rotation())), 0.01f)
+      << "the bones hang below the hero's object: turning it would spin the body";
 }
 
 TEST_F(RagdollScenario, TheBonesOfARunnerLeaveWithHisVelocityPlusTwoForwardAndThreeDown) {

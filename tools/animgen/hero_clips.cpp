@@ -291,9 +291,9 @@ void air(std::vector<ClipSpec>& out) {
     p.both(UpperArmL, -120, 0, -60).add(UpperArmL, 30 * s).add(UpperArmR, -30 * s);
     p.both(LowerArmL, -30).set(UpperLegL, -30 + 20 * s).set(UpperLegR, -30 - 20 * s).both(LowerLegL, 40);
     p.set(Spine, -15).set(Head, -20);
-    flail.push_back({0.25f * static_cast<float>(i), p});
+    flail.push_back({0.2f * static_cast<float>(i), p});
   }
-  out.push_back(keys("hero/fall", "fall", 1.25f, false, Ground::None, flail));
+  out.push_back(keys("hero/fall", "fall", 1.0f, false, Ground::None, flail));
   Pose absorb = crouchPose();
   out.push_back(
       keys("hero/land", "land", 0.45f, false, Ground::Feet,
