@@ -240,8 +240,7 @@ void HeroCtrl::EdgeClimb() {
   if (!st.isTag("Oh") && !inTransition) {
     if (h != 0.0f) {
       const bool right = h > 0.0f;
-      const glm::vec3 hands =
-          hero->position() + hero->forward() * climbOffsetToWall + hero->up() * heightOffsetToEdge;
+      const glm::vec3 hands = hero->position() + hero->forward() * climbOffsetToWall + hero->up() * heightOffsetToEdge;
       const glm::vec3 side = right ? hero->right() : -hero->right();
       if (auto hit = kb::Physics::sphereCast(hands, 0.2f, side, 0.4f, climbLayers); hit && hit->transform) {
         nextPoint = hit->point;
@@ -277,8 +276,8 @@ void HeroCtrl::CornerLerp(float speed) {
     climbState = ClimbState::None;
     return;
   }
-  const glm::vec3 target = nextPoint + hero->right() * cornerReach - hero->forward() * climbOffsetToWall -
-                           hero->up() * heightOffsetToEdge;
+  const glm::vec3 target =
+      nextPoint + hero->right() * cornerReach - hero->forward() * climbOffsetToWall - hero->up() * heightOffsetToEdge;
   const float angle = angleBetween(hero->right(), curT->right());
   const float rate = angle > 15.0f ? 4.0f : 15.0f;
   setBool("HangL", false);
@@ -328,7 +327,8 @@ void HeroCtrl::WallClimb() {
   if (v == 0.0f) return;
   const glm::vec3 target = hero->transformPoint(v > 0.0f ? kUp : kDown);
   if (v < 0.0f) {
-    const bool holds = kb::Physics::raycast(hero->position(), hero->forward(), climbOffsetToWall, climbLayers).has_value();
+    const bool holds =
+        kb::Physics::raycast(hero->position(), hero->forward(), climbOffsetToWall, climbLayers).has_value();
     if (!holds || grounded) climbState = ClimbState::None;
   }
   hero->setPosition(glm::mix(hero->position(), target, lerpFactor(world().deltaTime() * climbSpeed * 1.3f)));

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "hero/hero_ctrl.h"
 #include "hero_rig.h"
@@ -56,8 +56,8 @@ TEST(ClimbRules, TheHeroMustFaceTheObjectWithin60Degrees) {
   struct Case {
     float yaw;
     bool faces;
-  } cases[] = {{0, true}, {30, true}, {-59.9f, true}, {59.9f, true}, {60.1f, false}, {-60.1f, false},
-               {90, false}, {180, false}};
+  } cases[] = {{0, true},      {30, true},      {-59.9f, true}, {59.9f, true},
+               {60.1f, false}, {-60.1f, false}, {90, false},    {180, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.yaw);
     EXPECT_EQ(HeroCtrl::facesClimbable(hero, rightAfterYaw(c.yaw)), c.faces);
@@ -83,9 +83,8 @@ TEST(ClimbRules, DistancesEqualToTwoDecimalsAreLeftAlone) {
   struct Case {
     float dist, desired;
     bool same;
-  } cases[] = {{0.2f, 0.2f, true},   {0.204f, 0.2f, true},  {0.196f, 0.2f, true}, {0.2049f, 0.1951f, true},
-               {0.206f, 0.2f, false}, {0.194f, 0.2f, false}, {2.12f, 2.12f, true},
-               {2.114f, 2.12f, false}};
+  } cases[] = {{0.2f, 0.2f, true},    {0.204f, 0.2f, true},  {0.196f, 0.2f, true}, {0.2049f, 0.1951f, true},
+               {0.206f, 0.2f, false}, {0.194f, 0.2f, false}, {2.12f, 2.12f, true}, {2.114f, 2.12f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dist << " vs " << c.desired);
     EXPECT_EQ(HeroCtrl::sameToTwoDecimals(c.dist, c.desired), c.same);
@@ -97,8 +96,8 @@ TEST(ClimbRules, DistanceKeepingRunsFastWhenFarAndSlowWhenNear) {
   // With the defaults (climbSpeed 0.7, smoothDistanceSpeed 2): 2.8 m/s beyond 0.1 off, else 0.525.
   struct Case {
     float dist, desired, perSecond;
-  } cases[] = {{0.5f, 0.2f, 2.8f}, {0.0f, 0.2f, 2.8f}, {3.0f, 2.12f, 2.8f}, {0.25f, 0.2f, 0.525f},
-               {0.15f, 0.2f, 0.525f}, {2.05f, 2.12f, 0.525f}};
+  } cases[] = {{0.5f, 0.2f, 2.8f},    {0.0f, 0.2f, 2.8f},    {3.0f, 2.12f, 2.8f},
+               {0.25f, 0.2f, 0.525f}, {0.15f, 0.2f, 0.525f}, {2.05f, 2.12f, 0.525f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dist << " towards " << c.desired);
     EXPECT_NEAR(HeroCtrl::matchStep(c.dist, c.desired, 0.7f, 2.0f, 0.02f) / 0.02f, c.perSecond, 1e-4f);
@@ -112,7 +111,7 @@ TEST(ClimbRules, TheEndsOfAnEdge) {
   struct Case {
     float x;
     bool hangL, hangR, letGo;
-  } cases[] = {{0.0f, false, false, false},  {0.43f, false, false, false}, {0.44f, false, true, false},
+  } cases[] = {{0.0f, false, false, false},  {0.43f, false, false, false},  {0.44f, false, true, false},
                {0.45f, false, true, false},  {0.4999f, false, true, false}, {0.5f, false, true, true},
                {0.7f, false, true, true},    {-0.43f, false, false, false}, {-0.44f, true, false, false},
                {-0.45f, true, false, false}, {-0.5f, true, false, true},    {-3.0f, true, false, true}};
@@ -144,9 +143,7 @@ TEST(ClimbRules, TheClimbToParameterByDirectionAndReach) {
 // The probe on the small hero, who has no climb controller: he probes but never enters the mode.
 class ClimbProbe : public ::testing::Test {
  protected:
-  ClimbProbe() {
-    edgeA = edge("climbObject", {0, 3, 1});
-  }
+  ClimbProbe() { edgeA = edge("climbObject", {0, 3, 1}); }
   // A 4 m edge strip whose edge line runs along x at `line`, the strip below and behind it.
   kb::SceneObject* edge(const char* name, glm::vec3 line) {
     kb::SceneObject* o = rig.world.createObject(name);

@@ -170,8 +170,8 @@ TEST_F(ClimbScenario, JumpEndsTheClimbAndAStickJumpOffWaitsForTheAir) {
   hangFrom({-17.5f, 0, -32});  // WallC's lip
   stick(0.0f, 1.0f);
   tap("Climb");
-  ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::Edge && hero->curT == course("WallC/climbObjectTopOh"); },
-                       3.0f));
+  ASSERT_TRUE(
+      runUntil([&] { return hero->climbState == CS::Edge && hero->curT == course("WallC/climbObjectTopOh"); }, 3.0f));
   run(1.0f);
   tap("Jump");
   bool jumped = false;
