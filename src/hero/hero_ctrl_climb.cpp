@@ -197,6 +197,7 @@ void HeroCtrl::enterClimbMode() {
   if (!animCtrl.climb) return;
   swapController(animCtrl.climb);
   baseState = BaseState::Climb;
+  reset = false;  // a new climb, to be ended in its own time even if "Jump" ends it this step
 }
 
 void HeroCtrl::ClimbTo() {
