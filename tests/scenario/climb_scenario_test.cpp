@@ -217,6 +217,29 @@ TEST_F(ClimbScenario, FromALipTheHeroClimbsOnToTheOverhangAndUpOntoIt) {
   EXPECT_NEAR(heroPosition().y, 5.5f, 0.05f);
 }
 
+TEST_F(ClimbScenario, FromTheOverhangTheStickBackClimbsDownToTheLip) {
+  hangFrom({-19.5f, 0, -32});
+  stick(0.0f, 1.0f);
+  tap("Climb");
+  stick(0.0f, 0.0f);
+  ASSERT_EQ(hero->curT, course("WallC/climbObjectOh"));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return hero->climbState == CS::Edge && hero->a->currentState(0).isTag("Hang") && !hero->a->isInTransition(0);
+      },
+      4.0f));
+  stick(0.0f, -1.0f);
+  tap("Climb");
+  stick(0.0f, 0.0f);
+  EXPECT_EQ(hero->curT, course("WallC/climbObject"));
+  EXPECT_FALSE(hero->climbUp);
+  EXPECT_TRUE(hero->climbLong);
+  ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::Edge; }, 3.0f));
+  run(0.5f);
+  EXPECT_NEAR(heroPosition().y, 3.0f - hero->heightOffsetToEdge, 0.02f);
+  EXPECT_NEAR(local().z, -hero->climbOffsetToWall, 0.02f);
+}
+
 TEST_F(ClimbScenario, ClimbPressedAsTheHeroLetsGoGrabsTheHoldAboveAndStaysInTheClimb) {
   hangFrom({-20.4f, 0, -32});  // near the west end of WallC's lip
   stick(-1.0f, 0.0f);
