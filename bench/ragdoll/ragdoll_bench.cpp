@@ -53,9 +53,9 @@ void report(const char* what, const Run& r) {
   double sum = 0.0;
   for (double t : sorted) sum += t;
   const double n = static_cast<double>(sorted.size());
-  std::printf("  %-28s frame mean %.3f ms, median %.3f ms, p95 %.3f ms, max %.3f ms; physics %.3f ms/frame (%d steps)\n",
-              what, sum / n, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back(), r.physics / n,
-              r.steps);
+  std::printf(
+      "  %-28s frame mean %.3f ms, median %.3f ms, p95 %.3f ms, max %.3f ms; physics %.3f ms/frame (%d steps)\n", what,
+      sum / n, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back(), r.physics / n, r.steps);
 }
 
 }  // namespace

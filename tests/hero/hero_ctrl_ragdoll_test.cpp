@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "engine/anim/anim.h"
 #include "engine/anim/ragdoll_builder.h"

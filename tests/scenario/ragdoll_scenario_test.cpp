@@ -4,9 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
-
+#include <glm/glm.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/bone.h"
