@@ -155,4 +155,21 @@ TEST_F(RagdollScenario, TheBonesOfARunnerLeaveWithHisVelocityPlusTwoForwardAndTh
   EXPECT_NEAR(glm::dot(glm::vec3(hips.x, 0, hips.z), forward), 2.0f + glm::dot(before, forward), 0.15f);
 }
 
+TEST_F(RagdollScenario, OnTheEdgeOfTheHighStepOneFootReachesTheGroundBelow) {
+  // StepHigh's west edge: his right foot over the step (0.5 m), his left over the grass.
+  place({26.62f, 0.5f, -1.5f}, 0.0f);
+  run(1.0f);
+  ASSERT_TRUE(hero->grounded);
+  ASSERT_TRUE(hero->a->currentState(0).isTag("MoveTree"));
+  EXPECT_FLOAT_EQ(hero->a->layerWeight(1), 1.0f);
+  kb::Transform& self = *hero->hero;
+  EXPECT_NEAR(self.findDeep("foot_L")->position().y, 0.09f, 0.03f);
+  EXPECT_NEAR(self.findDeep("foot_R")->position().y, 0.5f + 0.09f, 0.03f);
+  EXPECT_LT(hero->rootBone->position().y - self.position().y, 0.95f - 0.4f) << "the body drops to let the foot down";
+  // Walking off fades the layer out again.
+  stick(0, 1);
+  run(0.2f);
+  EXPECT_LT(hero->a->layerWeight(1), 0.5f);
+}
+
 }  // namespace
