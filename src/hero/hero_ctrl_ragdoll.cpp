@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
 
 namespace {
@@ -128,8 +129,12 @@ void HeroCtrl::FeetPlacementIK() {
 }
 
 void HeroCtrl::AimLookIK() {
-  if (!a || !cam || st.isTag("Evade_F") || baseState != BaseState::Combat) return;
-  const kb::Transform& c = cam->transform();
-  a->setLookAtPosition(c.position() + c.forward() * 22.0f);
+  if (!a || st.isTag("Evade_F") || baseState != BaseState::Combat) return;
+  // Without a camera of its own the look-at follows the one the hero camera places.
+  const kb::Transform* view = cam ? &cam->transform() : nullptr;
+  if (!view)
+    if (auto* follow = getComponent<HeroCamera>()) view = follow->cam;
+  if (!view) return;
+  a->setLookAtPosition(view->position() + view->forward() * 22.0f);
   a->setLookAtWeight(1.0f, 0.5f, 0.7f, 0.0f, 0.5f);
 }

@@ -172,4 +172,19 @@ TEST_F(RagdollScenario, OnTheEdgeOfTheHighStepOneFootReachesTheGroundBelow) {
   EXPECT_LT(hero->a->layerWeight(1), 0.5f);
 }
 
+TEST_F(RagdollScenario, WithTheSwordDrawnTheHeadFollowsTheViewDown) {
+  place({0, 0, -30}, 0.0f);
+  auto headDown = [&] { return -(hero->hero->findDeep("head")->rotation() * glm::vec3(0, 0, 1)).y; };
+  aim(0.0f, 35.0f);
+  run(0.3f);
+  const float unarmed = headDown();
+  press("SelectWeapon");
+  ASSERT_TRUE(runUntil([&] { return hero->baseState == BS::Combat; }, 2.0f));
+  run(1.0f);
+  aim(0.0f, 35.0f);
+  run(0.1f);
+  EXPECT_LT(unarmed, 0.1f);
+  EXPECT_GT(headDown(), unarmed + 0.3f) << "in combat the head looks along the view, 35 degrees down";
+}
+
 }  // namespace
