@@ -71,8 +71,8 @@ TEST_F(RagdollScenario, AFallFromTheTowerTurnsIntoARagdollThatComesToRestAndGets
   EXPECT_TRUE(hero->rb->isKinematic());
   EXPECT_TRUE(kb::Physics::layerCollisionIgnored(8, 8));
 
-  // The body holds together: the joints give for a moment when it lands at 20 m/s but no limb comes
-  // away, and at rest the
+  // The body holds together: the joints give for a moment when it lands at 20 m/s (about 0.2 m with
+  // the bones' continuous collision, twice that without) but no limb comes away, and at rest the
   // knees and elbows bend only their own way and the back and neck stay within a body's reach.
   bool lying = false;
   float drift = 0.0f, restDrift = 0.0f;
@@ -92,7 +92,7 @@ TEST_F(RagdollScenario, AFallFromTheTowerTurnsIntoARagdollThatComesToRestAndGets
       6.0f))
       << "still a ragdoll";
   EXPECT_TRUE(lying);
-  EXPECT_LT(drift, 0.5f);
+  EXPECT_LT(drift, 0.3f);
   EXPECT_LT(restDrift, 0.03f);
   auto along = [&](const char* bone) {
     const kb::Transform* t = hero->hero->findDeep(bone);

@@ -77,6 +77,7 @@ int RagdollBuilder::build(Skeleton& skeleton) {
     body.setMass(bone->mass);
     body.setKinematic(true);
     body.setAngularDrag(kAngularDrag);
+    body.setContinuousCollision(true);  // limbs land at 20 m/s after a long fall
     addCollider(o, *bone);
     ++made;
     // The joint ties the bone to the nearest ancestor bone with a body; bones without one (a

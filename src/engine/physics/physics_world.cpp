@@ -422,6 +422,15 @@ void PhysicsWorld::Impl::applyBodySettings(BodyEntry& b) {
   rb.setLinearFactor(btVector3(c.freezePositionX() ? 0.0f : 1.0f, c.freezePositionY() ? 0.0f : 1.0f,
                                c.freezePositionZ() ? 0.0f : 1.0f));
   b.kinematicInSim = kinematic;
+  // Swept once a step moves it by half its bounding radius, with a sphere a little smaller than
+  // the body so that resting contacts do not snag.
+  btScalar radius = 0;
+  if (c.continuousCollision() && !kinematic && !b.parts.empty()) {
+    btVector3 centre;
+    b.shape->getBoundingSphere(centre, radius);
+  }
+  rb.setCcdMotionThreshold(radius * 0.5f);
+  rb.setCcdSweptSphereRadius(radius * 0.4f);
 }
 
 void PhysicsWorld::Impl::rebuildStructure() {

@@ -35,6 +35,11 @@ void RigidBody::setKinematic(bool on) {
   isKinematic_ = on;
   changed();
 }
+void RigidBody::setContinuousCollision(bool on) {
+  if (continuousCollision_ == on) return;
+  continuousCollision_ = on;
+  changed();
+}
 void RigidBody::setFreezeRotationX(bool f) {
   freezeRot_[0] = f;
   changed();
@@ -168,6 +173,7 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
       .property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity)
       .property("isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic)
       .property("interpolate", &RigidBody::interpolate, &RigidBody::setInterpolate)
+      .property("continuousCollision", &RigidBody::continuousCollision, &RigidBody::setContinuousCollision)
       .property("freezeRotationX", &RigidBody::freezeRotationX, &RigidBody::setFreezeRotationX)
       .property("freezeRotationY", &RigidBody::freezeRotationY, &RigidBody::setFreezeRotationY)
       .property("freezeRotationZ", &RigidBody::freezeRotationZ, &RigidBody::setFreezeRotationZ)

@@ -73,6 +73,11 @@ class RigidBody : public Behaviour {
   // Pose for rendering between the last two steps, at the current frame time.
   bool interpolate() const { return interpolate_; }
   void setInterpolate(bool on) { interpolate_ = on; }
+
+  // Continuous collision: a fast dynamic body is swept between steps so that it cannot pass into
+  // a collider in one step (a falling ragdoll's limbs would land inside the ground and spring out).
+  bool continuousCollision() const { return continuousCollision_; }
+  void setContinuousCollision(bool on);
   glm::vec3 interpolatedPosition() const;
   glm::quat interpolatedRotation() const;
 
@@ -92,6 +97,7 @@ class RigidBody : public Behaviour {
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool interpolate_ = false;
+  bool continuousCollision_ = false;
   bool freezeRot_[3] = {false, false, false};
   bool freezePos_[3] = {false, false, false};
   // Pending writes, applied when the body is (re)built or at the next step.

@@ -40,6 +40,25 @@ TEST_F(PhysicsTest, DragFollowsTheFormula) {
   }
 }
 
+TEST_F(PhysicsTest, ContinuousCollisionStopsAFastBodyAtAThinFloor) {
+  // 60 m/s is 1.2 m a step: a 0.1 m sphere steps clean through a 0.1 m slab unless it is swept.
+  staticBox("slab", {0, -0.05f, 0}, {10, 0.1f, 10});
+  for (bool swept : {false, true}) {
+    kb::SceneObject* o = object("bullet", {0, 3, 0});
+    kb::RigidBody& b = body(o, 0.2f, false);
+    o->addComponent<kb::SphereCollider>().setRadius(0.1f);
+    b.setContinuousCollision(swept);
+    b.setVelocity({0, -60, 0});
+    step(10);
+    if (swept)
+      EXPECT_GT(o->transform().position().y, -0.1f) << "the swept body stays above the slab";
+    else
+      EXPECT_LT(o->transform().position().y, -1.0f) << "without sweeping it passes through";
+    w.destroy(o);
+    w.flushDestroyed();
+  }
+}
+
 TEST_F(PhysicsTest, CapsuleRestingOnABoxStaysGroundedAtItsHeight) {
   staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
   kb::SceneObject* hero = object("hero", {0, 0.3f, 0});
