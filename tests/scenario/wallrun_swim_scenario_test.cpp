@@ -39,6 +39,7 @@ struct Lane {
   const char* param;       // raised first
   const char* alsoRaised;  // or nullptr
   const char* runState;
+  float lean;  // the side the body leans to on the run: +1 the hero's right, -1 his left, 0 none
 };
 
 class WallRunLanes : public WallRunSwimScenario, public ::testing::WithParamInterface<Lane> {};
@@ -52,16 +53,22 @@ TEST_P(WallRunLanes, DroppingOffTheDeckBesideTheWallRunsAlongIt) {
   if (lane.alsoRaised) {
     EXPECT_TRUE(param(lane.alsoRaised)) << lane.name;
   }
-  EXPECT_TRUE(runUntil([&] { return state() == lane.runState; }, 0.5f)) << lane.name << " plays " << state();
+  ASSERT_TRUE(runUntil([&] { return state() == lane.runState; }, 0.5f)) << lane.name << " plays " << state();
+  if (lane.lean != 0.0f) {
+    // Feet to the wall, head away from it: the hips' up axis leans off the wall.
+    run(0.15f);
+    const float side = glm::dot(hero->rootBone->up(), hero->hero->right());
+    EXPECT_GT(side * lane.lean, 0.2f) << lane.name << ": leans " << side << " to the right";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Course, WallRunLanes,
-    ::testing::Values(Lane{"LeftWall", -1.0f, "WallRunL", nullptr, "WallRun.RunL"},
-                      Lane{"RightWall", -7.0f, "WallRunR", nullptr, "WallRun.RunR"},
+    ::testing::Values(Lane{"LeftWall", -1.0f, "WallRunL", nullptr, "WallRun.RunL", 1.0f},
+                      Lane{"RightWall", -7.0f, "WallRunR", nullptr, "WallRun.RunR", -1.0f},
                       // Both side rays hit in the corridor: both parameters rise, the left run plays.
-                      Lane{"Corridor", -4.5f, "WallRunL", "WallRunR", "WallRun.RunL"},
-                      Lane{"RunUpWall", -2.6f, "WallRunUp", nullptr, "WallRun.RunUp"}),
+                      Lane{"Corridor", -4.5f, "WallRunL", "WallRunR", "WallRun.RunL", 1.0f},
+                      Lane{"RunUpWall", -2.6f, "WallRunUp", nullptr, "WallRun.RunUp", 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallRunSwimScenario, AWallRunLiftsTheHeroThenTheCoolDownBlocksTheNextForThreeSeconds) {

@@ -346,7 +346,7 @@ void air(std::vector<ClipSpec>& out) {
     g.kneeSwing = 90;
     g.armSwing = 40;
     g.lean = 10;
-    const float roll = side ? -22.0f : 22.0f;  // left wall: lean right
+    const float roll = side ? 22.0f : -22.0f;  // left wall: lean right, feet to the wall
     g.overlay = [roll](Pose& p, float) {
       p.add(Hips, 0, 0, roll);
       p.add(Head, 0, 0, -roll * 0.5f);
