@@ -72,6 +72,13 @@ void HeroCtrl::EndRagdoll(int s) {
   }
   baseState = BaseState::Base;
   endRagdoll = false;
+  // The animator kept the fall it played when it stopped, and the ground step would read it as a
+  // fall long enough for a new ragdoll: let it take the stand-up now (no time passes) and sample
+  // that, so neither the next step nor a second step in this frame sees the old fall.
+  if (a) {
+    a->advance(0.0f);
+    st = a->currentState(0);
+  }
 }
 
 void HeroCtrl::MainRotationRagDoll(float f) {

@@ -115,7 +115,15 @@ TEST_F(RagdollScenario, AFallFromTheTowerTurnsIntoARagdollThatComesToRestAndGets
   expectInert();
   frames(2);
   EXPECT_TRUE(hero->a->currentState(0).isTag("StandUp"));
-  ASSERT_TRUE(runUntil([&] { return hero->a->currentState(0).isTag("MoveTree"); }, 3.0f)) << "never stood up";
+  bool relapsed = false;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        relapsed = relapsed || hero->baseState == BS::PhysX;
+        return hero->a->currentState(0).isTag("MoveTree");
+      },
+      3.0f))
+      << "never stood up";
+  EXPECT_FALSE(relapsed) << "the fall before the ragdoll started another one";
   EXPECT_TRUE(hero->grounded);
   EXPECT_NEAR(heroPosition().y, 0.0f, 0.1f);
   EXPECT_FALSE(hero->a->getBool("StandUp"));
@@ -132,6 +140,23 @@ TEST_F(RagdollScenario, ClimbDuringTheFallEndsTheRagdollAtOnce) {
   EXPECT_EQ(hero->baseState, BS::Base);
   EXPECT_EQ(hero->a->getInteger("RandomM"), 1);
   expectInert();
+}
+
+// The fall sampled before the ragdoll is over once he gets up: it must not throw him straight
+// back into it, whether the frame that ends the ragdoll runs one physics step or two.
+TEST_F(RagdollScenario, AfterClimbEndsTheRagdollHeStaysOutOfIt) {
+  for (const int stepsInTheFrame : {1, 2}) {
+    SCOPED_TRACE(stepsInTheFrame);
+    runOffTheTower();
+    stick(0, 0);
+    run(0.05f);
+    ASSERT_EQ(hero->baseState, BS::PhysX);
+    hold("Climb", true);
+    w.frame(w.fixedDeltaTime() * static_cast<float>(stepsInTheFrame));
+    hold("Climb", false);
+    ASSERT_EQ(hero->baseState, BS::Base);
+    EXPECT_FALSE(runUntil([&] { return hero->baseState == BS::PhysX; }, 0.3f)) << "back in the ragdoll";
+  }
 }
 
 TEST_F(RagdollScenario, TurningTheViewDuringTheRagdollLeavesTheBodyAlone) {
