@@ -180,6 +180,18 @@ TEST_F(RagdollScenario, TheBonesOfARunnerLeaveWithHisVelocityPlusTwoForwardAndTh
   EXPECT_NEAR(glm::dot(glm::vec3(hips.x, 0, hips.z), forward), 2.0f + glm::dot(before, forward), 0.15f);
 }
 
+// The ragdoll leaves the body flat on the grass; each get-up starts from there, not propped up on
+// its arms with the legs in the air.
+TEST_F(RagdollScenario, BothGetUpsStartWithTheBodyFlatOnTheGround) {
+  for (const char* getUp : {"StandUp.FromBack", "StandUp.FromFront"}) {
+    place({0, 0, -30}, 0.0f);
+    run(0.2f);
+    ASSERT_TRUE(hero->a->play(getUp)) << getUp;
+    frames(1);
+    EXPECT_LT(hero->rootBone->position().y - heroPosition().y, 0.25f) << getUp;
+  }
+}
+
 TEST_F(RagdollScenario, OnTheEdgeOfTheHighStepOneFootReachesTheGroundBelow) {
   // StepHigh's west edge: his right foot over the step (0.5 m), his left over the grass.
   place({26.62f, 0.5f, -1.5f}, 0.0f);

@@ -477,8 +477,10 @@ void actions(std::vector<ClipSpec>& out) {
   sitTurning.add(Hips, 0, -30);
   out.push_back(keys("hero/standup_back", "standup_back", 2.0f, false, Ground::Body,
                      {{0, backAcross}, {0.7f, sitTurning}, {1.4f, crouchPose()}, {2.0f, standPose()}}));
+  // The ragdoll leaves him flat: the arms lie spread on the grass, not pointing into it (which
+  // would prop the body up on the hands with the legs in the air).
   Pose frontAcross = lyingOnFront();
-  frontAcross.add(Hips, 0, 90);
+  frontAcross.add(Hips, 0, 90).both(UpperArmL, 10, 0, -50).both(LowerArmL, -10);
   Pose pushUp = lyingOnFront();
   pushUp.both(UpperArmL, -90, 0, -10).both(LowerArmL, -20).set(Hips, 60, 45);
   out.push_back(keys("hero/standup_front", "standup_front", 2.0f, false, Ground::Body,
