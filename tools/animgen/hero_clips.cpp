@@ -477,10 +477,9 @@ void actions(std::vector<ClipSpec>& out) {
   sitTurning.add(Hips, 0, -30);
   out.push_back(keys("hero/standup_back", "standup_back", 2.0f, false, Ground::Body,
                      {{0, backAcross}, {0.7f, sitTurning}, {1.4f, crouchPose()}, {2.0f, standPose()}}));
-  // The ragdoll leaves him flat: the arms lie spread on the grass, not pointing into it (which
-  // would prop the body up on the hands with the legs in the air).
+  // The ragdoll leaves him flat, lying across his facing.
   Pose frontAcross = lyingOnFront();
-  frontAcross.add(Hips, 0, 90).both(UpperArmL, 10, 0, -50).both(LowerArmL, -10);
+  frontAcross.add(Hips, 0, 90);
   Pose pushUp = lyingOnFront();
   pushUp.both(UpperArmL, -90, 0, -10).both(LowerArmL, -20).set(Hips, 60, 45);
   out.push_back(keys("hero/standup_front", "standup_front", 2.0f, false, Ground::Body,
@@ -644,12 +643,14 @@ Pose lyingOnBack() {
   return p;
 }
 
+// Face down, the arms spread on the ground beside the head: arms pointing into the ground would
+// prop the body up on the hands with the legs in the air once the clip is set on the ground.
 Pose lyingOnFront() {
   Pose p;
   p.set(Hips, 88)
       .set(Head, -40, 60)
-      .both(UpperArmL, -100, 0, -40)
-      .both(LowerArmL, -30)
+      .both(UpperArmL, 10, 0, -50)
+      .both(LowerArmL, -10)
       .both(UpperLegL, 0, 0, -8)
       .both(LowerLegL, 10)
       .both(FootL, 60);
