@@ -156,6 +156,25 @@ TEST_F(WallRunSwimScenario, FallingIntoThePoolSwimsAndSettlesAtTheFloatingDepth)
   EXPECT_FLOAT_EQ(body().drag(), hero->waterDrag);
 }
 
+TEST_F(WallRunSwimScenario, PushingOnWhileLookingDownDivesClearOfTheFloorWithTheBodyTilted) {
+  place(course(4.0f, 3.6f, 7.5f), 180.0f);  // above the deep water by the north side, facing south
+  ASSERT_TRUE(runUntil([&] { return hero->baseState == Mode::Swim; }, 2.0f));
+  run(3.0f);
+  aim(180.0f, 50.0f);
+  stick(0.0f, 1.0f);
+  float deepest = 0.0f;
+  const bool dived = runUntil(
+      [&] {
+        const float depth = kSurface - heroPosition().y;
+        deepest = std::max(deepest, depth);
+        return depth > hero->offsetToSurf + 1.2f && !hero->grounded && hero->curAngle > 20.0f;
+      },
+      3.0f);
+  stick(0.0f, 0.0f);
+  EXPECT_TRUE(dived) << "deepest " << deepest << ", tilt " << hero->curAngle << ", grounded " << hero->grounded;
+  EXPECT_EQ(hero->baseState, Mode::Swim);
+}
+
 TEST_F(WallRunSwimScenario, SwimmingUpTheStepsLeavesTheWaterOnFoot) {
   place(course(4.0f, 3.6f, 2.6f), -90.0f);  // above the submerged steps' deep end, facing west
   ASSERT_TRUE(runUntil([&] { return hero->baseState == Mode::Swim; }, 2.0f));
