@@ -181,6 +181,7 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   const kb::Template* shieldIndicator = nullptr;
   kb::SceneObject* shield = nullptr;
   bool isPlayerWalked = false;
+  int climbZonesInside = 0;  // "Climb" triggers the hero stands in; the button shows while any
 
   // --- accessors -----------------------------------------------------------------------------
   bool Grounded() const { return grounded; }

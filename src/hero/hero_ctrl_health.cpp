@@ -1,6 +1,7 @@
 // HeroCtrl: what happens to the hero's body — strikes and the hit reaction, death and revival,
 // the shield, the weapon contact during his own attack, and the trigger volumes recognised by
 // their object names.
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -154,7 +155,8 @@ void HeroCtrl::onTriggerEnter(kb::Collider& other) {
   } else if (name == "HelpUs") {
     playVoice(4);
   } else if (name == "Climb") {
-    if (mHUD) mHUD->setClimbBtnVisible(true);
+    // Climb zones may overlap: the button goes when the last one is left.
+    if (++climbZonesInside == 1 && mHUD) mHUD->setClimbBtnVisible(true);
   } else if (name.find("Arrows") != std::string::npos) {
     if (auto* sphere = o.getComponent<kb::SphereCollider>()) sphere->setEnabled(false);
     world().destroy(&o);
@@ -180,6 +182,7 @@ void HeroCtrl::onTriggerExit(kb::Collider& other) {
       baseState = BaseState::Base;
     }
   } else if (name == "Climb") {
-    if (mHUD) mHUD->setClimbBtnVisible(false);
+    climbZonesInside = std::max(0, climbZonesInside - 1);
+    if (climbZonesInside == 0 && mHUD) mHUD->setClimbBtnVisible(false);
   }
 }

@@ -209,6 +209,16 @@ TEST_F(HeroHealth, TheHeroFindsTheHudByItsTagAndKeepsItsControlsInStep) {
   EXPECT_TRUE(hud.climbVisible);
   ctrl->onTriggerExit(box);
   EXPECT_FALSE(hud.climbVisible);
+  // Overlapping zones: stepping from one into the next keeps the button until the last is left.
+  kb::SceneObject* next = world.createObject("Climb");
+  auto& nextBox = next->addComponent<kb::BoxCollider>();
+  world.activate(*next);
+  ctrl->onTriggerEnter(box);
+  ctrl->onTriggerEnter(nextBox);
+  ctrl->onTriggerExit(box);
+  EXPECT_TRUE(hud.climbVisible) << "still in the second zone";
+  ctrl->onTriggerExit(nextBox);
+  EXPECT_FALSE(hud.climbVisible);
   zone->setName("Climb zone");  // the name must be exactly "Climb"
   ctrl->onTriggerEnter(box);
   EXPECT_FALSE(hud.climbVisible);
