@@ -257,20 +257,24 @@ TEST_F(ClimbScenario, ClimbPressedAsTheHeroLetsGoGrabsTheHoldAboveAndStaysInTheC
 }
 
 TEST_F(ClimbScenario, AFaceIsClimbedToItsTopAndPulledUpOnto) {
-  climbFrom({-28, 0, -42}, 0.0f);
-  EXPECT_EQ(hero->climbState, CS::Wall) << "a face grabbed from the ground";
-  EXPECT_TRUE(hero->isTop);
-  stick(0.0f, 1.0f);
-  ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::Edge; }, 8.0f)) << "never reached the top";
-  stick(0.0f, 0.0f);
-  EXPECT_GT(heroPosition().y, 6.0f - 1.1f * hero->heightOffsetToEdge - 0.05f);
-  EXPECT_NEAR(local().z, -hero->climbOffsetToWall, 0.02f);
-  EXPECT_TRUE(climbButtonShown());
-  run(0.5f);
-  tap("Climb");
-  ASSERT_TRUE(runUntil([&] { return hero->baseState == BS::Base; }, 3.0f));
-  run(0.5f);
-  EXPECT_NEAR(heroPosition().y, 6.0f, 0.05f);
+  // The course's face and the arena's old climb wall, both 6 m high with holds from 2.6 m.
+  for (const glm::vec3 start : {glm::vec3(-28, 0, 10), glm::vec3(-28, 0, -42)}) {
+    SCOPED_TRACE(testing::Message() << "face in front of " << start.x << ", " << start.z);
+    climbFrom(start, 0.0f);
+    EXPECT_EQ(hero->climbState, CS::Wall) << "a face grabbed from the ground";
+    EXPECT_TRUE(hero->isTop);
+    stick(0.0f, 1.0f);
+    ASSERT_TRUE(runUntil([&] { return hero->climbState == CS::Edge; }, 8.0f)) << "never reached the top";
+    stick(0.0f, 0.0f);
+    EXPECT_GT(heroPosition().y, 6.0f - 1.1f * hero->heightOffsetToEdge - 0.05f);
+    EXPECT_NEAR(local().z, -hero->climbOffsetToWall, 0.02f);
+    EXPECT_TRUE(climbButtonShown());
+    run(0.5f);
+    tap("Climb");
+    ASSERT_TRUE(runUntil([&] { return hero->baseState == BS::Base; }, 3.0f));
+    run(0.5f);
+    EXPECT_NEAR(heroPosition().y, 6.0f, 0.05f);
+  }
 }
 
 TEST_F(ClimbScenario, ClimbingDownAFaceLetsGoBelowItsLastHold) {
