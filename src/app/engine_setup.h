@@ -12,8 +12,8 @@ class World;
 namespace app {
 
 struct EngineSetup {
-  std::string dataDir;         // empty: GameApp::defaultDataDir()
-  bool soundDevice = false;    // the device back end (windowed runs); else silent
+  std::string dataDir;       // empty: GameApp::defaultDataDir()
+  bool soundDevice = false;  // the device back end (windowed runs); else silent
   float masterVolume = 1.0f;
 };
 

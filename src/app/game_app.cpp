@@ -12,10 +12,10 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
-#include "engine/platform/screenshot.h"
-#include "engine/platform/window_loop.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window_loop.h"
 #include "state/game_constants.h"
 
 namespace app {

@@ -378,6 +378,7 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
   // The bone bodies below the hero: physical ones (non-kinematic, solid, launched with `launch`)
   // or inert ones that follow the animation (kinematic triggers).
   void setBonesPhysical(bool physical, const glm::vec3& launch);
+
  public:
   // The inverse-kinematics steps of layers 1 and 2, run from onAnimatorIK.
   void FeetPlacementIK();

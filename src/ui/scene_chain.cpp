@@ -1,8 +1,8 @@
 #include "ui/scene_chain.h"
 
 #include "ads/ads_manager.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/actions.h"
+#include "engine/core/type_registry.h"
 #include "ui/animated_logo.h"
 #include "ui/arrow_animations.h"
 #include "ui/bright_up.h"

@@ -23,10 +23,10 @@ inline std::unique_ptr<kb::AnimatorController> makeController() {
   using T = kb::AnimatorParameterType;
   for (const char* f : {"AxisY", "AxisX", "MouseX", "WaterLevel"}) c->parameters.push_back({f, T::Float, 0.0f});
   for (const char* b :
-       {"Grounded",  "Jump",    "CanLand",  "Balancing", "Walking",  "Sprinting", "Sneaking", "Attack1",
-        "Attack2",   "Dance",   "Pull",     "Push",      "Throw",    "StandUp",   "Evade_F",  "Evade_B",
-        "Evade_L",   "Evade_R", "Sword",    "Bow",       "Rifle",    "Pistol",    "WallRunL", "WallRunR",
-        "WallRunUp", "defend",  "isDied01", "isDied02",  "isRealive", "WallLow", "WallHigh"})
+       {"Grounded",  "Jump",    "CanLand",  "Balancing", "Walking",   "Sprinting", "Sneaking", "Attack1",
+        "Attack2",   "Dance",   "Pull",     "Push",      "Throw",     "StandUp",   "Evade_F",  "Evade_B",
+        "Evade_L",   "Evade_R", "Sword",    "Bow",       "Rifle",     "Pistol",    "WallRunL", "WallRunR",
+        "WallRunUp", "defend",  "isDied01", "isDied02",  "isRealive", "WallLow",   "WallHigh"})
     c->parameters.push_back({b, T::Bool, 0.0f});
   c->parameters.push_back({"RandomM", T::Int, 0.0f});
   c->parameters.push_back({"gotHit", T::Trigger, 0.0f});

@@ -13,9 +13,9 @@
 #include "hero/hero.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
+#include "hero/hero_floor_world.h"
 #include "state/game_constants.h"
 #include "state/ring.h"
-#include "hero/hero_floor_world.h"
 
 namespace {
 

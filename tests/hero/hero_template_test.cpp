@@ -17,9 +17,9 @@
 #include "hero/hero.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
+#include "hero/hero_floor_world.h"
 #include "hero/player_weapon.h"
 #include "state/game_constants.h"
-#include "hero/hero_floor_world.h"
 
 namespace {
 

@@ -248,7 +248,8 @@ TEST_F(CombatArena, EachPickUpAddsTenAndGoes) {
     const char* name;
     int HeroCtrl::*stock;
   };
-  for (const Case& c : {Case{"Arrows01", &HeroCtrl::maxArrowContains}, Case{"Surrikens01", &HeroCtrl::maxSurrikenContains}}) {
+  for (const Case& c :
+       {Case{"Arrows01", &HeroCtrl::maxArrowContains}, Case{"Surrikens01", &HeroCtrl::maxSurrikenContains}}) {
     SCOPED_TRACE(c.name);
     kb::SceneObject* pickUp = w.find(c.name);
     ASSERT_NE(pickUp, nullptr);

@@ -18,7 +18,9 @@ TEST(SandboxScenario, SpawnsOnTimeAndSlowMotionStretchesTheWaits) {
   EXPECT_EQ(run.values("timeScale"), (std::vector<nlohmann::json>{1.0, 0.5, 1.0}));
   EXPECT_EQ(spawns[6]->f - spawns[5]->f, 60);
   // Copies live 1.5 s: never more than four at a time once the first ones go.
-  EXPECT_EQ(spawns.back()->data["text"].get<std::string>().substr(spawns.back()->data["text"].get<std::string>().find("live:")), "live:4");
+  EXPECT_EQ(spawns.back()->data["text"].get<std::string>().substr(
+                spawns.back()->data["text"].get<std::string>().find("live:")),
+            "live:4");
 }
 
 }  // namespace

@@ -75,9 +75,7 @@ void ArenaPlay::press(const char* button) {
   input->setVirtualButton(button, false, kb::InputSource::Script);
 }
 
-void ArenaPlay::hold(const char* button, bool held) {
-  input->setVirtualButton(button, held, kb::InputSource::Script);
-}
+void ArenaPlay::hold(const char* button, bool held) { input->setVirtualButton(button, held, kb::InputSource::Script); }
 
 void ArenaPlay::frames(int n) {
   for (int i = 0; i < n; ++i) w.frame(kStep);

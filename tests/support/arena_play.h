@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "engine/core/world.h"
 

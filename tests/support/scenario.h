@@ -21,15 +21,15 @@ struct TraceEvent {
 };
 
 struct ScenarioOptions {
-  std::string scene;                 // empty: the first scene of the build order
+  std::string scene;  // empty: the first scene of the build order
   float seconds = 5.0f;
-  std::string input;                 // the input script's text
+  std::string input;  // the input script's text
   std::optional<int> level;
   std::uint64_t seed = 1;
   std::map<std::string, int> store;  // ints written to the store before the run
   bool noAds = false;
   std::map<std::string, std::string> settings;  // deployment settings for this run
-  std::string runName;               // the run's folder; empty: the current test's name
+  std::string runName;                          // the run's folder; empty: the current test's name
 };
 
 struct ScenarioRun {
@@ -39,7 +39,8 @@ struct ScenarioRun {
   std::string saveDir;
 
   // Events of a kind whose keys match every given key/value.
-  std::vector<const TraceEvent*> all(const std::string& ev, const nlohmann::json& match = nlohmann::json::object()) const;
+  std::vector<const TraceEvent*> all(const std::string& ev,
+                                     const nlohmann::json& match = nlohmann::json::object()) const;
   const TraceEvent* first(const std::string& ev, const nlohmann::json& match = nlohmann::json::object()) const;
   bool has(const std::string& ev, const nlohmann::json& match = nlohmann::json::object()) const {
     return first(ev, match) != nullptr;

@@ -40,9 +40,9 @@ struct RigAccessory {
 class Rig : public Asset {
  public:
   static constexpr const char* kAssetKind = "Rig";
-  std::string kind;    // "hero", "guard_armed", ...
-  float scale = 1.0f;  // uniform scale of the whole skeleton
-  int boneLayer = 0;   // physics layer of the bone objects (8 for the hero's ragdoll)
+  std::string kind;      // "hero", "guard_armed", ...
+  float scale = 1.0f;    // uniform scale of the whole skeleton
+  int boneLayer = 0;     // physics layer of the bone objects (8 for the hero's ragdoll)
   bool ragdoll = false;  // the skeleton gives its bones ragdoll bodies (RagdollBuilder)
   std::vector<glm::vec4> palette;
   std::vector<RigBone> bones;  // parents before children

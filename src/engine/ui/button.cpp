@@ -1,10 +1,10 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/actions.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/core/actions.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 

@@ -1,9 +1,9 @@
 // HUD: lifecycle, the per-frame check, panels, the level-end sequence and leaving the level.
 #include "ui/hud/hud.h"
 
+#include "engine/core/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

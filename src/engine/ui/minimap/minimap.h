@@ -14,7 +14,7 @@ namespace kb {
 class Minimap : public Behaviour {
  public:
   Transform* target = nullptr;
-  float height = 62.0f;   // metres above the target, above the markers
+  float height = 62.0f;  // metres above the target, above the markers
   bool rotateWithTarget = false;
   SceneObject* mapCamera = nullptr;
   bool visible = true;

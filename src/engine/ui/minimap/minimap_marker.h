@@ -10,7 +10,7 @@ namespace kb {
 
 class MinimapMarker : public Behaviour {
  public:
-  float height = 50.0f;   // metres above the owner: out of the hero camera's view
+  float height = 50.0f;  // metres above the owner: out of the hero camera's view
 
   static void describe(TypeBuilder<MinimapMarker>& t);
 

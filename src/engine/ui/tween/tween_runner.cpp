@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/core/actions.h"
 #include "engine/ui/tween/tween.h"
 
 namespace kb {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/core.h"
 #include "engine/core/actions.h"
+#include "engine/core/core.h"
 
 namespace {
 
