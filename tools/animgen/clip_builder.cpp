@@ -63,6 +63,17 @@ std::function<Pose(float)> keyed(std::vector<Key> keys) {
   };
 }
 
+ClipSpec keys(const std::string& path, const std::string& name, float length, bool loop, Ground g, std::vector<Key> k) {
+  ClipSpec c;
+  c.path = path;
+  c.name = name;
+  c.length = length;
+  c.loop = loop;
+  c.ground = g;
+  c.pose = keyed(std::move(k));
+  return c;
+}
+
 ClipSpec gaitClip(const std::string& path, const std::string& name, const Gait& g) {
   ClipSpec c;
   c.path = path;

@@ -68,6 +68,8 @@ struct ClipSpec {
 
 // A pose function through key poses (the first at time 0); holds the last key after it.
 std::function<Pose(float)> keyed(std::vector<Key> keys);
+// A clip through key poses, set on the ground as `g` says.
+ClipSpec keys(const std::string& path, const std::string& name, float length, bool loop, Ground g, std::vector<Key> k);
 // A looping gait clip; sets length, loop, pose, lift, root motion and foot contacts.
 ClipSpec gaitClip(const std::string& path, const std::string& name, const Gait& g);
 

@@ -11,17 +11,6 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-ClipSpec keys(const std::string& path, const std::string& name, float length, bool loop, Ground g, std::vector<Key> k) {
-  ClipSpec c;
-  c.path = path;
-  c.name = name;
-  c.length = length;
-  c.loop = loop;
-  c.ground = g;
-  c.pose = keyed(std::move(k));
-  return c;
-}
-
 ClipSpec withRoot(ClipSpec c, glm::vec3 total, float start = 0.0f, float end = -1.0f) {
   const float len = c.length;
   if (end < 0.0f) end = len;

@@ -8,17 +8,6 @@ namespace animgen {
 
 namespace {
 
-ClipSpec keys(const std::string& path, const std::string& name, float length, bool loop, Ground g, std::vector<Key> k) {
-  ClipSpec c;
-  c.path = path;
-  c.name = name;
-  c.length = length;
-  c.loop = loop;
-  c.ground = g;
-  c.pose = keyed(std::move(k));
-  return c;
-}
-
 Gait walkGait(float period, float thigh, float arm, float lean) {
   Gait g;
   g.period = period;
