@@ -143,6 +143,9 @@ class Animator : public Behaviour {
   int pickTransition(const AnimatorLayer& L, const StatePlay& source, int currentTarget) const;
   void startTransition(const AnimatorLayer& L, LayerRun& R, int transition, int layerIndex);
   void updateLayer(int index, float dt);
+  // The tree's child weights for the current parameters into `cw` (kMaxTreeChildren long);
+  // returns how many children count.
+  std::size_t treeWeights(const BlendTree& t, float* cw) const;
   void samplePlay(const AnimatorLayer& L, const StatePlay& p, float w, PoseBuffer& out, const std::vector<char>* mask);
   void playRootMotion(const AnimatorLayer& L, const StatePlay& p, float w, glm::vec3& d, float& yaw) const;
   void collectEvents(const AnimatorLayer& L, const StatePlay& p);

@@ -158,6 +158,13 @@ void Animator::updateLayer(int index, float dt) {
   if (ti >= 0) startTransition(L, R, ti, index);
 }
 
+std::size_t Animator::treeWeights(const BlendTree& t, float* cw) const {
+  const float x = t.parameterX >= 0 ? values_[static_cast<std::size_t>(t.parameterX)] : 0.0f;
+  const float y = t.parameterY >= 0 ? values_[static_cast<std::size_t>(t.parameterY)] : 0.0f;
+  t.weights(x, y, cw);
+  return std::min<std::size_t>(t.children.size(), kMaxTreeChildren);
+}
+
 void Animator::samplePlay(const AnimatorLayer& L, const StatePlay& p, float w, PoseBuffer& out,
                           const std::vector<char>* mask) {
   if (w <= 0.0f) return;
@@ -167,10 +174,7 @@ void Animator::samplePlay(const AnimatorLayer& L, const StatePlay& p, float w, P
   } else if (s.tree) {
     const BlendTree& t = *s.tree;
     float cw[kMaxTreeChildren];
-    const float x = t.parameterX >= 0 ? values_[static_cast<std::size_t>(t.parameterX)] : 0.0f;
-    const float y = t.parameterY >= 0 ? values_[static_cast<std::size_t>(t.parameterY)] : 0.0f;
-    t.weights(x, y, cw);
-    const std::size_t n = std::min<std::size_t>(t.children.size(), kMaxTreeChildren);
+    const std::size_t n = treeWeights(t, cw);
     for (std::size_t i = 0; i < n; ++i)
       if (cw[i] > 1e-4f)
         binding_.sample(*t.children[i].clip, p.time * t.children[i].clip->length(), s.loop, w * cw[i], out, mask);
@@ -199,10 +203,7 @@ void Animator::playRootMotion(const AnimatorLayer& L, const StatePlay& p, float 
   } else if (s.tree) {
     const BlendTree& t = *s.tree;
     float cw[kMaxTreeChildren];
-    const float x = t.parameterX >= 0 ? values_[static_cast<std::size_t>(t.parameterX)] : 0.0f;
-    const float y = t.parameterY >= 0 ? values_[static_cast<std::size_t>(t.parameterY)] : 0.0f;
-    t.weights(x, y, cw);
-    const std::size_t n = std::min<std::size_t>(t.children.size(), kMaxTreeChildren);
+    const std::size_t n = treeWeights(t, cw);
     for (std::size_t i = 0; i < n; ++i)
       if (cw[i] > 1e-4f) addClip(*t.children[i].clip, w * cw[i]);
   }
