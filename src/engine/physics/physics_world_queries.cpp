@@ -52,12 +52,20 @@ bool broadphaseEligible(const btBroadphaseProxy* proxy, int mask) {
   return p->kind == Proxy::Kind::Body || inMask(mask, p->layer);
 }
 
+// The collider a candidate hit counts as, when it is nearer than the closest so far and within the
+// cast's reach; none otherwise.
+Collider* nearerEligible(float fraction, float maxFraction, float closest, const btCollisionObject* obj,
+                         const btCollisionWorld::LocalShapeInfo* shapeInfo, int mask) {
+  if (fraction > maxFraction || fraction >= closest) return nullptr;
+  return eligible(obj, shapeInfo ? shapeInfo->m_triangleIndex : -1, mask);
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(int m, float limit) : mask(m), maxFraction(limit) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return broadphaseEligible(proxy, mask); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction > maxFraction || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    Collider* c = eligible(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, mask);
+    Collider* c = nearerEligible(r.m_hitFraction, maxFraction, m_closestHitFraction, r.m_collisionObject,
+                                 r.m_localShapeInfo, mask);
     if (!c) return m_closestHitFraction;
     hit = c;
     m_closestHitFraction = r.m_hitFraction;
@@ -78,8 +86,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     // A start inside a collider is no hit.
     if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
-    if (r.m_hitFraction > maxFraction || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    Collider* c = eligible(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, mask);
+    Collider* c = nearerEligible(r.m_hitFraction, maxFraction, m_closestHitFraction, r.m_hitCollisionObject,
+                                 r.m_localShapeInfo, mask);
     if (!c) return m_closestHitFraction;
     hit = c;
     m_closestHitFraction = r.m_hitFraction;
