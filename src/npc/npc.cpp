@@ -1,6 +1,12 @@
 #include "npc/npc.h"
 
 #include "engine/core/type_registry.h"
+#include "npc/arrow_enemy_detector.h"
 #include "npc/enemy_ai.h"
+#include "npc/enemy_wave_controller.h"
 
-void registerNpcTypes(kb::TypeRegistry& registry) { registry.add<EnemyAI>("EnemyAI"); }
+void registerNpcTypes(kb::TypeRegistry& registry) {
+  registry.add<EnemyAI>("EnemyAI");
+  registry.add<EnemyWaveController>("EnemyWaveController");
+  registry.add<ArrowEnemyDetector>("ArrowEnemyDetector");
+}

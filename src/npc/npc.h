@@ -4,9 +4,11 @@
 // blood, the five deaths and the caught sequence. Guards implement the hero's HitReceiver, so
 // the weapon-hit rule reaches them without the hero knowing this folder; they read the hero's
 // controller through HeroLink. Small rules that hang on random draws live in guard_rules.
+// EnemyWaveController releases inactive guards in timed waves; ArrowEnemyDetector colours a zone
+// by whether a guard is in it.
 namespace kb {
 class TypeRegistry;
 }
 
-// Registers EnemyAI with its fields.
+// Registers EnemyAI, EnemyWaveController and ArrowEnemyDetector with their fields.
 void registerNpcTypes(kb::TypeRegistry& registry);

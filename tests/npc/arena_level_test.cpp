@@ -195,7 +195,8 @@ TEST_F(ArenaLevelTest, AtLevelOneTheCheckpointSendsTheHeroBackToHisObjective) {
   run(0.3f);
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
   ASSERT_NE(w.find("FinalRing"), nullptr);
-  EXPECT_EQ(w.find("FinalRing")->getComponent<Ring>()->totalEnemies, 8);
+  // The posted guards and the first wave out of the yard; the eight waiting in it are not counted.
+  EXPECT_EQ(w.find("FinalRing")->getComponent<Ring>()->totalEnemies, 8 + 3);
 }
 
 TEST_F(ArenaLevelTest, TheHeroOpensTheCellGateByWalkingIntoIt) {

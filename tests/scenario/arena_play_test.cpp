@@ -25,6 +25,8 @@ TEST_F(ArenaPlayTest, APlacedHeroStandsThereAndWalksAlongHisFacing) {
 
 TEST_F(ArenaPlayTest, TheGuardsSleepUnlessKept) {
   for (kb::SceneObject* guard : w.findAllWithTag("Enemy")) EXPECT_FALSE(guard->activeSelf()) << guard->name();
+  run(10.5f);
+  EXPECT_TRUE(w.findAllWithTag("Enemy").empty()) << "no wave came out";
   load(0, true);
   EXPECT_FALSE(w.findAllWithTag("Enemy").empty());
   for (kb::SceneObject* guard : w.findAllWithTag("Enemy")) EXPECT_TRUE(guard->activeSelf()) << guard->name();

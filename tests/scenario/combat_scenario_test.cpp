@@ -306,7 +306,7 @@ TEST_F(CombatArena, AtLevelOneOneArrowKillGivesTheObjectiveWhileGuardsAreLeftAnd
     if (noneLeft)
       for (kb::SceneObject* g : w.findAllWithTag("Enemy"))
         if (auto* ai = g->getComponent<EnemyAI>(); ai && !ai->isDied) ai->GotHit(1000, false, false);
-    EXPECT_EQ(GameConstants::EnemyDiedCounter, noneLeft ? 8 : 1);
+    EXPECT_EQ(GameConstants::EnemyDiedCounter, noneLeft ? 8 + 3 : 1);  // the posted guards and the first wave
     ASSERT_EQ(GameConstants::currentGameState, GameState::GamePlay);
 
     teleport(w.find("FinalRing")->transform().position() + glm::vec3(0, 0.05f, 0));

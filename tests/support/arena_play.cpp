@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "hero/hero_camera.h"
 #include "hero/hero_ctrl.h"
+#include "npc/enemy_wave_controller.h"
 #include "state/game_constants.h"
 
 namespace kbtest {
@@ -39,8 +40,11 @@ void ArenaPlay::load(int level, bool keepGuards) {
   ASSERT_NE(heroObj, nullptr);
   hero = heroObj->getComponent<HeroCtrl>();
   ASSERT_NE(hero, nullptr);
-  if (!keepGuards)
+  if (!keepGuards) {
     for (kb::SceneObject* guard : w.findAllWithTag("Enemy")) guard->setActive(false);
+    // Guards still waiting in a wave would come out later, awake: their controllers sleep too.
+    for (EnemyWaveController* waves : w.findObjectsOfType<EnemyWaveController>()) waves->object().setActive(false);
+  }
   frames(2);  // the hero's set-up and the first grounded ray
 }
 

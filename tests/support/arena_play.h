@@ -1,7 +1,8 @@
 #pragma once
 // ArenaPlay: the gameplay scene with the arena level, built as the game builds it (whole engine,
 // shipped data), already in play, for scenario tests of the hero's movement. The guards are put to
-// sleep unless a test keeps them, so that nobody interferes with a climb or a swim.
+// sleep unless a test keeps them, so that nobody interferes with a climb or a swim (guards waiting
+// in a wave included).
 //
 //   class ClimbScenario : public kbtest::ArenaPlay {};
 //   TEST_F(ClimbScenario, ...) { place({-24, 0, -37}, 0); stick(0, 1); press("Climb"); run(2); ... }
@@ -30,7 +31,7 @@ class ArenaPlay : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Loads the level now (SetUp loads level 0); `keepGuards` leaves the guards awake.
+  // Loads the level now (SetUp loads level 0); `keepGuards` leaves the guards and their waves awake.
   void load(int level, bool keepGuards = false);
   // Puts the hero at `position` (his feet) facing `yawDegrees` about the vertical (0 looks along
   // +z), at rest, as if he had walked there; the hero camera is set behind him.

@@ -1,0 +1,27 @@
+#include "npc/arrow_enemy_detector.h"
+
+#include "engine/core/data_error.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace {
+constexpr const char* kGuardTag = "Enemy";
+}
+
+void ArrowEnemyDetector::describe(kb::TypeBuilder<ArrowEnemyDetector>& t) {
+  t.field("green", &ArrowEnemyDetector::green).field("red", &ArrowEnemyDetector::red);
+}
+
+void ArrowEnemyDetector::onCreate() {
+  renderer_ = getComponent<kb::MeshRenderer>();
+  if (!renderer_)
+    throw kb::DataError("ArrowEnemyDetector on \"" + object().name() + "\": the object has no MeshRenderer to colour");
+}
+
+void ArrowEnemyDetector::onTriggerEnter(kb::Collider& other) { paintIfGuard(other, green); }
+void ArrowEnemyDetector::onTriggerStay(kb::Collider& other) { paintIfGuard(other, green); }
+void ArrowEnemyDetector::onTriggerExit(kb::Collider& other) { paintIfGuard(other, red); }
+
+void ArrowEnemyDetector::paintIfGuard(const kb::Collider& other, const glm::vec4& colour) {
+  if (other.object().tag() == kGuardTag && renderer_) renderer_->setColor(colour);
+}
