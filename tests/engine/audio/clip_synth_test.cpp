@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -158,6 +159,29 @@ TEST(ClipSynth, VoicesArePitchedInTheHumanRange) {
     EXPECT_GT(f0, 70.0f) << name;
     EXPECT_LT(f0, 1000.0f) << name;
   }
+}
+
+// Shouts sit level with the other voices and stay clean: a voice driven into saturation turns
+// into a near-square wave that is many decibels louder than its neighbours at the same peak.
+TEST(ClipSynth, VoicesAreLevelAndUnclipped) {
+  const char* const voices[] = {"alert_1",   "alert_2",   "fight_1", "fight_2", "got_hit_1",      "got_hit_2",
+                                "help_me_1", "help_me_2", "death_1", "death_2", "terrified_male", "terrified_female"};
+  std::vector<float> levels;
+  for (const char* name : voices) {
+    auto clip = kb::loadAudioClip(kData, name);
+    const auto& s = clip->samples();
+    float peak = 0.0f;
+    for (float x : s) peak = std::max(peak, std::fabs(x));
+    std::size_t nearPeak = 0;
+    for (float x : s) nearPeak += std::fabs(x) > 0.95f * peak;
+    EXPECT_LT(double(nearPeak) / double(s.size()), 0.01) << name << " is clipped";
+    levels.push_back(20.0f * std::log10(rms(s)));
+  }
+  std::vector<float> sorted = levels;
+  std::sort(sorted.begin(), sorted.end());
+  const float median = sorted[sorted.size() / 2];
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    EXPECT_NEAR(levels[i], median, 3.0f) << voices[i] << " is off the voices' level";
 }
 
 TEST(ClipSynth, VowelsHaveTheirFormants) {
