@@ -87,10 +87,19 @@ void Input::setVirtualAxis(std::string_view name, float value, InputSource sourc
   it->second = value;
 }
 
-std::vector<std::string> Input::takeTaps() {
-  std::vector<std::string> out;
-  out.swap(pendingTaps_);
-  return out;
+void Input::mouseButton(MouseButton button, bool isDown, glm::vec2 px) {
+  InputSwitch& s = mouseButtons_[static_cast<int>(button)];
+  const bool wasDown = s.held();
+  s.set(isDown, true, clock_);
+  if (button != MouseButton::Left || isDown == wasDown) return;
+  if (isDown)
+    touchBegin(kMouseTouchId, px);
+  else
+    touchEnd(kMouseTouchId, px);
+}
+
+void Input::mouseMove(glm::vec2 px) {
+  if (mouseButtons_[static_cast<int>(MouseButton::Left)].held()) touchMove(kMouseTouchId, px);
 }
 
 // --- frame ---------------------------------------------------------------------------------
@@ -103,6 +112,7 @@ void Input::beginFrame(World& world) {
 
   for (SwitchMap* m : {&keys_, &padButtons_, &virtualButtons_[0], &virtualButtons_[1]})
     for (auto& [name, s] : *m) s.beginFrame(clock_);
+  for (InputSwitch& s : mouseButtons_) s.beginFrame(clock_);
 
   // The device back key has no level of its own: each press is down for one frame, up the next.
   if (deviceBack_.held()) deviceBack_.set(false, false, clock_);

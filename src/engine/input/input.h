@@ -40,13 +40,16 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+
 // Who drives a virtual button or axis; each source keeps its own state and the named button or
 // axis combines them.
 enum class InputSource : std::uint8_t { Controls, Script };
 
 class Input : public FrameSystem {
  public:
-  static constexpr int kOrder = -1000;  // before every other system's step-1 work
+  static constexpr int kOrder = -1000;      // before every other system's step-1 work
+  static constexpr int kMouseTouchId = -1;  // the mouse's left button as a touch
 
   Input();
   ~Input() override;
@@ -69,6 +72,10 @@ class Input : public FrameSystem {
   void touchBegin(int id, glm::vec2 px);
   void touchMove(int id, glm::vec2 px);
   void touchEnd(int id, glm::vec2 px);
+  // The mouse at window pixels. Its left button is touch −1 (down begins it, moves while held
+  // move it, up ends it); the other buttons only report their own state.
+  void mouseButton(MouseButton button, bool down, glm::vec2 px);
+  void mouseMove(glm::vec2 px);
   void mouseWheel(float delta);
   // Game-controller names: "a", "b", "x", "y", "back", "start", "leftshoulder", ...; axes
   // "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger", in −1..1 (y down).
@@ -87,9 +94,6 @@ class Input : public FrameSystem {
   // A scripted touch-pad drag for the next frame only (axis units of the pad).
   void addPadDrag(glm::vec2 drag) { pendingPadDrag_ += drag; }
   glm::vec2 padDrag() const { return padDrag_; }
-  // A tap on the UI button with this object name; engine/ui takes the taps each frame.
-  void requestTap(std::string objectName) { pendingTaps_.push_back(std::move(objectName)); }
-  std::vector<std::string> takeTaps();
 
   // --- queries (game side) -------------------------------------------------------------------
   bool getButtonDown(std::string_view name) const;
@@ -104,6 +108,9 @@ class Input : public FrameSystem {
   bool backKeyDown() const;
   const std::vector<Touch>& touches() const { return touches_; }
   const Touch* touch(int id) const;
+  bool getMouseButtonDown(MouseButton b) const { return down(&mouseButtons_[static_cast<int>(b)]); }
+  bool getMouseButton(MouseButton b) const { return mouseButtons_[static_cast<int>(b)].held(); }
+  bool getMouseButtonUp(MouseButton b) const { return up(&mouseButtons_[static_cast<int>(b)]); }
   float mouseWheelDelta() const { return wheel_; }
   glm::vec2 screenSize() const { return screenSize_; }
 
@@ -139,13 +146,13 @@ class Input : public FrameSystem {
   SwitchMap virtualButtons_[2];
   std::map<std::string, float, std::less<>> padAxes_;
   std::map<std::string, float, std::less<>> virtualAxes_[2];
+  InputSwitch mouseButtons_[3];
   InputSwitch deviceBack_;
   int deviceBackPresses_ = 0;
   std::map<int, RawTouch> rawTouches_;
   std::vector<Touch> touches_;
   float pendingWheel_ = 0.0f, wheel_ = 0.0f;
   glm::vec2 pendingPadDrag_{0.0f}, padDrag_{0.0f};
-  std::vector<std::string> pendingTaps_;
   glm::vec2 screenSize_{1280.0f, 720.0f};
 };
 

@@ -33,6 +33,25 @@ struct LineParser {
   void arity(const std::vector<std::string>& w, std::size_t n, const char* usage) const {
     if (w.size() != n) fail("expected \"" + std::string(usage) + "\"");
   }
+  InputEvent::Phase phase(const std::string& s) const {
+    if (s == "down") return InputEvent::Phase::Down;
+    if (s == "move") return InputEvent::Phase::Move;
+    if (s == "up") return InputEvent::Phase::Up;
+    fail("expected down, move or up, got \"" + s + "\"");
+  }
+  int touchId(const std::string& s) const {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < 0 || v > InputScript::kMaxTouchId)
+      fail("expected a touch id from 0 to " + std::to_string(InputScript::kMaxTouchId) + ", got \"" + s + "\"");
+    return v;
+  }
+  MouseButton mouseButton(const std::string& s) const {
+    if (s == "left") return MouseButton::Left;
+    if (s == "right") return MouseButton::Right;
+    if (s == "middle") return MouseButton::Middle;
+    fail("expected left, right or middle, got \"" + s + "\"");
+  }
 };
 
 }  // namespace
@@ -89,8 +108,26 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       p.arity(w, 3, "TIME tap OBJECT_NAME");
       e.kind = InputEvent::Kind::Tap;
       e.name = w[2];
+    } else if (kind == "touch") {
+      p.arity(w, 6, "TIME touch down|move|up ID X Y");
+      e.kind = InputEvent::Kind::Touch;
+      e.phase = p.phase(w[2]);
+      e.touchId = p.touchId(w[3]);
+      e.a = static_cast<float>(p.number(w[4], "an x position in pixels"));
+      e.b = static_cast<float>(p.number(w[5], "a y position in pixels"));
+    } else if (kind == "mouse") {
+      if (w.size() < 3) p.fail("expected \"TIME mouse down|move|up X Y [left|right|middle]\"");
+      e.kind = InputEvent::Kind::Mouse;
+      e.phase = p.phase(w[2]);
+      if (e.phase == InputEvent::Phase::Move)
+        p.arity(w, 5, "TIME mouse move X Y");
+      else if (w.size() != 5 && w.size() != 6)
+        p.fail("expected \"TIME mouse down|up X Y [left|right|middle]\"");
+      e.a = static_cast<float>(p.number(w[3], "an x position in pixels"));
+      e.b = static_cast<float>(p.number(w[4], "a y position in pixels"));
+      if (w.size() == 6) e.button = p.mouseButton(w[5]);
     } else {
-      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back or tap)");
+      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back, tap, touch or mouse)");
     }
     script.events.push_back(std::move(e));
   }

@@ -7,13 +7,17 @@
 //   2.0 pad 0.3 0         # a touch-pad drag for one frame (horizontal, vertical)
 //   3.0 key 1             # a keyboard key, down for one frame
 //   4.0 back              # the device back key
-//   5.0 tap PlayButton    # a finger tap on the UI button with that object name
+//   5.0 tap PlayButton    # a finger's press and lift at the centre of that object on screen
+//   6.0 touch down 1 640 360   # finger 1 at window pixels (origin top-left); move, up likewise
+//   7.0 mouse down 640 360 left   # a mouse button (left, right, middle; left is touch -1)
 //
 // Times are seconds of real time since the start of the run. A malformed line throws
 // InputScriptError ("file:line: what"); the program reports it and exits with status 2.
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/input/input.h"
 
 namespace kb {
 
@@ -23,16 +27,24 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Axis, Pad, Key, Back, Tap };
+  enum class Kind { Press, Hold, Axis, Pad, Key, Back, Tap, Touch, Mouse };
+  enum class Phase { Down, Move, Up };
   double time = 0.0;
   Kind kind = Kind::Press;
-  std::string name;          // button, axis, key or object name
-  float a = 0.0f, b = 0.0f;  // hold: seconds; axis: value; pad: horizontal, vertical
+  std::string name;           // button, axis, key or object name
+  float a = 0.0f, b = 0.0f;   // hold: seconds; axis: value; pad: horizontal, vertical; touch, mouse: x, y
+  Phase phase = Phase::Down;  // touch, mouse
+  int touchId = 0;            // touch
+  MouseButton button = MouseButton::Left;
   int line = 0;
 };
 
 class InputScript {
  public:
+  // Fingers of `touch` lines take ids 0 to kMaxTouchId; −1 is the mouse and taps use their own
+  // ids above, so a script never mixes them up.
+  static constexpr int kMaxTouchId = 999;
+
   static InputScript parse(const std::string& text, const std::string& fileName);
   static InputScript load(const std::string& path);
 

@@ -1,7 +1,9 @@
 #include "engine/input/input_script_player.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/screen_locator.h"
 
 namespace kb {
 
@@ -22,10 +24,77 @@ void InputScriptPlayer::install(World& world) {
 }
 
 void InputScriptPlayer::release(const Release& r) {
-  if (r.key)
-    input_.keyUp(r.name);
-  else
-    input_.setVirtualButton(r.name, false, InputSource::Script);
+  switch (r.what) {
+    case Release::What::Button:
+      input_.setVirtualButton(r.name, false, InputSource::Script);
+      break;
+    case Release::What::Key:
+      input_.keyUp(r.name);
+      break;
+    case Release::What::Touch:
+      input_.touchEnd(r.touchId, r.at);
+      break;
+  }
+}
+
+void InputScriptPlayer::tap(const std::string& name, World& world) {
+  ScreenLocator* locator = world.service<ScreenLocator>();
+  if (!locator) {
+    Log::write("tap: no interface on screen to tap " + name);
+    return;
+  }
+  const ScreenSpot spot = locator->locate(name);
+  if (!spot.centre) {
+    Log::write("tap: " + spot.problem);
+    return;
+  }
+  const int id = nextTapTouchId_++;
+  input_.touchBegin(id, *spot.centre);
+  releases_.push_back({-1.0, Release::What::Touch, {}, id, *spot.centre});
+}
+
+void InputScriptPlayer::feed(const InputEvent& e, World& world) {
+  const glm::vec2 at(e.a, e.b);
+  switch (e.kind) {
+    case InputEvent::Kind::Press:
+      input_.setVirtualButton(e.name, true, InputSource::Script);
+      releases_.push_back({-1.0, Release::What::Button, e.name});
+      break;
+    case InputEvent::Kind::Hold:
+      input_.setVirtualButton(e.name, true, InputSource::Script);
+      releases_.push_back({e.time + e.a, Release::What::Button, e.name});
+      break;
+    case InputEvent::Kind::Axis:
+      input_.setVirtualAxis(e.name, e.a, InputSource::Script);
+      break;
+    case InputEvent::Kind::Pad:
+      input_.addPadDrag({e.a, e.b});
+      break;
+    case InputEvent::Kind::Key:
+      input_.keyDown(e.name);
+      releases_.push_back({-1.0, Release::What::Key, e.name});
+      break;
+    case InputEvent::Kind::Back:
+      input_.backKey();
+      break;
+    case InputEvent::Kind::Tap:
+      tap(e.name, world);
+      break;
+    case InputEvent::Kind::Touch:
+      if (e.phase == InputEvent::Phase::Down)
+        input_.touchBegin(e.touchId, at);
+      else if (e.phase == InputEvent::Phase::Move)
+        input_.touchMove(e.touchId, at);
+      else
+        input_.touchEnd(e.touchId, at);
+      break;
+    case InputEvent::Kind::Mouse:
+      if (e.phase == InputEvent::Phase::Move)
+        input_.mouseMove(at);
+      else
+        input_.mouseButton(e.button, e.phase == InputEvent::Phase::Down, at);
+      break;
+  }
 }
 
 void InputScriptPlayer::beginFrame(World& world) {
@@ -39,35 +108,8 @@ void InputScriptPlayer::beginFrame(World& world) {
   }
   releases_.swap(keep);
 
-  for (; next_ < script_.events.size() && script_.events[next_].time <= now; ++next_) {
-    const InputEvent& e = script_.events[next_];
-    switch (e.kind) {
-      case InputEvent::Kind::Press:
-        input_.setVirtualButton(e.name, true, InputSource::Script);
-        releases_.push_back({-1.0, false, e.name});
-        break;
-      case InputEvent::Kind::Hold:
-        input_.setVirtualButton(e.name, true, InputSource::Script);
-        releases_.push_back({e.time + e.a, false, e.name});
-        break;
-      case InputEvent::Kind::Axis:
-        input_.setVirtualAxis(e.name, e.a, InputSource::Script);
-        break;
-      case InputEvent::Kind::Pad:
-        input_.addPadDrag({e.a, e.b});
-        break;
-      case InputEvent::Kind::Key:
-        input_.keyDown(e.name);
-        releases_.push_back({-1.0, true, e.name});
-        break;
-      case InputEvent::Kind::Back:
-        input_.backKey();
-        break;
-      case InputEvent::Kind::Tap:
-        input_.requestTap(e.name);
-        break;
-    }
-  }
+  for (; next_ < script_.events.size() && script_.events[next_].time <= now; ++next_)
+    feed(script_.events[next_], world);
 }
 
 }  // namespace kb

@@ -116,20 +116,23 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
       // Touches also arrive as synthetic mouse events; the finger events already carry them.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !input_) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        mouseDown_ = true;
-        input_->touchBegin(-1, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      } else if (mouseDown_) {
-        mouseDown_ = false;
-        input_->touchEnd(-1, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      }
+      if (e.button.which == SDL_TOUCH_MOUSEID || !input_) break;
+      MouseButton b = MouseButton::Left;
+      if (e.button.button == SDL_BUTTON_RIGHT)
+        b = MouseButton::Right;
+      else if (e.button.button == SDL_BUTTON_MIDDLE)
+        b = MouseButton::Middle;
+      else if (e.button.button != SDL_BUTTON_LEFT)
+        break;
+      input_->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
+                          toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
+    }
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || !input_) break;
-      input_->touchMove(-1, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !input_) break;
+      input_->mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEWHEEL:
       if (input_ && e.wheel.which != SDL_TOUCH_MOUSEID) input_->mouseWheel(e.wheel.preciseY);

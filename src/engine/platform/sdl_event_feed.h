@@ -1,9 +1,9 @@
 #pragma once
 // SdlEventFeed: turns SDL events into the Input service's feeding calls and WindowState changes.
-// Keys become key names ("A", "7", "Space", "LeftShift", "F11"), the mouse's left button becomes
-// touch -1, fingers become touches 0, 1, 2... (in the order they came down), positions are
-// converted to drawable pixels; game controllers are opened as they are plugged in and report
-// SDL's button and axis names with axes scaled to −1..1.
+// Keys become key names ("A", "7", "Space", "LeftShift", "F11"), mouse buttons and moves go to
+// Input's mouse calls (its left button is touch -1, as in input scripts), fingers become touches 0, 1, 2... (in the
+// order they came down), positions are converted to drawable pixels; game controllers are opened as they are plugged in
+// and report SDL's button and axis names with axes scaled to −1..1.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,7 +43,6 @@ class SdlEventFeed {
   WindowState* state_;
   glm::vec2 scale_{1.0f};
   glm::vec2 drawable_{1280.0f, 720.0f};
-  bool mouseDown_ = false;
   std::map<std::int64_t, int> fingers_;
   std::map<std::int32_t, void*> controllers_;  // instance id -> SDL_GameController
 };

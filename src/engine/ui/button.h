@@ -44,7 +44,6 @@ class Button : public Behaviour, public PointerTarget {
   bool acceptsPointer() const override { return interactable && isActiveAndEnabled(); }
   void pointerDown(const PointerEvent&) override;
   void pointerUp(const PointerEvent& e) override;
-  bool tap() override { return click(); }
 
   // Checks that onClick names a registered operation whose argument fits; throws DataError.
   void onCreate() override;

@@ -24,9 +24,6 @@ class PointerTarget {
   virtual void pointerDown(const PointerEvent&) {}
   virtual void pointerMove(const PointerEvent&) {}
   virtual void pointerUp(const PointerEvent&) {}
-  // A tap by object name (input scripts): a finger pressed and lifted on the widget. Returns
-  // whether the widget acted.
-  virtual bool tap() { return false; }
 };
 
 }  // namespace kb

@@ -1,14 +1,20 @@
 #pragma once
 // UiSystem: the canvases' input pass, in step 1 of the frame right after Input. It lays out every
 // canvas for the window size Input reports, delivers this frame's touches to the widgets under
-// them (topmost first; a touch stays with the widget it began on), carries out the taps of the
-// input script, and publishes the touch pads' drags. A World service, so widgets can reach it.
+// them (topmost first; a touch stays with the widget it began on) and publishes the touch pads'
+// drags. A World service, so widgets can reach it, and the world's ScreenLocator, so the input
+// script's taps land where a finger on that object would.
+//
+// A widget's handler may change the interface while a touch is delivered (hide its own panel,
+// show another, destroy objects): touches and the targets of a capture are taken as copies, a
+// target that was forgotten meanwhile gets no further events, and a capture is erased by its id.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/frame_system.h"
+#include "engine/input/screen_locator.h"
 #include "engine/ui/ui_layout.h"
 
 namespace kb {
@@ -17,8 +23,9 @@ class Button;
 class PointerTarget;
 class SceneObject;
 class World;
+struct Touch;
 
-class UiSystem : public FrameSystem {
+class UiSystem : public FrameSystem, public ScreenLocator {
  public:
   static constexpr int kOrder = -990;  // after Input (−1000)
 
@@ -36,15 +43,15 @@ class UiSystem : public FrameSystem {
   }
   // Drops every touch held by `target`; widgets call it from onDisable (deactivation, destruction).
   void forget(PointerTarget* target);
-  // A virtual button pressed by a tap goes up at the start of the next frame.
-  void releaseNextFrame(std::string buttonName) { tapReleases_.push_back(std::move(buttonName)); }
 
-  // The object whose widgets take a touch at `px`: the topmost raycast target or interactive
-  // widget there, or nullptr. Its interactive widgets (or its nearest parent's) get the touch.
+  // The object whose widgets take a touch at `px`: the topmost active raycast target or
+  // interactive widget there, or nullptr. Its interactive widgets (or its nearest parent's) get
+  // the touch.
   SceneObject* hitTest(glm::vec2 px) const;
-  // Taps the named object as a finger would; false when it is not active or nothing on it acts.
-  bool tap(World& world, const std::string& objectName);
   const UiLayout& layout() const { return layout_; }
+
+  // ScreenLocator: lays the canvases out as the next frame will and finds the object there.
+  ScreenSpot locate(std::string_view name) override;
 
   void beginFrame(World& world) override;
 
@@ -55,11 +62,13 @@ class UiSystem : public FrameSystem {
   };
   Capture targetsFor(SceneObject* hit) const;
   bool stillLaidOut(const Capture& c) const;
+  bool stillCaptured(int touchId, const PointerTarget* target) const;
+  void deliver(const Touch& t);
+  glm::vec2 screenSize(World& world) const;
 
   World* world_ = nullptr;
   UiLayout layout_;
   std::map<int, Capture> captures_;
-  std::vector<std::string> tapReleases_;
   std::function<void(Button&)> clickHook_;
 };
 

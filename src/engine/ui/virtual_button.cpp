@@ -25,13 +25,6 @@ void VirtualButton::pointerUp(const PointerEvent&) {
   if (fingers_ > 0 && --fingers_ == 0) publish(false);
 }
 
-bool VirtualButton::tap() {
-  if (!acceptsPointer()) return false;
-  publish(true);
-  if (UiSystem* ui = world().service<UiSystem>()) ui->releaseNextFrame(buttonName);
-  return true;
-}
-
 void VirtualButton::onDisable() {
   if (UiSystem* ui = world().service<UiSystem>()) ui->forget(this);
   if (fingers_ > 0) {

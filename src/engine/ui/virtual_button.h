@@ -19,8 +19,6 @@ class VirtualButton : public Behaviour, public PointerTarget {
   bool acceptsPointer() const override;
   void pointerDown(const PointerEvent&) override;
   void pointerUp(const PointerEvent&) override;
-  // Down now, up at the start of the next frame.
-  bool tap() override;
 
   void onDisable() override;
   static void describe(TypeBuilder<VirtualButton>& t);

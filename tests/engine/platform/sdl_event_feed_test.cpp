@@ -96,6 +96,22 @@ TEST_F(FeedTest, MouseIsTouchMinusOneInDrawablePixels) {
   feed.handle(&e);
   world.frame(1.0f / 60);
   EXPECT_NE(input.touch(-1), nullptr);
+  // The right button is a mouse button only, no touch.
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  feed.handle(&e);
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(input.getMouseButtonDown(MouseButton::Right));
+  EXPECT_EQ(input.touches().size(), 1u);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 120;
+  feed.handle(&e);
+  world.frame(1.0f / 60);
+  ASSERT_NE(input.touch(-1), nullptr);
+  EXPECT_EQ(input.touch(-1)->phase, TouchPhase::Ended);
+  EXPECT_EQ(input.touch(-1)->position, glm::vec2(240, 0));
 }
 
 TEST_F(FeedTest, FingersGetSmallIdsInOrder) {

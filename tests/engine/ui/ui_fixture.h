@@ -2,10 +2,14 @@
 // A world with Input and UiSystem installed and helpers to build widgets in code.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script_player.h"
 #include "engine/ui/ui.h"
 
 namespace kb::test {
@@ -22,6 +26,11 @@ class UiFixture : public ::testing::Test {
     ui.install(world);
     canvasObject = world.createObject("Canvas");
     canvas = &canvasObject->addComponent<Canvas>();
+    logSink = Log::instance().addSink([this](const std::string& line) { logged.push_back(line); });
+  }
+  ~UiFixture() override {
+    Log::instance().removeSink(logSink);
+    player.reset();
   }
 
   // A pending object with a RectTransform below `parent` (the canvas by default).
@@ -51,9 +60,26 @@ class UiFixture : public ::testing::Test {
     world.frame(1.0f / 60);
   }
 
+  // Plays an input script from now on (its times count from the start of the run).
+  void playScript(const std::string& text) {
+    player.reset();
+    player = std::make_unique<InputScriptPlayer>(InputScript::parse(text, "script.txt"), input);
+    player->install(world);
+  }
+  // The script line `tap NAME` played now: the finger goes down in the next frame, lifts in the one
+  // after.
+  void scriptTap(const std::string& name) {
+    playScript("0 tap " + name + "\n");
+    world.frame(1.0f / 60);
+    world.frame(1.0f / 60);
+  }
+
   World world;
   Input input;
   UiSystem ui;
+  std::unique_ptr<InputScriptPlayer> player;
+  std::vector<std::string> logged;
+  int logSink = 0;
   SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 };

@@ -58,14 +58,13 @@ TEST_F(ButtonsFixture, NonInteractableButtonIgnoresTouchesAndTaps) {
   b.interactable = false;
   start();
   touchTap(1, px({640, 360}));
-  input.requestTap("Locked");
-  world.frame(1.0f / 60);
+  scriptTap("Locked");
+  scriptTap("Under");  // the locked one lies on top of it
   EXPECT_TRUE(clicks.empty()) << "neither it nor the button below it clicked";
   EXPECT_EQ(b.getComponent<Image>()->tint(), b.disabledColor);
   (void)back;
   b.interactable = true;
-  input.requestTap("Locked");
-  world.frame(1.0f / 60);
+  scriptTap("Locked");
   EXPECT_EQ(clicks, std::vector<std::string>{"Locked"});
   EXPECT_EQ(b.getComponent<Image>()->tint(), b.normalColor);
 }
@@ -107,25 +106,87 @@ TEST_F(ButtonsFixture, TapsNeedAnActiveObjectAndTheClickHookRunsFirst) {
   b.addListener([&] { order.push_back("listener"); });
   start();
   b.object().setActive(false);
-  EXPECT_FALSE(ui.tap(world, "Resume"));
+  scriptTap("Resume");
+  EXPECT_TRUE(order.empty());
   b.object().setActive(true);
-  EXPECT_TRUE(ui.tap(world, "Resume"));
+  scriptTap("Resume");
   EXPECT_EQ(order, (std::vector<std::string>{"hook:Resume", "listener"}));
 }
 
-TEST_F(ButtonsFixture, ScriptedTapsClickActiveInteractableButtonsOnly) {
-  button("PlayButton", {0, 0}, {100, 100});
+// A scripted tap is a finger at the object's centre: what lies on top there takes it, and an
+// object that is not on screen logs why and gets nothing.
+TEST_F(ButtonsFixture, ScriptedTapsLandWhereAFingerWould) {
+  Button& play = button("PlayButton", {0, 0}, {100, 100});
   Button& locked = button("Level3", {200, 0}, {100, 100});
   locked.interactable = false;
   Button& hidden = button("HomeButton", {-200, 0}, {100, 100});
-  InputScriptPlayer player(
-      InputScript::parse("0.1 tap PlayButton\n0.1 tap Level3\n0.2 tap HomeButton\n0.3 tap NoSuchButton\n", "s.txt"),
-      input);
-  player.install(world);
+  button("Covered", {0, 200}, {100, 100});
+  widget("Cover", {30, 200}, {100, 100})->addComponent<Image>();  // over most of Covered
+  button("FarButton", {2000, 0}, {100, 100});                     // beyond the window's right edge
+  SceneObject* label = widget("Caption", {0, 0}, {300, 60}, &play.object());
+  label->addComponent<Text>().text = "Play";
+  playScript(
+      "0.1 tap PlayButton\n0.1 tap Level3\n0.2 tap HomeButton\n0.3 tap NoSuchButton\n0.3 tap Covered\n"
+      "0.4 tap FarButton\n0.4 tap Caption\n0.5 tap Canvas/PlayButton\n");
   start();
   hidden.object().setActive(false);
-  while (world.unscaledTime() < 0.4) world.frame(1.0f / 60);
-  EXPECT_EQ(clicks, std::vector<std::string>{"PlayButton"});
+  while (world.unscaledTime() < 0.6) world.frame(1.0f / 60);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"PlayButton", "PlayButton", "PlayButton"}))
+      << "a label's tap reaches its button; a path names the object";
+  EXPECT_EQ(logged,
+            (std::vector<std::string>{"tap: HomeButton is not on screen (inactive, or on no canvas)",
+                                      "tap: no object named NoSuchButton", "tap: FarButton lies outside the window"}));
+}
+
+// A tap's finger goes down in the frame of its time and lifts in the next, where the click
+// happens; two taps at once use two fingers.
+TEST_F(ButtonsFixture, ScriptedTapIsAPressThenALiftOnTheNextFrame) {
+  Button& a = button("A", {-200, 0}, {100, 100});
+  Button& b = button("B", {200, 0}, {100, 100});
+  start();
+  playScript("0 tap A\n0 tap B\n");
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(a.isPressed());
+  EXPECT_TRUE(b.isPressed());
+  EXPECT_TRUE(clicks.empty());
+  world.frame(1.0f / 60);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B"}));
+  EXPECT_FALSE(a.isPressed());
+  EXPECT_TRUE(player->finished());
+}
+
+// A panel button whose click hides its own panel: the handler forgets the very touch being
+// delivered (and the other widget on the button's object, and a second finger on the panel's
+// other button lifting in the same frame). Through the script's mouse and touch lines.
+TEST_F(ButtonsFixture, AButtonThatHidesItsOwnPanelMidTouchLeavesTheRestSound) {
+  SceneObject* panel = widget("Panel", {0, 0}, {600, 400});
+  panel->addComponent<Image>();
+  Button& close = button("Close", {-150, 0}, {100, 100}, panel);
+  close.object().addComponent<VirtualButton>().buttonName = "Jump";
+  close.addListener([panel] { panel->setActive(false); });
+  Button& other = button("Other", {150, 0}, {100, 100}, panel);
+  start();
+  const glm::vec2 c = px({640 - 150, 360}), o = px({640 + 150, 360});
+  auto at = [](glm::vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  const double t = world.unscaledTime();
+  playScript(std::to_string(t) + " mouse down " + at(c) + "\n" + std::to_string(t) + " touch down 4 " + at(o) + "\n" +
+             std::to_string(t + 0.05) + " mouse up " + at(c) + "\n" + std::to_string(t + 0.05) + " touch up 4 " +
+             at(o) + "\n");
+  world.frame(1.0f / 60);
+  ASSERT_TRUE(close.isPressed());
+  ASSERT_TRUE(other.isPressed());
+  EXPECT_TRUE(input.getButton("Jump"));
+  while (!player->finished()) world.frame(1.0f / 60);
+  world.frame(1.0f / 60);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Close"}) << "the hidden button takes no lift";
+  EXPECT_FALSE(input.getButton("Jump")) << "the virtual button on the hidden object let go";
+
+  panel->setActive(true);  // shown again, it answers fresh taps only
+  world.frame(1.0f / 60);
+  scriptTap("Other");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Other"}));
+  EXPECT_FALSE(close.isPressed());
 }
 
 TEST_F(UiFixture, VirtualButtonsHoldTheirNamedInputButton) {
@@ -144,7 +205,7 @@ TEST_F(UiFixture, VirtualButtonsHoldTheirNamedInputButton) {
   world.frame(1.0f / 60);
   EXPECT_FALSE(input.getButton("Jump"));
 
-  input.requestTap("JumpButton");  // a scripted tap: down this frame, up the next
+  playScript("0 tap JumpButton\n");  // a scripted tap: down this frame, up the next
   world.frame(1.0f / 60);
   EXPECT_TRUE(input.getButtonDown("Jump"));
   world.frame(1.0f / 60);
