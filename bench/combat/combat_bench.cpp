@@ -22,6 +22,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "npc/enemy_ai.h"
+#include "npc/enemy_wave_controller.h"
 #include "state/game_constants.h"
 
 namespace {
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
   const glm::vec3 centre(0.0f, 0.0f, -24.0f);
   if (auto* body = hero->getComponent<kb::RigidBody>()) body->setPosition(centre);
 
-  // The level's own guards step aside; the bench's guards surround the hero and chase him.
+  // The level's own guards (and the waves still to come) step aside; the bench's guards surround the
+  // hero and chase him.
   for (kb::SceneObject* g : w.findAllWithTag("Enemy")) g->setActive(false);
+  for (EnemyWaveController* waves : w.findObjectsOfType<EnemyWaveController>()) waves->object().setActive(false);
   const auto* armed = w.assets().get<kb::Template>("GuardArmed");
   const auto* unarmed = w.assets().get<kb::Template>("GuardUnarmed");
   for (int i = 0; i < guards; ++i) {
