@@ -43,7 +43,10 @@ class ArrowEnemyDetectorTest : public ::testing::Test {
     return b;
   }
   // One frame of 0.02 s: exactly one physics step.
-  void step() { w.frame(0.02f); }
+  void step() {
+    w.frame(0.02f);
+    EXPECT_EQ(w.lastFixedSteps(), 1);
+  }
   glm::vec4 colour() const { return pad->color(); }
 
   kb::World w;
