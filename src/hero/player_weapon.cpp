@@ -38,10 +38,17 @@ bool PlayerWeapon::refusedByShield(kb::Transform& target, const char* warning) c
   return true;
 }
 
+bool PlayerWeapon::struckDeadCivilian(kb::Transform& target) const {
+  if (!target.object().compareTag("Civillion")) return false;
+  auto* civilian = target.object().getComponent<CivilianHitReceiver>();
+  return civilian && civilian->isDeadCivilion();
+}
+
 void PlayerWeapon::WeaponAttack(kb::Transform* pTransform) {
   if (!pTransform) return;
   auto strike = strikeOf(currentWeapon);
   if (!strike) return;
+  if (struckDeadCivilian(*pTransform)) return;
   if (currentWeapon == Weapon::Arrow) {
     if (refusedByShield(*pTransform, kArrowShieldWarning)) return;
     GameConstants::EnemyDiedByArrowCounter += 1;

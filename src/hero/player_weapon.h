@@ -33,7 +33,7 @@ class PlayerWeapon : public kb::Behaviour {
 
   Weapon currentWeapon = Weapon::Left_Hand;
 
-  // The weapon-hit rule; `pTransform` is the struck object. Null does nothing.
+  // The weapon-hit rule; `pTransform` is the struck object. Null, or a dead civilian, does nothing.
   void WeaponAttack(kb::Transform* pTransform);
   // Delivers a strike by the struck object's tag: "Enemy", "Player" (half power, rounded towards
   // zero), "Civillion"; any other tag takes nothing.
@@ -44,4 +44,6 @@ class PlayerWeapon : public kb::Behaviour {
  private:
   // Missiles on a guard with a missile shield are refused with a warning.
   bool refusedByShield(kb::Transform& target, const char* warning) const;
+  // A dead civilian's body takes nothing, and the strike is not counted.
+  bool struckDeadCivilian(kb::Transform& target) const;
 };

@@ -12,6 +12,7 @@
 #include "hero/player_weapon.h"
 #include "npc/enemy_ai.h"
 #include "npc/guard_rules.h"
+#include "npc/weapon_contact.h"
 #include "state/game_constants.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr float kDisableDelay = 1.2f;
 constexpr float kIndicatorFade = 0.5f;  // the objective indicator fades over this much game time
 constexpr float kCaughtTimeScale = 0.1f;
 constexpr float kCaughtWait = 0.5f;
-const char* const kStrikeClips[] = {"punch01", "punch02", "kicking01", "kicking02", "sword01", "sword02"};
 
 void playEffect(int slot) {
   if (SoundManager* sm = SoundManager::Instance()) sm->PlaySound(slot);
@@ -64,28 +64,8 @@ kb::Routine EnemyAI::strikeLoop(bool armed) {
 }
 
 void EnemyAI::onCollisionEnter(const kb::Collision& collision) {
-  kb::SceneObject* other = collision.object;
-  if (!other) return;
-  if (other->compareTag("Player") && ani) {
-    bool striking = false;
-    for (const char* clip : kStrikeClips) striking = striking || ani->isPlaying(clip);
-    if (striking) {
-      for (const kb::ContactPoint& cp : collision.contacts) {
-        if (!cp.thisCollider || !cp.thisCollider->object().compareTag("Weapon")) continue;
-        if (auto* weapon = cp.thisCollider->object().getComponent<PlayerWeapon>()) {
-          weapon->WeaponAttack(&other->transform());
-          isAlwaysTracking = true;
-          break;
-        }
-      }
-    }
-  }
-  if (other->compareTag("Weapon")) {
-    // A missile: it goes, and its weapon strikes this guard.
-    world().destroy(other);
-    if (auto* weapon = other->getComponent<PlayerWeapon>()) weapon->WeaponAttack(&transform());
-    isAlwaysTracking = true;
-  }
+  const weapon_contact::Outcome hit = weapon_contact::apply(*this, collision, ani);
+  if (hit.struckHero || hit.missile) isAlwaysTracking = true;
 }
 
 void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {

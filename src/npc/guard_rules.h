@@ -23,7 +23,7 @@ struct StrikeMove {
 // unarmed ones punch or kick.
 StrikeMove chooseStrike(bool armed, int a, int b);
 
-// "death01" .. "death05" from a draw in 0..999.
+// "death01" .. "death05" from a draw (0..999 for guards, 0..9999 for civilians).
 std::string deathClip(int draw);
 // "gothit01" or "gothit02", and "sitting01" or "sitting02", from a draw in 0..9999.
 std::string gotHitClip(int draw);

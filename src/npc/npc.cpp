@@ -2,6 +2,8 @@
 
 #include "engine/core/type_registry.h"
 #include "npc/arrow_enemy_detector.h"
+#include "npc/change_civillion_animations.h"
+#include "npc/civillion_ai.h"
 #include "npc/enemy_ai.h"
 #include "npc/enemy_wave_controller.h"
 
@@ -9,4 +11,6 @@ void registerNpcTypes(kb::TypeRegistry& registry) {
   registry.add<EnemyAI>("EnemyAI");
   registry.add<EnemyWaveController>("EnemyWaveController");
   registry.add<ArrowEnemyDetector>("ArrowEnemyDetector");
+  registry.add<CivillionAI>("CivillionAI");
+  registry.add<ChangeCivillionAnimations>("ChangeCivillionAnimations");
 }

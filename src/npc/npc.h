@@ -5,10 +5,13 @@
 // the weapon-hit rule reaches them without the hero knowing this folder; they read the hero's
 // controller through HeroLink. Small rules that hang on random draws live in guard_rules.
 // EnemyWaveController releases inactive guards in timed waves; ArrowEnemyDetector colours a zone
-// by whether a guard is in it.
+// by whether a guard is in it. Civilians (CivillionAI) wander, panic, leave their cell or bless
+// the hero, and die through CivilianHitReceiver; spectators (ChangeCivillionAnimations) face the
+// hero and cheer. Guards and civilians share the contact rule in weapon_contact.
 namespace kb {
 class TypeRegistry;
 }
 
-// Registers EnemyAI, EnemyWaveController and ArrowEnemyDetector with their fields.
+// Registers EnemyAI, EnemyWaveController, ArrowEnemyDetector, CivillionAI and
+// ChangeCivillionAnimations with their fields.
 void registerNpcTypes(kb::TypeRegistry& registry);

@@ -23,7 +23,9 @@ struct Hero : kb::Behaviour, HeroHitReceiver {
 };
 struct Civilian : kb::Behaviour, CivilianHitReceiver {
   int deaths = 0;
+  bool dead = false;  // a test lays the body down itself
   void showDiedCivilion() override { ++deaths; }
+  bool isDeadCivilion() const override { return dead; }
 };
 struct Hud : HeroHudLink {
   std::vector<std::string> warnings;
@@ -115,6 +117,14 @@ TEST_F(WeaponHitTest, MissilesRaiseTheirCounterWhateverTheyHitButMeleeDoesNot) {
   EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 1);
   EXPECT_EQ(civ->deaths, 2);                      // any strike kills a civilian
   EXPECT_EQ(GameConstants::EnemyDiedCounter, 0);  // the guard's own death counts kills
+}
+
+TEST_F(WeaponHitTest, ADeadCivilianTakesNothingAndCountsNothing) {
+  civ->dead = true;
+  for (W kind : {W::Arrow, W::Surriken, W::Sword}) strike(kind, civObj);
+  EXPECT_EQ(civ->deaths, 0);
+  EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
+  EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 0);
 }
 
 TEST_F(WeaponHitTest, AShieldedGuardRefusesMissilesWithTheirWarningButNotMelee) {

@@ -163,6 +163,12 @@ Look lookOf(const std::string& kind) {
                  {0.85f, 0.85f, 0.85f, 1},
                  {0.75f, 0.6f, 0.2f, 1},
                  {0.9f, 0.8f, 0.35f, 1}};
+  } else if (kind == "prisoner") {
+    // Thin from the cell, in a grey tunic and worn trousers, barefoot, irons on the wrists.
+    l.torso = 0.94f;
+    l.limbs = 0.92f;
+    l.palette = {{0.8f, 0.64f, 0.53f, 1}, {0.47f, 0.45f, 0.4f, 1}, {0.3f, 0.28f, 0.25f, 1}, {0.74f, 0.58f, 0.47f, 1},
+                 {0.17f, 0.13f, 0.1f, 1}, {0.55f, 0.45f, 0.3f, 1}, {0.34f, 0.34f, 0.37f, 1}};
   } else {  // spectator
     l.palette = {skin,
                  {0.25f, 0.5f, 0.3f, 1},
@@ -186,7 +192,8 @@ Json accessory(const char* name, const char* bone, Json s) {
 }  // namespace
 
 std::vector<std::string> rigKinds() {
-  return {"hero", "guard_armed", "guard_unarmed", "captain", "civilian_man", "civilian_woman", "priest", "spectator"};
+  return {"hero",           "guard_armed", "guard_unarmed", "captain",  "civilian_man",
+          "civilian_woman", "priest",      "prisoner",      "spectator"};
 }
 
 std::string rigJson(const std::string& kind) {
@@ -274,6 +281,11 @@ std::string rigJson(const std::string& kind) {
     acc.push_back(accessory("robe", "hips", shape("box", vec(0.42f, 0.75f, 0.32f), vec(0, -0.33f, 0), 2)));
     acc.push_back(accessory("beard", "head", shape("box", vec(0.12f, 0.1f, 0.05f), vec(0, 0.06f, 0.09f), 4)));
     acc.push_back(accessory("cap", "head", shape("sphere", vec(0.08f, 0, 0), vec(0, 0.26f, 0), 6)));
+  } else if (kind == "prisoner") {
+    acc.push_back(accessory("hair", "head", shape("box", vec(0.24f, 0.08f, 0.24f), vec(0, 0.22f, -0.01f), 4)));
+    acc.push_back(accessory("rope", "hips", shape("box", vec(0.33f, 0.04f, 0.21f), vec(0, 0.08f, 0), 5)));
+    acc.push_back(accessory("iron_L", "hand_L", shape("box", vec(0.09f, 0.05f, 0.08f), vec(0, 0.01f, 0), 6)));
+    acc.push_back(accessory("iron_R", "hand_R", shape("box", vec(0.09f, 0.05f, 0.08f), vec(0, 0.01f, 0), 6)));
   } else {
     acc.push_back(accessory("cap", "head", shape("box", vec(0.24f, 0.05f, 0.26f), vec(0, 0.24f, 0.03f), 5)));
   }

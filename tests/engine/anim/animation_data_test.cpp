@@ -61,8 +61,8 @@ TEST_F(AnimationData, EveryControllerClipSetRigAndClipLoads) {
         load<AnimationClip>(n);
     }
   }
-  for (const char* kind :
-       {"hero", "guard_armed", "guard_unarmed", "captain", "civilian_man", "civilian_woman", "priest", "spectator"}) {
+  for (const char* kind : {"hero", "guard_armed", "guard_unarmed", "captain", "civilian_man", "civilian_woman",
+                           "priest", "prisoner", "spectator"}) {
     const Rig* r = load<Rig>(kind);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->bones.size(), 20u);

@@ -1,0 +1,43 @@
+#include "npc/weapon_contact.h"
+
+#include "engine/anim/clip_player.h"
+#include "engine/core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "hero/player_weapon.h"
+
+namespace weapon_contact {
+
+namespace {
+const char* const kStrikeClips[] = {"punch01", "punch02", "kicking01", "kicking02", "sword01", "sword02"};
+}
+
+bool isStriking(const kb::ClipPlayer& ani) {
+  for (const char* clip : kStrikeClips)
+    if (ani.isPlaying(clip)) return true;
+  return false;
+}
+
+Outcome apply(kb::Behaviour& self, const kb::Collision& collision, const kb::ClipPlayer* ani) {
+  Outcome out;
+  kb::SceneObject* other = collision.object;
+  if (!other) return out;
+  if (other->compareTag("Player") && ani && isStriking(*ani)) {
+    for (const kb::ContactPoint& cp : collision.contacts) {
+      if (!cp.thisCollider || !cp.thisCollider->object().compareTag("Weapon")) continue;
+      if (auto* weapon = cp.thisCollider->object().getComponent<PlayerWeapon>()) {
+        weapon->WeaponAttack(&other->transform());
+        out.struckHero = true;
+        break;
+      }
+    }
+  }
+  if (other->compareTag("Weapon")) {
+    self.world().destroy(other);
+    if (auto* weapon = other->getComponent<PlayerWeapon>()) weapon->WeaponAttack(&self.transform());
+    out.missile = true;
+  }
+  return out;
+}
+
+}  // namespace weapon_contact
