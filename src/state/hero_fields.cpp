@@ -2,19 +2,31 @@
 
 #include "engine/core/type_registry.h"
 
-bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount) {
+namespace {
+// Writes f(current value) into the first int field `field` declared on the hero's object.
+template <typename F>
+bool changeHeroInt(kb::SceneObject& hero, const std::string& field, F f) {
   const kb::TypeRegistry& reg = kb::TypeRegistry::instance();
   for (auto& c : hero.components()) {
     if (c->isDestroyed()) continue;
     const kb::TypeInfo* info = reg.typeOf(*c);
-    const kb::FieldInfo* f = info ? info->field(field) : nullptr;
-    if (!f || f->kind != kb::FieldKind::Int || f->isList) continue;
-    const kb::FieldValue now = f->get(*c);
+    const kb::FieldInfo* fi = info ? info->field(field) : nullptr;
+    if (!fi || fi->kind != kb::FieldKind::Int || fi->isList) continue;
+    const kb::FieldValue now = fi->get(*c);
     const int* value = now.as<int>();
     if (!value) continue;
-    return f->set(*c, kb::FieldValue(*value + amount));
+    return fi->set(*c, kb::FieldValue(f(*value)));
   }
   return false;
+}
+}  // namespace
+
+bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount) {
+  return changeHeroInt(hero, field, [amount](int v) { return v + amount; });
+}
+
+bool setHeroStock(kb::SceneObject& hero, const std::string& field, int value) {
+  return changeHeroInt(hero, field, [value](int) { return value; });
 }
 
 namespace {

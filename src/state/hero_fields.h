@@ -10,6 +10,8 @@
 // Adds `amount` to the int field `field` of the hero (for example "maxSurrikenContains").
 // Returns false when no component of `hero` declares such a field.
 bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount);
+// Sets the int field `field` of the hero to `value`; false when no component declares it.
+bool setHeroStock(kb::SceneObject& hero, const std::string& field, int value);
 
 // Enables the first behaviour registered as `typeName` (or a type derived from it) on `root` or
 // below it, inactive objects included; false when there is none.

@@ -4,10 +4,12 @@
 #include "engine/core/type_registry.h"
 #include "state/door.h"
 #include "state/level_loader.h"
+#include "state/level_stock.h"
 #include "state/ring.h"
 
 void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelLoader>("LevelLoader");
+  registry.add<LevelStock>("LevelStock");
   registry.add<Door>("Door");
   registry.add<Ring>("Ring");
   // The ring's celebration clip ends the level through its event.

@@ -3,8 +3,24 @@
 #include <string>
 
 #include "engine/nav/nav_system.h"
+#include "engine/physics/collider.h"
 #include "state/game_constants.h"
 #include "state/hero_fields.h"
+#include "state/ring.h"
+
+namespace {
+// A checkpoint the hero can reach: an object whose name holds "Ring", with a Ring and a trigger
+// collider. Chained checkpoints wait switched off, so inactive objects count too.
+bool hasCheckpoint(kb::SceneObject& o) {
+  if (o.name().find("Ring") != std::string::npos && o.getComponent<Ring>()) {
+    for (auto& c : o.components())
+      if (auto* col = dynamic_cast<kb::Collider*>(c.get()); col && col->isTrigger()) return true;
+  }
+  for (kb::Transform* child : o.transform().children())
+    if (hasCheckpoint(child->object())) return true;
+  return false;
+}
+}  // namespace
 
 void LevelLoader::describe(kb::TypeBuilder<LevelLoader>& t) {
   t.field("levelsArray", &LevelLoader::levelsArray)
@@ -33,7 +49,13 @@ void LevelLoader::onCreate() {
   if (!enableBehaviourNamed(currentPlayer->object(), "HeroCamera")) enableBehaviourNamed(world(), "HeroCamera");
   currentPlayer->object().setActive(true);
 
-  level_ = world().instantiate(*levelsArray[static_cast<std::size_t>(n)], glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  const kb::Template& chosen = *levelsArray[static_cast<std::size_t>(n)];
+  level_ = world().instantiate(chosen, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  // A level that cannot be won is a fault of its data, found at once rather than at its end.
+  if (level_ && !hasCheckpoint(*level_))
+    throw kb::DataError("templates/" + chosen.name() + ".json", "checkpoint",
+                        "no object whose name holds \"Ring\" has a Ring and a trigger collider (" + where +
+                            ", levelsArray[" + std::to_string(n) + "])");
   // The level's walkable ground is in place now; without a navigation system this does nothing.
   kb::NavSystem::build(world());
 }

@@ -5,8 +5,10 @@
 // instantiates the level's template at the origin (the copy lives until the scene goes), then
 // builds the navigation mesh from it.
 //
-// A level number without a template or a start point is a fault of the scene data: the set-up
-// throws kb::DataError naming the field.
+// A level number without a template or a start point is a fault of the scene data, and a level
+// without a checkpoint (an object whose name holds "Ring", with a Ring and a trigger collider,
+// active or waiting to be chained) a fault of the level's template: the set-up throws
+// kb::DataError naming the file or the field.
 #include <vector>
 
 #include "engine/core/core.h"

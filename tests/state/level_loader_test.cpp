@@ -7,8 +7,11 @@
 
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "state/game_constants.h"
 #include "state/level.h"
+#include "state/ring.h"
 
 namespace {
 
@@ -21,14 +24,28 @@ class LevelLoaderTest : public ::testing::Test {
     GameConstants::resetToInitialValues();
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();
     registerLevelTypes(reg);
+    if (!reg.find("BoxCollider")) kb::registerPhysicsTypes(reg);
     if (!reg.find("HeroCamera")) reg.add<FollowCam>("HeroCamera");
     for (int i = 0; i < 4; ++i) {
       auto t = std::make_unique<kb::Template>();
-      t->createObject("Level" + std::to_string(i));
+      t->setName("Level" + std::to_string(i));
+      kb::SceneObject* root = t->createObject("Level" + std::to_string(i));
+      checkpoints.push_back(addCheckpoint(*t, root, "FinalRing"));
       templates.push_back(std::move(t));
     }
   }
 
+  // A checkpoint as levels write it: a "...Ring" object with a Ring and (unless told) a trigger.
+ public:
+  static kb::SceneObject* addCheckpoint(kb::Template& t, kb::SceneObject* parent, const std::string& name,
+                                        bool trigger = true) {
+    kb::SceneObject* ring = t.createObject(name, parent);
+    ring->addComponent<kb::BoxCollider>().setTrigger(trigger);
+    ring->addComponent<Ring>();
+    return ring;
+  }
+
+ protected:
   // Builds the gameplay scene's objects the way scene data does: a pending tree, then activation.
   LevelLoader* build(int startPoints, int levels) {
     hero = world.createObject("Ninja");
@@ -55,6 +72,7 @@ class LevelLoaderTest : public ::testing::Test {
 
   kb::World world;
   std::vector<std::unique_ptr<kb::Template>> templates;
+  std::vector<kb::SceneObject*> checkpoints;  // each template's checkpoint, as built
   kb::SceneObject* hero = nullptr;
   kb::Behaviour* cam = nullptr;
   kb::SceneObject* starts = nullptr;
@@ -104,5 +122,40 @@ TEST_F(LevelLoaderTest, AMissingTemplateNamesTheField) {
     EXPECT_NE(std::string(e.what()).find("levelsArray"), std::string::npos) << e.what();
   }
 }
+
+// A level that cannot be won fails at its set-up, naming the template's file and the checkpoint;
+// a chained checkpoint that waits switched off still counts.
+struct CheckpointCase {
+  const char* what;
+  void (*change)(kb::Template&, kb::SceneObject* ring);
+  bool fails;
+};
+
+class LevelLoaderCheckpointTest : public LevelLoaderTest, public ::testing::WithParamInterface<CheckpointCase> {};
+
+TEST_P(LevelLoaderCheckpointTest, ALevelWithoutAReachableCheckpointNamesItsTemplate) {
+  GameConstants::currentLevel = 2;
+  GetParam().change(*templates[2], checkpoints[2]);
+  try {
+    build(4, 4);
+    EXPECT_FALSE(GetParam().fails) << "no error";
+  } catch (const kb::DataError& e) {
+    EXPECT_TRUE(GetParam().fails) << e.what();
+    EXPECT_NE(std::string(e.what()).find("templates/Level2.json: checkpoint"), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelLoaderCheckpointTest,
+    ::testing::Values(
+        CheckpointCase{"none", [](kb::Template&, kb::SceneObject* ring) { ring->setName("Finish"); }, true},
+        CheckpointCase{"solid",
+                       [](kb::Template& t, kb::SceneObject* ring) {
+                         ring->setName("Finish");
+                         LevelLoaderTest::addCheckpoint(t, t.root(), "SolidRing", false);
+                       },
+                       true},
+        CheckpointCase{"chained", [](kb::Template&, kb::SceneObject* ring) { ring->setActive(false); }, false}),
+    [](const ::testing::TestParamInfo<CheckpointCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

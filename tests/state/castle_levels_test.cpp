@@ -1,0 +1,194 @@
+// The story levels from the data folder, built in the gameplay scene the way the game builds them:
+// each at its own start point, with the guards, ammunition and checkpoints its objective needs, and
+// a way on foot from the start to its checkpoints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/engine_setup.h"
+#include "engine/anim/anim.h"
+#include "engine/core/core.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "npc/enemy_ai.h"
+#include "state/door.h"
+#include "state/game_constants.h"
+#include "state/level_loader.h"
+#include "state/ring.h"
+
+namespace {
+
+struct LevelCase {
+  int level;
+  int minGuards, maxGuards;
+  int arrowsNeeded;        // arrow kills the checkpoint asks for
+  int lookouts;            // guards on the wall tops that end the level when they notice the hero
+  const char* checkpoint;  // the first checkpoint
+  const char* lastRing;    // the last one, when the level chains them
+};
+
+const LevelCase kLevels[] = {
+    {2, 5, 8, 4, 0, "GateRing", nullptr},
+    {3, 8, 10, 0, 0, "TownRing", nullptr},
+};
+
+class CastleLevels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { app::registerAllTypes(); }
+  void SetUp() override {
+    GameConstants::resetToInitialValues();
+    app::EngineSetup setup;
+    setup.dataDir = KB_SOURCE_DIR "/data";
+    app::installEngine(w, setup);
+    nav = w.service<kb::NavSystem>();
+  }
+  void TearDown() override {
+    w.unloadScene();
+    kb::uninstallAnimation(w);
+  }
+  void load(int level) {
+    GameConstants::currentLevel = level;
+    w.scenes().loadNow("GamePlay");
+    GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
+    hero = w.find("Ninja");
+    ASSERT_NE(hero, nullptr);
+  }
+  std::string levelName() const { return "Level" + std::to_string(GameConstants::currentLevel); }
+  // An object of the level by path below its root, switched-off ones too.
+  kb::SceneObject* inLevel(const std::string& path) {
+    kb::SceneObject* at = w.find(levelName());
+    std::size_t from = 0;
+    while (at && from <= path.size()) {
+      const std::size_t to = std::min(path.find('/', from), path.size());
+      const std::string part = path.substr(from, to - from);
+      kb::SceneObject* next = nullptr;
+      for (kb::Transform* c : at->transform().children())
+        if (c->object().name() == part && !c->object().isDestroyed()) next = &c->object();
+      at = next;
+      from = to + 1;
+    }
+    return at;
+  }
+  int heroInt(const char* field) const {
+    for (auto& c : hero->components())
+      if (const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(*c))
+        if (const kb::FieldInfo* f = info->field(field)) return *f->get(*c).as<int>();
+    return -1;
+  }
+  // Every object below `root` (inactive ones too) whose name holds `part`.
+  static void named(kb::SceneObject& root, const std::string& part, std::vector<kb::SceneObject*>& out) {
+    if (root.name().find(part) != std::string::npos) out.push_back(&root);
+    for (kb::Transform* c : root.transform().children()) named(c->object(), part, out);
+  }
+  void teleport(const glm::vec3& p) {
+    if (auto* body = hero->getComponent<kb::RigidBody>()) body->setPosition(p);
+    hero->transform().setPosition(p);
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) w.frame(1.0f / 60.0f);
+  }
+  // A walk on the guards' navigation mesh from `from` to the ground under `to`.
+  kb::NavPathStatus walk(const glm::vec3& from, const glm::vec3& to) const {
+    return nav->mesh()->findPath(from, to).status;
+  }
+
+  kb::World w;
+  kb::SceneObject* hero = nullptr;
+  kb::NavSystem* nav = nullptr;
+};
+
+class EachCastleLevel : public CastleLevels, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(EachCastleLevel, BuildsItsOwnPlaceAtItsStartPointWithWhatItsObjectiveNeeds) {
+  const LevelCase& c = GetParam();
+  load(c.level);
+  kb::SceneObject* level = w.find(levelName());
+  ASSERT_NE(level, nullptr) << "template " << levelName() << " is built";
+  EXPECT_EQ(w.find("LevelArena"), nullptr) << "the arena is a scene of its own, not a level";
+  kb::SceneObject* start = w.find("StartPoints/Start" + std::to_string(c.level));
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(hero->transform().position(), start->transform().position());
+  ASSERT_NE(nav->mesh(), nullptr);
+  ASSERT_FALSE(nav->mesh()->empty());
+
+  const auto guards = w.findAllWithTag("Enemy");
+  EXPECT_GE(static_cast<int>(guards.size()), c.minGuards);
+  EXPECT_LE(static_cast<int>(guards.size()), c.maxGuards);
+
+  int lookouts = 0;
+  for (kb::SceneObject* g : guards)
+    if (auto* ai = g->getComponent<EnemyAI>(); ai && ai->isLevelFailWhenCaught) {
+      ++lookouts;
+      EXPECT_GT(g->transform().position().y, 5.5f) << g->name() << " watches from a wall top";
+    }
+  EXPECT_EQ(lookouts, c.lookouts);
+
+  std::vector<kb::SceneObject*> arrows;
+  named(*level, "Arrows", arrows);
+  const int arrowsAtHand = heroInt("maxArrowContains") + 10 * static_cast<int>(arrows.size());
+  EXPECT_GE(arrowsAtHand, c.arrowsNeeded == 0 ? 0 : c.arrowsNeeded + 2) << "arrows enough for a miss or two";
+  if (c.level == 0) {
+    EXPECT_EQ(heroInt("maxArrowContains"), 0) << "the first level is for the sword";
+    EXPECT_EQ(heroInt("maxSurrikenContains"), 0);
+    EXPECT_TRUE(arrows.empty());
+  }
+
+  kb::SceneObject* ring = inLevel(c.checkpoint);
+  ASSERT_NE(ring, nullptr) << c.checkpoint;
+  EXPECT_NE(ring->getComponent<Ring>(), nullptr);
+  EXPECT_TRUE(ring->activeInHierarchy());
+  if (c.lastRing) {
+    kb::SceneObject* last = inLevel(c.lastRing);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->activeSelf()) << "the last checkpoint waits for the first";
+    EXPECT_EQ(ring->getComponent<Ring>()->nextRing, last);
+  }
+}
+
+TEST_P(EachCastleLevel, TheCheckpointsCanBeReachedOnFootAndTheGuardsStandOnTheirGround) {
+  const LevelCase& c = GetParam();
+  load(c.level);
+  const glm::vec3 from = hero->transform().position();
+  for (const char* name : {c.checkpoint, c.lastRing}) {
+    if (!name) continue;
+    kb::SceneObject* ring = inLevel(name);
+    ASSERT_NE(ring, nullptr);
+    const kb::NavPath path = nav->mesh()->findPath(from, ring->transform().position());
+    EXPECT_EQ(path.status, kb::NavPathStatus::Complete) << name;
+    if (c.lookouts > 0) {
+      float highest = 0.0f;
+      for (const glm::vec3& p : path.corners) highest = std::max(highest, p.y);
+      EXPECT_GT(highest, 5.5f) << "the way in goes over the walls";
+    }
+  }
+  std::vector<std::pair<kb::SceneObject*, float>> placed;
+  for (kb::SceneObject* g : w.findAllWithTag("Enemy")) placed.emplace_back(g, g->transform().position().y);
+  run(2.0f);
+  for (auto [g, y] : placed) {
+    SCOPED_TRACE(g->name());
+    EXPECT_NEAR(g->transform().position().y, y, 0.4f) << "no fall and no climb at the start";
+    EXPECT_EQ(walk(g->transform().position(), from), kb::NavPathStatus::Complete) << "can reach the hero's ground";
+  }
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay) << "nobody notices the hero at his start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EachCastleLevel, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
+
+TEST_F(CastleLevels, LevelTwoGateOpensWhenTheHeroWalksIntoIt) {
+  load(2);
+  kb::SceneObject* gate = inLevel("Gatehouse/LockupGate");
+  ASSERT_NE(gate, nullptr);
+  auto* door = gate->getComponent<Door>();
+  ASSERT_NE(door, nullptr);
+  EXPECT_FALSE(door->isGateOpen);
+  teleport(gate->transform().position() + glm::vec3(2.5f, 0.1f, -0.9f));
+  run(0.5f);
+  EXPECT_TRUE(door->isGateOpen);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Writes the castle kit (data/templates/Castle*.json) and story levels 0 to 4
+(data/templates/Level0.json .. Level4.json), and keeps the levels' entries of the gameplay scene's
+`levelsArray` and `StartPoints` in step with them.
+
+Run from anywhere: python3 tools/levelgen/make_levels.py
+"""
+import json
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kit import all_pieces  # noqa: E402
+from levels import START, all_levels  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+TEMPLATES = os.path.join(ROOT, "data", "templates")
+GAMEPLAY = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
+# The levels this script wires into the gameplay scene.
+WIRED = [int(a) for a in os.environ.get("KB_WIRED_LEVELS", "2,3").split(",")]
+
+
+def write(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def update_gameplay(levels, wired):
+    """Entry n of `levelsArray` and child n of `StartPoints` for each wired level; the scene's other
+    lines stay as they are (the file is edited line by line, so other hands' edits survive)."""
+    with open(GAMEPLAY) as f:
+        lines = f.read().split("\n")
+    at = next(i for i, l in enumerate(lines) if '"levelsArray"' in l)
+    for n in wired:
+        i = at + 1 + n
+        lines[i] = re.sub(r'"[A-Za-z0-9]+"', '"%s"' % levels[n].name, lines[i], count=1)
+        s = next(i for i, l in enumerate(lines) if '"name": "Start%d"' % n in l)
+        pos, yaw = START[n]
+        for j in range(s, s + 4):
+            lines[j] = re.sub(r'"position": \[[^\]]*\]', '"position": %s' % json.dumps(list(pos)), lines[j])
+            lines[j] = re.sub(r'"rotation": \[[^\]]*\]', '"rotation": [0, %s, 0]' % yaw, lines[j])
+    with open(GAMEPLAY, "w") as f:
+        f.write("\n".join(lines))
+
+
+def main():
+    for piece in all_pieces():
+        write(os.path.join(TEMPLATES, piece["name"] + ".json"), piece)
+    levels = all_levels()
+    for lv in levels:
+        write(os.path.join(TEMPLATES, lv.name + ".json"), lv.build())
+    if "--no-scene" not in sys.argv:
+        update_gameplay(levels, WIRED)
+
+
+if __name__ == "__main__":
+    main()
