@@ -112,11 +112,14 @@ void GameApp::setUp() {
   store_ =
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
-  // Run facts the platform stand-ins read: no device actions in headless runs, no ads on screen.
+  for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);
+  // Run facts the platform stand-ins read, set last so that neither data nor --set can change
+  // them: no device actions (opening addresses) in headless runs, no ads on screen.
   kb::Settings::instance().set("headless", options_.mode == Options::Mode::Window ? "false" : "true");
   if (options_.noAds) kb::Settings::instance().set("adsVisible", "false");
-  for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);
   GameConstants::loadSettings();
+  // The stored progress is read before any scene runs, so that no scene can write over it.
+  GameConstants::loadProgress(*store_);
   if (options_.level) GameConstants::currentLevel = *options_.level;
 }
 
@@ -125,8 +128,18 @@ int GameApp::runHeadless() {
       options_.frames
           ? *options_.frames
           : static_cast<long>((options_.seconds ? *options_.seconds : kDefaultHeadlessSeconds) / kHeadlessStep + 0.5f);
-  for (long i = 0; i < frames && !world_.quitRequested(); ++i) world_.frame(kHeadlessStep);
-  return 0;
+  for (long i = 0; i < frames && !world_.quitRequested(); ++i) {
+    world_.frame(kHeadlessStep);
+    if (trace_ && !trace_->ok()) break;
+  }
+  return finishTrace();
+}
+
+int GameApp::finishTrace() {
+  if (!trace_ || trace_->flush()) return 0;
+  std::fprintf(stderr, "keepblade: cannot write the trace to %s\n",
+               *options_.trace == "-" ? "standard output" : ("\"" + *options_.trace + "\"").c_str());
+  return 2;
 }
 
 int GameApp::run() {
@@ -142,13 +155,15 @@ int GameApp::run() {
     shot.width = options_.width;
     shot.height = options_.height;
     shot.seconds = options_.seconds ? *options_.seconds : 0.0f;
-    return kb::captureScreenshot(world_, shot) ? 0 : 1;
+    const int status = kb::captureScreenshot(world_, shot) ? 0 : 1;
+    return finishTrace() ? 2 : status;
   }
   if (options_.mode == Options::Mode::Window) {
     kb::WindowOptions window;
     window.fullscreen = kb::Settings::instance().getBool("fullscreen", false);
     if (options_.seconds) window.maxSeconds = *options_.seconds;  // a timed window run (smoke tests)
-    return kb::runWindowed(world_, window);
+    const int status = kb::runWindowed(world_, window);
+    return finishTrace() ? 2 : status;
   }
   return runHeadless();
 }

@@ -23,7 +23,7 @@ class GameApp {
  public:
   explicit GameApp(Options options);
   ~GameApp();
-  // Runs to the end; returns the exit status (0, or 3 after a data error).
+  // Runs to the end; returns the exit status (0, or 2 when the trace cannot be written).
   int run();
 
   kb::World& world() { return world_; }
@@ -37,6 +37,8 @@ class GameApp {
   void setUp();
   std::string firstScene() const;
   int runHeadless();
+  // Flushes the trace; 2 (with a line on standard error) when a trace write failed, else 0.
+  int finishTrace();
   void watchGameValues();
   void setUpInput();
 

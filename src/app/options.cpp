@@ -1,29 +1,43 @@
 #include "app/options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 namespace app {
 
 namespace {
 
+// Plain decimal numbers only: no hex, no inf or nan, no blanks, nothing after the number.
 double number(const std::string& opt, const std::string& v) {
-  char* end = nullptr;
-  errno = 0;
-  double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || *end || errno) throw UsageError(opt + " expects a number, got \"" + v + "\"");
+  double d = 0.0;
+  const char* end = v.data() + v.size();
+  auto [p, ec] = std::from_chars(v.data(), end, d, std::chars_format::general);
+  if (v.empty() || ec != std::errc() || p != end || !std::isfinite(d))
+    throw UsageError(opt + " expects a number, got \"" + v + "\"");
   return d;
 }
 
 long whole(const std::string& opt, const std::string& v) {
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end || errno) throw UsageError(opt + " expects a whole number, got \"" + v + "\"");
+  long n = 0;
+  const char* end = v.data() + v.size();
+  auto [p, ec] = std::from_chars(v.data(), end, n, 10);
+  if (v.empty() || ec != std::errc() || p != end) throw UsageError(opt + " expects a whole number, got \"" + v + "\"");
+  return n;
+}
+
+// Any seed from 0 to 2^64 - 1.
+std::uint64_t seed(const std::string& v) {
+  std::uint64_t n = 0;
+  const char* end = v.data() + v.size();
+  auto [p, ec] = std::from_chars(v.data(), end, n, 10);
+  if (v.empty() || ec != std::errc() || p != end)
+    throw UsageError("--seed expects a whole number from 0 to 18446744073709551615, got \"" + v + "\"");
   return n;
 }
 
 }  // namespace
+
+bool isRunFact(const std::string& key) { return key == "headless"; }
 
 const char* usageText() {
   return "usage: keepblade                                    play in a window\n"
@@ -56,11 +70,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.screenshotFile = value();
     } else if (a == "--seconds") {
       double s = number(a, value());
-      if (s < 0) throw UsageError("--seconds must not be negative");
+      if (s < 0 || s > kMaxSeconds) throw UsageError("--seconds must be from 0 to 1000000, got " + args[i]);
       o.seconds = static_cast<float>(s);
     } else if (a == "--frames") {
       long n = whole(a, value());
-      if (n < 0) throw UsageError("--frames must not be negative");
+      if (n < 0 || n > kMaxFrames) throw UsageError("--frames must be from 0 to 60000000, got " + args[i]);
       o.frames = n;
     } else if (a == "--scene") {
       o.scene = value();
@@ -69,8 +83,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (n < 0 || n > 8) throw UsageError("--level must be 0 to 8, got " + std::to_string(n));
       o.level = static_cast<int>(n);
     } else if (a == "--seed") {
-      long n = whole(a, value());
-      o.seed = static_cast<std::uint64_t>(n);
+      o.seed = seed(value());
     } else if (a == "--input") {
       o.inputScript = value();
     } else if (a == "--trace") {
@@ -85,6 +98,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       const std::string& v = value();
       const std::size_t eq = v.find('=');
       if (eq == std::string::npos || eq == 0) throw UsageError("--set expects KEY=VALUE, got \"" + v + "\"");
+      if (isRunFact(v.substr(0, eq)))
+        throw UsageError("--set " + v.substr(0, eq) + " is not a setting: the program sets it from how it runs");
       o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--size") {
       const std::string& v = value();

@@ -1,6 +1,7 @@
 #pragma once
 // The command line (docs/command-line.md). parseOptions throws UsageError with a one-line message
 // for anything it does not understand; the program then exits with status 2.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,13 @@ struct Options {
   bool sizeGiven = false;
 };
 
+// Bounds of a run's length: a longer run is a typing error, and its frame count must fit.
+inline constexpr double kMaxSeconds = 1e6;
+inline constexpr long kMaxFrames = 60'000'000;
+
 Options parseOptions(const std::vector<std::string>& args);
+// Settings the program derives from the way it runs ("headless"): --set may not change them.
+bool isRunFact(const std::string& key);
 const char* usageText();
 
 }  // namespace app

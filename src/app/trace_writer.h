@@ -1,7 +1,8 @@
 #pragma once
 // TraceWriter: writes the trace (one JSON object a line: game time `t`, frame `f`, kind `ev`, then
 // the event's own keys) and, once per frame after the late step, a `var` event for every watched
-// value that changed since the last sample.
+// value that changed since the last sample. Every line is valid JSON: a float that is not finite is
+// written as the string "nan", "inf" or "-inf".
 #include <functional>
 #include <ostream>
 #include <string>
@@ -29,6 +30,12 @@ class TraceWriter : public kb::FrameSystem {
 
   void afterLateUpdate(kb::World& world) override;
 
+  // False once a line could not be written (a full disk, a closed pipe): the run must stop, as a
+  // trace with a hole in it would pass for a complete one.
+  bool ok() const { return !failed_; }
+  // Flushes the output; false when that or any earlier write failed.
+  bool flush();
+
  private:
   struct Watch {
     std::string name;
@@ -42,6 +49,7 @@ class TraceWriter : public kb::FrameSystem {
   std::ostream& out_;
   std::vector<Watch> watches_;
   int logSink_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace app

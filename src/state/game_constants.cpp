@@ -1,6 +1,7 @@
 #include "state/game_constants.h"
 
 #include "engine/core/settings.h"
+#include "engine/platform/key_value_store.h"
 
 const char* gameStateName(GameState s) {
   switch (s) {
@@ -51,6 +52,12 @@ void GameConstants::loadSettings() {
   Rate_Us_URL = s.get("Rate_Us_URL", "market://details?id=" + Game_Package_Name);
   More_Game_URL = s.get("More_Game_URL");
   Game_PrivacyPolicy_URL = s.get("Game_PrivacyPolicy_URL");
+}
+
+void GameConstants::loadProgress(kb::KeyValueStore& store) {
+  store.keepHighest(UNLOCKED_LEVEL_KEY);
+  store.clampInt(UNLOCKED_LEVEL_KEY, 0, Total_Levels_In_Game);
+  unlockedLevel = store.getInt(UNLOCKED_LEVEL_KEY, 0);
 }
 
 void GameConstants::resetToInitialValues() {

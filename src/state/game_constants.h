@@ -6,6 +6,10 @@
 #include <array>
 #include <string>
 
+namespace kb {
+class KeyValueStore;
+}
+
 enum class GameState { GamePlay = 0, LevelCompleted = 1, LevelFailed = 2, LevelPaused = 3, LevelObjective = 4 };
 
 const char* gameStateName(GameState s);
@@ -17,6 +21,8 @@ struct GameConstants {
   static inline const std::string LOADING_SCREEN = "Loading";
   static constexpr int Total_Levels_In_Game = 9;
   static constexpr float Shield_Time = 120.0f;
+  // The store key of the highest unlocked level, 0 to Total_Levels_In_Game (all levels done).
+  static inline const std::string UNLOCKED_LEVEL_KEY = "unlockedLevel_ep";
 
   // Deployment settings (data/settings.json), read by loadSettings().
   static inline std::string Game_Package_Name;
@@ -45,6 +51,9 @@ struct GameConstants {
   // Reads the four links from kb::Settings. Rate_Us_URL, when not set, is built from the package
   // name: "market://details?id=<Game_Package_Name>".
   static void loadSettings();
+  // Reads the stored progress into unlockedLevel before any scene runs. A stored value out of range
+  // is clamped (one warning); the key is marked to only ever grow, so no later write lowers it.
+  static void loadProgress(kb::KeyValueStore& store);
   // Puts every state field back to its value at application start (a new run; tests).
   static void resetToInitialValues();
 };

@@ -59,12 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--fly"}, "unknown option \"--fly\" (see keepblade --help)"},
         BadCase{{"--headless", "--seconds"}, "--seconds needs a value"},
         BadCase{{"--headless", "--seconds", "soon"}, "--seconds expects a number, got \"soon\""},
-        BadCase{{"--headless", "--frames", "-3"}, "--frames must not be negative"},
+        BadCase{{"--headless", "--frames", "-3"}, "--frames must be from 0 to 60000000, got -3"},
         BadCase{{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
         BadCase{{"--level", "9"}, "--level must be 0 to 8, got 9"},
         BadCase{{"--screenshot", "a.png", "--size", "big"}, "--size expects WxH, got \"big\""},
         BadCase{{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot do not go together"},
         BadCase{{"--set", "flight_control"}, "--set expects KEY=VALUE, got \"flight_control\""},
-        BadCase{{"--set", "=true"}, "--set expects KEY=VALUE, got \"=true\""}));
+        BadCase{{"--set", "=true"}, "--set expects KEY=VALUE, got \"=true\""},
+        // Numbers are plain decimals: nan used to run no frame and exit 0.
+        BadCase{{"--headless", "--seconds", "nan"}, "--seconds expects a number, got \"nan\""},
+        BadCase{{"--headless", "--seconds", "inf"}, "--seconds expects a number, got \"inf\""},
+        BadCase{{"--headless", "--seconds", "0x10"}, "--seconds expects a number, got \"0x10\""},
+        BadCase{{"--headless", "--seconds", " 1"}, "--seconds expects a number, got \" 1\""},
+        BadCase{{"--headless", "--seconds", "1e300"}, "--seconds must be from 0 to 1000000, got 1e300"},
+        BadCase{{"--headless", "--frames", "0x10"}, "--frames expects a whole number, got \"0x10\""},
+        BadCase{{"--headless", "--frames", "99999999999999999999"},
+                "--frames expects a whole number, got \"99999999999999999999\""},
+        BadCase{{"--level", "4294967296"}, "--level must be 0 to 8, got 4294967296"},
+        BadCase{{"--seed", "-1"}, "--seed expects a whole number from 0 to 18446744073709551615, got \"-1\""},
+        BadCase{{"--seed", "18446744073709551616"},
+                "--seed expects a whole number from 0 to 18446744073709551615, got \"18446744073709551616\""},
+        // The program decides whether a run is headless; a bot run must not open real addresses.
+        BadCase{{"--headless", "--set", "headless=false"},
+                "--set headless is not a setting: the program sets it from how it runs"}));
+
+TEST(Options, TheWholeSixtyFourBitSeed) {
+  EXPECT_EQ(parseOptions({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
+  EXPECT_EQ(parseOptions({"--seed", "0"}).seed, 0u);
+  EXPECT_FLOAT_EQ(*parseOptions({"--headless", "--seconds", "1e2"}).seconds, 100.0f);
+}
 
 }  // namespace

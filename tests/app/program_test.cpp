@@ -91,4 +91,63 @@ TEST(Program, SameSeedGivesTheSameTraceByteForByte) {
   EXPECT_NE(a.find(R"("ev":"scene","name":"Sandbox")"), std::string::npos);
 }
 
+// Each bad input of a run, and how the program answers it: the status and the start of its line.
+TEST(Program, BadRunInputsGiveOneLineAndTheirStatus) {
+  const std::string d = tmpDir("bad-runs");
+  std::filesystem::create_directories(d + "/folder");
+  std::filesystem::create_directories(d + "/data/scenes");
+  std::ofstream(d + "/data/scenes/Arena.json")
+      << "{\"objects\": [{\"name\": \"a\", \"components\": [{\"type\": \"SandboxDirector\",\n  \"slowAt\": 1e400}]}]}";
+  struct Case {
+    std::string args;
+    int status;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"--headless --seconds nan", 2, "keepblade: --seconds expects a number, got \"nan\"\n"},
+      {"--headless --set headless=false", 2, "keepblade: --set headless is not a setting"},
+      {"--headless --frames 1 --scene Sandbox --input " + d + "/folder", 2,
+       "keepblade: " + d + "/folder: is not a regular file (the input script)\n"},
+      {"--headless --frames 1 --scene Sandbox --input /dev/zero", 2,
+       "keepblade: /dev/zero: is not a regular file (the input script)\n"},
+      // A full disk under the trace stops the run: a trace with a hole would pass for a whole one.
+      {"--headless --frames 30 --scene Sandbox --trace /dev/full", 2,
+       "keepblade: cannot write the trace to \"/dev/full\"\n"},
+      {"--headless --frames 1 --scene Arena --data-dir " + d + "/data", 3,
+       "keepblade: " + d + "/data/scenes/Arena.json: line 2, column 13: number overflow parsing '1e400'\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = run(c.args + " --save-dir " + d + "/save");
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.substr(0, c.start.size()), c.start) << c.args;
+  }
+}
+
+TEST(Program, StoredProgressIsReadWhateverTheFirstScene) {
+  struct Case {
+    const char* stored;
+    int unlocked;
+  };
+  for (Case c : {Case{"i unlockedLevel_ep 5\n", 5}, Case{"i unlockedLevel_ep -1\n", 0}}) {
+    const std::string d = tmpDir("progress");
+    std::filesystem::create_directories(d + "/save");
+    std::ofstream(d + "/save/store.txt") << c.stored;
+    Result r =
+        run("--headless --frames 3 --scene GamePlay --level 0 --save-dir " + d + "/save --trace " + d + "/t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string trace = slurp(d + "/t.jsonl");
+    EXPECT_NE(trace.find(R"("ev":"var","name":"unlockedLevel","value":)" + std::to_string(c.unlocked) + "}"),
+              std::string::npos)
+        << c.stored;
+    // Every line of the trace is one JSON object.
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.front(), '{');
+      EXPECT_EQ(line.back(), '}');
+      EXPECT_EQ(line.find(":null"), std::string::npos) << line;
+      EXPECT_EQ(line.find(":inf"), std::string::npos) << line;
+    }
+  }
+}
+
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/platform/key_value_store.h"
 #include "state/game_constants.h"
 
 namespace {
@@ -69,5 +75,50 @@ TEST(GameConstants, LinksComeFromSettings) {
   EXPECT_EQ(GameConstants::Rate_Us_URL, "market://details?id=other");
   kb::Settings::instance().clear();
 }
+
+}  // namespace
+
+namespace {
+
+struct ProgressCase {
+  const char* stored;  // store.txt, or "" for none
+  int unlocked;
+  bool warned;
+};
+
+class Progress : public ::testing::TestWithParam<ProgressCase> {
+ protected:
+  std::string dir =
+      std::string(KB_BINARY_DIR) + "/test-progress/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::vector<std::string> logged;
+  int sink = 0;
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    sink = kb::Log::instance().addSink([this](const std::string& l) { logged.push_back(l); });
+  }
+  void TearDown() override { kb::Log::instance().removeSink(sink); }
+};
+
+TEST_P(Progress, IsReadClampedAndNeverLowered) {
+  const ProgressCase c = GetParam();
+  if (*c.stored) std::ofstream(dir + "/store.txt") << c.stored;
+  GameConstants::resetToInitialValues();
+  kb::KeyValueStore store(dir);
+  GameConstants::loadProgress(store);
+  EXPECT_EQ(GameConstants::unlockedLevel, c.unlocked);
+  EXPECT_EQ(logged.size(), c.warned ? 1u : 0u);
+  // Completing level 0 writes 1: that must never replace a higher stored level.
+  store.setInt(GameConstants::UNLOCKED_LEVEL_KEY, 1);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(kb::KeyValueStore(dir).getInt(GameConstants::UNLOCKED_LEVEL_KEY), std::max(1, c.unlocked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Progress,
+                         ::testing::Values(ProgressCase{"", 0, false}, ProgressCase{"i unlockedLevel_ep 5\n", 5, false},
+                                           ProgressCase{"i unlockedLevel_ep 9\n", 9, false},
+                                           // -1 used to make every level unplayable.
+                                           ProgressCase{"i unlockedLevel_ep -1\n", 0, true},
+                                           ProgressCase{"i unlockedLevel_ep 2147483647\n", 9, true}));
 
 }  // namespace

@@ -14,7 +14,9 @@ void AnimationClip::frameAt(float time, int& i0, int& i1, float& a) const {
     a = 0.0f;
     return;
   }
-  float f = std::clamp(time * frameRate, 0.0f, static_cast<float>(frameCount - 1));
+  float f = time * frameRate;
+  // A NaN would pass the clamp and index outside the keys.
+  f = std::isfinite(f) ? std::clamp(f, 0.0f, static_cast<float>(frameCount - 1)) : 0.0f;
   i0 = std::min(static_cast<int>(f), frameCount - 2);
   i1 = i0 + 1;
   a = f - static_cast<float>(i0);
@@ -108,7 +110,8 @@ std::unique_ptr<AnimationClip> AnimationClip::parse(const std::string& text, con
   clip->clipName = r.string(r.member(doc, "", "name"), "name");
   if (auto* v = r.optional(doc, "loop")) clip->loop = r.boolean(*v, "loop");
   clip->frameRate = r.number(r.member(doc, "", "fps"), "fps");
-  if (!(clip->frameRate > 0.0f)) r.fail("fps", "must be above 0");
+  if (!(clip->frameRate >= kMinFrameRate && clip->frameRate <= kMaxFrameRate))
+    r.fail("fps", "must be from 0.1 to 1000 frames a second");
   clip->frameCount = r.integer(r.member(doc, "", "frames"), "frames");
   if (clip->frameCount < 1) r.fail("frames", "must be at least 1");
   const int frames = clip->frameCount;

@@ -44,6 +44,8 @@ struct FootContact {
 class AnimationClip : public Asset {
  public:
   static constexpr const char* kAssetKind = "AnimationClip";
+  // Clip time is frames / fps: a rate outside these bounds makes times useless (or NaN).
+  static constexpr float kMinFrameRate = 0.1f, kMaxFrameRate = 1000.0f;
 
   std::string clipName;  // the name clip players know it by ("walking")
   float frameRate = 30.0f;

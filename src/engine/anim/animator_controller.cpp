@@ -163,6 +163,14 @@ class ControllerParser {
     return i;
   }
 
+  // A playback rate: time is divided by it, so it must be finite and well away from zero.
+  float speed(const Json& v, const std::string& path) {
+    const float s = r_.number(v, path);
+    if (!(std::fabs(s) >= 0.01f && std::fabs(s) <= 100.0f))
+      r_.fail(path, "must be from 0.01 to 100 (or -0.01 to -100)");
+    return s;
+  }
+
   const AnimationClip* clip(const Json& v, const std::string& path) {
     const std::string name = r_.string(v, path);
     const AnimationClip* c = nullptr;
@@ -255,7 +263,7 @@ class ControllerParser {
     }
     st.loop = defaultLoop;
     if (auto* v = r_.optional(s, "loop")) st.loop = r_.boolean(*v, JsonReader::join(p, "loop"));
-    if (auto* v = r_.optional(s, "speed")) st.speed = r_.number(*v, JsonReader::join(p, "speed"));
+    if (auto* v = r_.optional(s, "speed")) st.speed = speed(*v, JsonReader::join(p, "speed"));
     if (auto* v = r_.optional(s, "speedParameter"))
       st.speedParameter = parameter(*v, JsonReader::join(p, "speedParameter"), true);
     const int index = static_cast<int>(layer.states.size());
@@ -297,7 +305,7 @@ class ControllerParser {
         bc.threshold = r_.number(r_.member(c, ip, "threshold"), JsonReader::join(ip, "threshold"));
       else
         bc.position = r_.vec2(r_.member(c, ip, "position"), JsonReader::join(ip, "position"));
-      if (auto* v = r_.optional(c, "speed")) bc.speed = r_.number(*v, JsonReader::join(ip, "speed"));
+      if (auto* v = r_.optional(c, "speed")) bc.speed = speed(*v, JsonReader::join(ip, "speed"));
       tree->children.push_back(bc);
     }
     if (tree->dimensions == 1)

@@ -1,24 +1,13 @@
 #include "engine/anim/json_reader.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/json_text.h"
 
 namespace kb::anim {
 
-std::string JsonReader::readText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file, "", "cannot open file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string JsonReader::readText(const std::string& file) { return readDataFile(file); }
 
 JsonReader::Json JsonReader::parseText(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw DataError(file, "", std::string("broken JSON: ") + e.what());
-  }
+  return parseJsonText(text, file);
 }
 
 JsonReader::Json JsonReader::loadFile(const std::string& file) { return parseText(readText(file), file); }
@@ -42,13 +31,15 @@ std::string JsonReader::string(const Json& v, const std::string& path) const {
 }
 
 float JsonReader::number(const Json& v, const std::string& path) const {
-  if (!v.is_number()) fail(path, "expected a number");
-  return v.get<float>();
+  const std::optional<float> f = jsonFloat(v);
+  if (!f) fail(path, jsonNumberFault(v, false));
+  return *f;
 }
 
 int JsonReader::integer(const Json& v, const std::string& path) const {
-  if (!v.is_number_integer()) fail(path, "expected an integer");
-  return v.get<int>();
+  const std::optional<int> i = jsonInt(v);
+  if (!i) fail(path, v.is_number_integer() ? jsonNumberFault(v, true) : "expected an integer");
+  return *i;
 }
 
 bool JsonReader::boolean(const Json& v, const std::string& path) const {

@@ -56,6 +56,29 @@ void normalize(std::vector<float>& s, float peak) {
   for (float& v : s) v *= k;
 }
 
+// Time until the release of layer `l` for note `n` of `inst` (effects: the layer over the clip).
+float noteDuration(const SynthInstrument& inst, const SynthLayer& l, const SynthNote& n, float spb) {
+  float duration = inst.pitched ? n.beats * spb * 0.92f - l.start : inst.length - l.start - l.envelope.release;
+  if (l.duration >= 0.0f) duration = l.duration;
+  return std::max(duration, 0.0f);
+}
+
+float effectLayerDuration(const SoundRecipe& r, const SynthLayer& l, float start) {
+  return l.duration >= 0.0f ? l.duration : std::max(0.0f, r.length - start - l.envelope.release);
+}
+
+double layerSeconds(const SynthLayer& l, float duration) {
+  return l.source == SynthLayer::Voice ? formantVoiceSeconds(l) : static_cast<double>(duration + l.envelope.release);
+}
+
+using NoteKey = std::tuple<int, int, int, long long>;
+NoteKey noteKey(const SynthTrack& tr, const SynthInstrument& inst, std::size_t layer, float freq, float duration,
+                float fsr) {
+  return std::make_tuple(tr.instrument, static_cast<int>(layer),
+                         inst.pitched ? static_cast<int>(std::lround(freq * 100.0f)) : 0,
+                         inst.pitched ? std::llround(duration * fsr) : 0LL);
+}
+
 std::vector<float> synthesizeEffect(const SoundRecipe& r) {
   const int sr = r.sampleRate;
   std::vector<float> out(static_cast<std::size_t>(std::ceil(r.length * static_cast<float>(sr))), 0.0f);
@@ -63,7 +86,7 @@ std::vector<float> synthesizeEffect(const SoundRecipe& r) {
   for (const SynthLayer& l : r.layers) {
     for (int k = 0; k < l.repeatCount; ++k) {
       float start = l.start + static_cast<float>(k) * l.repeatInterval;
-      float duration = l.duration >= 0.0f ? l.duration : std::max(0.0f, r.length - start - l.envelope.release);
+      float duration = effectLayerDuration(r, l, start);
       float gain = 1.0f + l.gainJitter * rng.bipolar();
       float pitch = 1.0f + l.pitchJitter * rng.bipolar();
       std::vector<float> buf = renderAny(l, pitch, duration, sr, rng);
@@ -85,7 +108,7 @@ std::vector<float> synthesizeMusic(const SoundRecipe& r) {
   synth::Rng rng(r.seed);
 
   // Rendered notes are cached: loops repeat the same notes many times.
-  std::map<std::tuple<int, int, int, long long>, std::vector<float>> cache;
+  std::map<NoteKey, std::vector<float>> cache;
   struct Placed {
     const std::vector<float>* buf;
     long long at;
@@ -105,12 +128,8 @@ std::vector<float> synthesizeMusic(const SoundRecipe& r) {
       for (float f : freqs) {
         for (std::size_t li = 0; li < inst.layers.size(); ++li) {
           const SynthLayer& l = inst.layers[li];
-          float duration = inst.pitched ? n.beats * spb * 0.92f - l.start : inst.length - l.start - l.envelope.release;
-          if (l.duration >= 0.0f) duration = l.duration;
-          duration = std::max(duration, 0.0f);
-          auto key = std::make_tuple(tr.instrument, static_cast<int>(li),
-                                     inst.pitched ? static_cast<int>(std::lround(f * 100.0f)) : 0,
-                                     inst.pitched ? std::llround(duration * fsr) : 0LL);
+          const float duration = noteDuration(inst, l, n, spb);
+          const NoteKey key = noteKey(tr, inst, li, f, duration, fsr);
           auto it = cache.find(key);
           if (it == cache.end())
             it = cache.emplace(key, renderAny(l, inst.pitched ? f : 1.0f, duration, sr, rng)).first;
@@ -160,6 +179,43 @@ std::vector<float> synthesizeMusic(const SoundRecipe& r) {
 }
 
 }  // namespace
+
+double generatedSampleCount(const SoundRecipe& r) {
+  const double fsr = static_cast<double>(r.sampleRate);
+  double total = 0.0;
+  if (r.type == SoundRecipe::Effect) {
+    total = std::ceil(static_cast<double>(r.length) * fsr);
+    for (const SynthLayer& l : r.layers)
+      for (int k = 0; k < l.repeatCount; ++k) {
+        const float start = l.start + static_cast<float>(k) * l.repeatInterval;
+        total += std::ceil(layerSeconds(l, effectLayerDuration(r, l, start)) * fsr);
+      }
+    return total;
+  }
+  const float spb = 60.0f / r.tempo;
+  std::map<NoteKey, double> rendered;
+  double end = static_cast<double>(r.length) * fsr;
+  for (const SynthTrack& tr : r.tracks) {
+    const SynthInstrument& inst = r.instruments[static_cast<std::size_t>(tr.instrument)];
+    for (const SynthNote& n : tr.notes) {
+      const std::size_t chord = std::max<std::size_t>(1, n.freqs.size());
+      for (std::size_t fi = 0; fi < chord; ++fi) {
+        const float f = n.freqs.empty() ? 1.0f : n.freqs[fi];
+        for (std::size_t li = 0; li < inst.layers.size(); ++li) {
+          const SynthLayer& l = inst.layers[li];
+          const float duration = noteDuration(inst, l, n, spb);
+          const double samples = std::ceil(layerSeconds(l, duration) * fsr);
+          rendered.emplace(noteKey(tr, inst, li, f, duration, static_cast<float>(fsr)), samples);
+          end = std::max(end, (static_cast<double>(n.beat + 1.0f) * spb + l.start) * fsr + samples);
+        }
+      }
+    }
+  }
+  for (const auto& [key, samples] : rendered) total += samples;
+  // The clip, and the echo's wet copy of it.
+  const double clip = r.loop ? static_cast<double>(r.length) * fsr : end + r.echoTime * 4.0 * fsr;
+  return total + clip * (r.echoMix > 0.0f ? 2.0 : 1.0);
+}
 
 std::vector<float> synthesizeClip(const SoundRecipe& recipe) {
   return recipe.type == SoundRecipe::Music ? synthesizeMusic(recipe) : synthesizeEffect(recipe);

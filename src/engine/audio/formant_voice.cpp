@@ -193,6 +193,11 @@ std::string phonemeError(const std::string& phonemes) {
   return {};
 }
 
+float formantVoiceSeconds(const SynthLayer& l) {
+  std::vector<Segment> segs = buildSegments(l);
+  return segs.empty() ? 0.0f : segs.back().start + segs.back().duration + 0.03f;
+}
+
 std::vector<float> renderFormantVoice(const SynthLayer& l, int sampleRate, synth::Rng& rng) {
   const float sr = static_cast<float>(sampleRate);
   std::vector<Segment> segs = buildSegments(l);

@@ -2,13 +2,15 @@
 #include "engine/audio/clip_synth.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
+#include "engine/core/json_text.h"
 
 namespace kb {
 
@@ -60,10 +62,10 @@ class Reader {
     if (!has(key)) return def;
     const json& v = j_.at(key);
     if (!v.is_number()) fail(sub(key), std::string("expected a number, got ") + describe(v));
-    float f = v.get<float>();
+    const float f = jsonFloat(v).value_or(std::numeric_limits<float>::infinity());
     if (!(f >= lo && f <= hi)) {
       std::ostringstream o;
-      o << "expected a number from " << lo << " to " << hi << ", got " << f;
+      o << "expected a number from " << lo << " to " << hi << ", got " << v.dump();
       fail(sub(key), o.str());
     }
     return f;
@@ -72,13 +74,13 @@ class Reader {
     if (!has(key)) return def;
     const json& v = j_.at(key);
     if (!v.is_number_integer()) fail(sub(key), std::string("expected a whole number, got ") + describe(v));
-    int i = v.get<int>();
-    if (i < lo || i > hi) {
+    const std::optional<int> i = jsonInt(v);
+    if (!i || *i < lo || *i > hi) {
       std::ostringstream o;
-      o << "expected a whole number from " << lo << " to " << hi << ", got " << i;
+      o << "expected a whole number from " << lo << " to " << hi << ", got " << v.dump();
       fail(sub(key), o.str());
     }
-    return i;
+    return *i;
   }
   bool boolean(const std::string& key, bool def) const {
     if (!has(key)) return def;
@@ -110,10 +112,10 @@ class Reader {
     SynthRamp r = def;
     auto check = [&](const json& e, const std::string& p) {
       if (!e.is_number()) fail(p, std::string("expected a number, got ") + describe(e));
-      float f = e.get<float>();
+      const float f = jsonFloat(e).value_or(std::numeric_limits<float>::infinity());
       if (!(f >= lo && f <= hi)) {
         std::ostringstream o;
-        o << "expected a number from " << lo << " to " << hi << ", got " << f;
+        o << "expected a number from " << lo << " to " << hi << ", got " << e.dump();
         fail(p, o.str());
       }
       return f;
@@ -174,14 +176,17 @@ std::vector<std::pair<float, float>> readContour(const Reader& r, const std::str
   }
   const json& v = r.raw(key);
   if (v.is_number()) {
-    out.emplace_back(0.0f, v.get<float>());
+    const float hz = jsonFloat(v).value_or(0.0f);
+    if (!(hz >= 30.0f && hz <= 2000.0f)) r.fail(r.sub(key), "expected a pitch from 30 to 2000 Hz");
+    out.emplace_back(0.0f, hz);
   } else if (v.is_array() && !v.empty()) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       const json& p = v[i];
       std::string path = r.sub(key) + "[" + std::to_string(i) + "]";
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
         r.fail(path, "expected a point [seconds, hertz], got " + Reader::describe(p));
-      float t = p[0].get<float>(), hz = p[1].get<float>();
+      const float t = jsonFloat(p[0]).value_or(-1.0f), hz = jsonFloat(p[1]).value_or(0.0f);
+      if (!(t >= 0.0f && t <= 600.0f)) r.fail(path, "expected a time from 0 to 600 seconds");
       if (!out.empty() && t < out.back().first) r.fail(path, "points must be in time order");
       if (!(hz >= 30.0f && hz <= 2000.0f)) r.fail(path, "expected a pitch from 30 to 2000 Hz");
       out.emplace_back(t, hz);
@@ -265,6 +270,18 @@ std::vector<SynthLayer> readLayers(const Reader& r, const std::string& key, bool
   return out;
 }
 
+constexpr float kMaxVelocity = 4.0f;
+constexpr std::size_t kMaxTrackText = 1u << 20;  // characters of notes or steps, repeats included
+constexpr float kMaxNoteBeats = 1024.0f;
+
+// A plain decimal ("2", "0.75", ".5"): no sign, no exponent, no hex, no inf or nan.
+bool decimal(const std::string& s, float& out) {
+  if (s.empty() || s.size() > 16 || s.find_first_not_of("0123456789.") != std::string::npos) return false;
+  if (s.find('.') != s.rfind('.') || s == ".") return false;
+  out = std::strtof(s.c_str(), nullptr);
+  return std::isfinite(out);
+}
+
 // "E4/1", "C3+E3+G3/2@0.7", "r/0.5"
 void parseNotes(const Reader& r, const std::string& key, const std::string& text, int transpose, float& beat,
                 std::vector<SynthNote>& out) {
@@ -284,12 +301,12 @@ void parseNotes(const Reader& r, const std::string& key, const std::string& text
     auto at = rest.find('@');
     try {
       if (at != std::string::npos) {
-        velocity = std::stof(rest.substr(at + 1));
+        if (!decimal(rest.substr(at + 1), velocity) || velocity > kMaxVelocity)
+          r.fail(where, "expected a velocity from 0 to 4 after '@'");
         rest = rest.substr(0, at);
       }
-      std::size_t used = 0;
-      float beats = std::stof(rest, &used);
-      if (used != rest.size() || !(beats > 0.0f)) throw std::invalid_argument("beats");
+      float beats = 0.0f;
+      if (!decimal(rest, beats) || !(beats > 0.0f) || beats > kMaxNoteBeats) throw std::invalid_argument("beats");
       SynthNote n;
       n.beat = beat;
       n.beats = beats;
@@ -331,6 +348,10 @@ SynthTrack readTrack(const json& j, const std::string& file, const std::string& 
   if (r.has("notes") == r.has("steps")) r.fail(path, "a track has either notes or steps");
   if (pitched && !r.has("notes")) r.fail(r.sub("steps"), "a pitched instrument plays notes, not steps");
   if (!pitched && !r.has("steps")) r.fail(r.sub("notes"), "a drum plays steps, not notes");
+  const std::string text = r.string(pitched ? "notes" : "steps", "");
+  if (text.size() * static_cast<std::size_t>(repeat) > kMaxTrackText)
+    r.fail(r.sub(pitched ? "notes" : "steps"),
+           "longer than the limit of " + std::to_string(kMaxTrackText) + " characters once repeated");
   for (int k = 0; k < repeat; ++k) {
     if (pitched) {
       parseNotes(r, "notes", r.string("notes", ""), transpose, beat, t.notes);
@@ -353,6 +374,18 @@ SynthTrack readTrack(const json& j, const std::string& file, const std::string& 
     }
   }
   return t;
+}
+
+// The synthesis runs at load time: a recipe within every field's range can still ask for hours of
+// samples (512 bars at 20 beats a minute, a thousand repeats of a long layer).
+void checkBudget(const SoundRecipe& s) {
+  const double n = generatedSampleCount(s);
+  if (n > kMaxGeneratedSamples) {
+    std::ostringstream o;
+    o << "the recipe would generate " << std::llround(n) << " samples, more than the limit of "
+      << std::llround(kMaxGeneratedSamples) << " (shorten it or lower its sampleRate)";
+    throw DataError(s.file, "", o.str());
+  }
 }
 
 std::uint64_t hashName(const std::string& s) {
@@ -382,14 +415,7 @@ float noteFrequency(const std::string& note) {
 }
 
 SoundRecipe parseSoundRecipe(const std::string& text, const std::string& file, const std::string& name) {
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    auto pos = what.find("parse error");
-    throw DataError(file, "", "not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos)));
-  }
+  const json j = parseJsonText(text, file);
   Reader r(j, file, "",
            {"type", "sampleRate", "seed", "peak", "length", "layers", "tempo", "beatsPerBar", "bars", "loop", "swing",
             "echo", "instruments", "tracks", "comment"});
@@ -407,6 +433,7 @@ SoundRecipe parseSoundRecipe(const std::string& text, const std::string& file, c
     if (!r.has("length")) r.fail("length", "missing field");
     s.length = r.number("length", 0.0f, 0.005f, 120.0f);
     s.layers = readLayers(r, "layers", false);
+    checkBudget(s);
     return s;
   }
   for (const char* k : {"length", "layers"})
@@ -441,15 +468,12 @@ SoundRecipe parseSoundRecipe(const std::string& text, const std::string& file, c
   const json& tracks = r.raw("tracks");
   for (std::size_t i = 0; i < tracks.size(); ++i)
     s.tracks.push_back(readTrack(tracks[i], file, "tracks[" + std::to_string(i) + "]", s.instruments));
+  checkBudget(s);
   return s;
 }
 
 SoundRecipe loadSoundRecipe(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path, "", "no sound recipe (the file cannot be read)");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseSoundRecipe(ss.str(), path, name);
+  return parseSoundRecipe(readDataFile(path), path, name);
 }
 
 }  // namespace kb

@@ -30,12 +30,17 @@ class AssetLibrary {
 
   void registerKind(const std::string& kind, Loader loader);
   bool hasKind(const std::string& kind) const { return loaders_.count(kind) != 0; }
-  // Returns the cached asset or loads it; nullptr when the kind is unknown.
+  // Returns the cached asset or loads it; nullptr when the kind is unknown or the name empty. A name that would
+  // leave its folder (see nameFault) throws DataError without touching any file.
   const Asset* get(const std::string& kind, const std::string& name);
   template <class T>
   const T* get(const std::string& name) {
     return dynamic_cast<const T*>(get(T::kAssetKind, name));
   }
+  // Empty when `name` stays inside its kind's folder, else why not. Names may hold subfolders
+  // ("props/barrel") but no "..", no absolute path, no backslash and no control characters:
+  // data must never reach files outside the data folder.
+  static std::string nameFault(const std::string& name);
   // Puts an asset made in code into the cache (tests, generated content).
   const Asset* add(const std::string& kind, std::unique_ptr<Asset> asset);
   void clear() { cache_.clear(); }

@@ -1,6 +1,8 @@
 #include "engine/core/settings.h"
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace kb {
@@ -21,15 +23,17 @@ int Settings::getInt(const std::string& key, int fallback) const {
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(it->second.c_str(), &end, 10);
-  return (errno || *end) ? fallback : static_cast<int>(v);
+  if (errno || *end || v < INT_MIN || v > INT_MAX) return fallback;
+  return static_cast<int>(v);
 }
 
 float Settings::getFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || it->second.empty()) return fallback;
   char* end = nullptr;
+  errno = 0;
   float v = std::strtof(it->second.c_str(), &end);
-  return *end ? fallback : v;
+  return (*end || errno || !std::isfinite(v)) ? fallback : v;
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {

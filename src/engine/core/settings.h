@@ -1,7 +1,8 @@
 #pragma once
 // Settings: deployment settings of the run (store links, the splash video, ad identifiers, ...),
 // read from data/settings.json at start-up and overridable from the command line. Values are kept
-// as text; the typed getters fall back to the default when a value is missing or does not parse.
+// as text; the typed getters fall back to the default when a value is missing or does not parse
+// (a number out of the type's range, or not finite, does not parse).
 #include <map>
 #include <string>
 

@@ -91,7 +91,8 @@ class World {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
   float timeScale() const { return timeScale_; }
-  void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  // Kept within [0, 100]: a NaN or infinite scale would make every later time NaN.
+  void setTimeScale(float s) { timeScale_ = s > 0.0f ? (s < 100.0f ? s : 100.0f) : 0.0f; }
   std::int64_t frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
   static constexpr float kMaxDelta = 1.0f / 3.0f;

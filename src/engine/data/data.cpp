@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/data_error.h"
+#include "engine/core/json_text.h"
 #include "engine/core/settings.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -36,10 +37,10 @@ std::unique_ptr<Asset> loadTemplate(AssetLibrary& assets, const std::string& nam
   return tmpl;
 }
 
-void loadSettings(const std::string& dataDir) {
-  const std::string file = dataDir + "/settings.json";
-  if (!std::filesystem::exists(file)) return;
-  nlohmann::json j = readJsonFile(file);
+}  // namespace
+
+void applySettingsText(const std::string& text, const std::string& file) {
+  nlohmann::json j = parseJsonText(text, file);
   if (!j.is_object()) throw DataError(file, "", "expected an object of settings");
   for (auto& [key, v] : j.items()) {
     if (v.is_string())
@@ -51,6 +52,14 @@ void loadSettings(const std::string& dataDir) {
     else
       throw DataError(file, key, "expected a string, a number or true/false, got " + describeJson(v));
   }
+}
+
+namespace {
+
+void loadSettings(const std::string& dataDir) {
+  const std::string file = dataDir + "/settings.json";
+  if (!std::filesystem::exists(file)) return;
+  applySettingsText(readDataFile(file), file);
 }
 
 }  // namespace

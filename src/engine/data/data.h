@@ -16,4 +16,8 @@ class World;
 // component types are registered.
 void installData(World& world, const std::string& dataDir);
 
+// Reads the text of a settings file (an object of strings, numbers and true/false) into
+// kb::Settings; a fault throws DataError naming `file` and the key.
+void applySettingsText(const std::string& text, const std::string& file);
+
 }  // namespace kb

@@ -1,10 +1,8 @@
 #include "engine/data/object_spec.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/asset.h"
 #include "engine/core/data_error.h"
+#include "engine/core/json_text.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 
@@ -12,31 +10,7 @@ namespace kb {
 
 using nlohmann::json;
 
-json readJsonFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file, "", "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    // nlohmann's message: "[json.exception.parse_error.101] parse error at line L, column C: <why>"
-    std::size_t colon = what.find(": ", what.find("column"));
-    std::string why = colon == std::string::npos ? what : what.substr(colon + 2);
-    throw DataError(file, "", "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + why);
-  }
-}
+json readJsonFile(const std::string& file) { return parseJsonText(readDataFile(file), file); }
 
 std::string describeJson(const json& v) {
   switch (v.type()) {
@@ -61,12 +35,24 @@ std::string describeJson(const json& v) {
 
 void SpecParser::fail(const std::string& path, const std::string& what) const { throw DataError(file_, path, what); }
 
+float SpecParser::number(const json& v, const std::string& path) const {
+  const std::optional<float> f = jsonFloat(v);
+  if (!f) fail(path, v.is_number() ? jsonNumberFault(v, false) : "expected a number, got " + describeJson(v));
+  return *f;
+}
+
+int SpecParser::whole(const json& v, const std::string& path) const {
+  const std::optional<int> i = jsonInt(v);
+  if (!i)
+    fail(path, v.is_number_integer() ? jsonNumberFault(v, true) : "expected a whole number, got " + describeJson(v));
+  return *i;
+}
+
 glm::vec3 SpecParser::vec3(const json& v, const std::string& path) {
   if (!v.is_array() || v.size() != 3) fail(path, "expected [x, y, z], got " + describeJson(v));
   glm::vec3 out;
   for (int i = 0; i < 3; ++i) {
-    if (!v[static_cast<std::size_t>(i)].is_number()) fail(path, "expected [x, y, z], got " + describeJson(v));
-    out[i] = v[static_cast<std::size_t>(i)].get<float>();
+    out[i] = number(v[static_cast<std::size_t>(i)], path + "[" + std::to_string(i) + "]");
   }
   return out;
 }
@@ -81,9 +67,9 @@ ObjectSpec SpecParser::parseObject(const json& j, const std::string& path) {
       if (!v.is_string()) fail(p, "expected a string, got " + describeJson(v));
       (key == "name" ? spec.name : spec.tag) = v.get<std::string>();
     } else if (key == "layer") {
-      if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
-        fail(p, "expected a layer number 0 to 31, got " + describeJson(v));
-      spec.layer = v.get<int>();
+      const std::optional<int> layer = jsonInt(v);
+      if (!layer || *layer < 0 || *layer > 31) fail(p, "expected a layer number 0 to 31, got " + describeJson(v));
+      spec.layer = *layer;
     } else if (key == "active") {
       if (!v.is_boolean()) fail(p, "expected true or false, got " + describeJson(v));
       spec.active = v.get<bool>();
@@ -95,6 +81,7 @@ ObjectSpec SpecParser::parseObject(const json& j, const std::string& path) {
       spec.scale = vec3(v, p);
     } else if (key == "template") {
       if (!v.is_string()) fail(p, "expected a template name, got " + describeJson(v));
+      if (const std::string fault = AssetLibrary::nameFault(v.get<std::string>()); !fault.empty()) fail(p, fault);
       const Asset* a = assets_.get(Template::kAssetKind, v.get<std::string>());
       spec.fromTemplate = dynamic_cast<const Template*>(a);
       if (!spec.fromTemplate) fail(p, "no template \"" + v.get<std::string>() + "\"");
@@ -201,18 +188,15 @@ FieldValue SpecParser::convert(const FieldInfo& f, const json& v, const std::str
       if (!v.is_boolean()) fail(path, "expected true or false, got " + describeJson(v));
       return FieldValue(v.get<bool>());
     case FieldKind::Int:
-      if (!v.is_number_integer()) fail(path, "expected a whole number, got " + describeJson(v));
-      return FieldValue(v.get<int>());
+      return FieldValue(whole(v, path));
     case FieldKind::Float:
-      if (!v.is_number()) fail(path, "expected a number, got " + describeJson(v));
-      return FieldValue(v.get<float>());
+      return FieldValue(number(v, path));
     case FieldKind::String:
       if (!v.is_string()) fail(path, "expected a string, got " + describeJson(v));
       return FieldValue(v.get<std::string>());
     case FieldKind::Vec2: {
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        fail(path, "expected [x, y], got " + describeJson(v));
-      return FieldValue(glm::vec2(v[0].get<float>(), v[1].get<float>()));
+      if (!v.is_array() || v.size() != 2) fail(path, "expected [x, y], got " + describeJson(v));
+      return FieldValue(glm::vec2(number(v[0], path + "[0]"), number(v[1], path + "[1]")));
     }
     case FieldKind::Vec3:
       return FieldValue(vec3(v, path));
@@ -232,8 +216,7 @@ FieldValue SpecParser::convert(const FieldInfo& f, const json& v, const std::str
         fail(path, "expected [r, g, b, a] or a colour \"#rrggbb\", got " + describeJson(v));
       glm::vec4 out(1.0f);
       for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) fail(path, "expected [r, g, b, a], got " + describeJson(v));
-        out[static_cast<int>(i)] = v[i].get<float>();
+        out[static_cast<int>(i)] = number(v[i], path + "[" + std::to_string(i) + "]");
       }
       return FieldValue(out);
     }
@@ -247,8 +230,9 @@ FieldValue SpecParser::convert(const FieldInfo& f, const json& v, const std::str
         fail(path, "expected one of " + names + ", got " + describeJson(v));
       }
       if (v.is_number_integer()) {
-        if (e && !e->nameOf(v.get<int>())) fail(path, "no " + e->name + " has the value " + v.dump());
-        return FieldValue(v.get<int>());
+        const int value = whole(v, path);
+        if (e && !e->nameOf(value)) fail(path, "no " + e->name + " has the value " + v.dump());
+        return FieldValue(value);
       }
       fail(path, "expected a name of " + (e ? e->name : std::string("the enumeration")) + ", got " + describeJson(v));
     }
@@ -256,6 +240,7 @@ FieldValue SpecParser::convert(const FieldInfo& f, const json& v, const std::str
       if (v.is_null()) return FieldValue(static_cast<const Asset*>(nullptr));
       if (!v.is_string()) fail(path, "expected the name of a " + f.assetKind + ", got " + describeJson(v));
       if (!assets_.hasKind(f.assetKind)) fail(path, "no loader for assets of kind " + f.assetKind);
+      if (const std::string fault = AssetLibrary::nameFault(v.get<std::string>()); !fault.empty()) fail(path, fault);
       const Asset* a = assets_.get(f.assetKind, v.get<std::string>());
       if (!a) fail(path, "no " + f.assetKind + " named \"" + v.get<std::string>() + "\"");
       return FieldValue(a);

@@ -62,6 +62,9 @@ class SpecParser {
   FieldSpec parseField(const FieldInfo& f, const nlohmann::json& v, const std::string& path);
   FieldValue convert(const FieldInfo& f, const nlohmann::json& v, const std::string& path, bool element);
   glm::vec3 vec3(const nlohmann::json& v, const std::string& path);
+  // A number that fits a float / a whole number that fits an int, else a fault naming `path`.
+  float number(const nlohmann::json& v, const std::string& path) const;
+  int whole(const nlohmann::json& v, const std::string& path) const;
 
   std::string file_;
   AssetLibrary& assets_;

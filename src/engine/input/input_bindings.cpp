@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
+#include "engine/core/json_text.h"
 
 namespace kb {
 
@@ -102,8 +103,9 @@ struct Reader {
         if (!it->is_boolean()) fail(p, "expected true or false, got " + it->dump());
         a.invert = it->get<bool>();
       } else if (it.key() == "deadZone") {
-        if (!it->is_number()) fail(p, "expected a number, got " + it->dump());
-        a.deadZone = it->get<float>();
+        const std::optional<float> dz = jsonFloat(*it);
+        if (!dz) fail(p, "expected a number, got " + it->dump());
+        a.deadZone = *dz;
         if (a.deadZone < 0.0f || a.deadZone >= 1.0f) fail(p, "expected a value from 0 to below 1");
       } else if (it.key() != "comment") {
         fail(p, "unknown field");
@@ -126,12 +128,7 @@ bool InputBindings::isGamepadAxisName(std::string_view name) {
 }
 
 InputBindings InputBindings::parse(const std::string& jsonText, const std::string& fileName) {
-  json root;
-  try {
-    root = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    throw DataError(fileName, "", std::string("syntax error: ") + e.what());
-  }
+  const json root = parseJsonText(jsonText, fileName);
   Reader r{fileName};
   if (!root.is_object()) r.fail("", "expected an object with \"buttons\", \"axes\" and \"back\"");
   InputBindings out;
@@ -152,13 +149,7 @@ InputBindings InputBindings::parse(const std::string& jsonText, const std::strin
   return out;
 }
 
-InputBindings InputBindings::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path, "", "cannot read the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path);
-}
+InputBindings InputBindings::load(const std::string& path) { return parse(readDataFile(path), path); }
 
 const ButtonBinding* InputBindings::button(std::string_view name) const {
   for (const ButtonBinding& b : buttons)

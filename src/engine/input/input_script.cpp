@@ -6,11 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/data_error.h"
+#include "engine/core/json_text.h"
 #include "engine/input/input_bindings.h"
 
 namespace kb {
 
 namespace {
+
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 bool toNumber(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
@@ -137,11 +141,14 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot read the input script");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path);
+  // A folder, a pipe or a device that never ends is refused before reading, as is a huge file.
+  std::string text;
+  try {
+    text = readDataFile(path, kMaxScriptBytes);
+  } catch (const DataError& e) {
+    throw InputScriptError(std::string(e.what()) + " (the input script)");
+  }
+  return parse(text, path);
 }
 
 }  // namespace kb

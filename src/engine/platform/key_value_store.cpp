@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -98,6 +100,8 @@ bool KeyValueStore::hasKey(const std::string& key) const { return ints_.count(ke
 
 void KeyValueStore::setInt(const std::string& key, int value) {
   if (!validKey(key)) return;
+  if (keepHighest_.count(key))
+    if (auto it = ints_.find(key); it != ints_.end() && value < it->second) return;
   strings_.erase(key);
   ints_[key] = value;
   dirty_.insert(key);
@@ -110,6 +114,19 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
   dirty_.insert(key);
 }
 
+void KeyValueStore::keepHighest(const std::string& key) { keepHighest_.insert(key); }
+
+bool KeyValueStore::clampInt(const std::string& key, int lo, int hi) {
+  auto it = ints_.find(key);
+  if (it == ints_.end() || (it->second >= lo && it->second <= hi)) return false;
+  const int was = it->second;
+  it->second = was < lo ? lo : hi;
+  dirty_.insert(key);
+  Log::write("warning: store " + path_ + ": " + key + " was " + std::to_string(was) + ", outside " +
+             std::to_string(lo) + " to " + std::to_string(hi) + "; using " + std::to_string(it->second));
+  return true;
+}
+
 void KeyValueStore::deleteKey(const std::string& key) {
   ints_.erase(key);
   strings_.erase(key);
@@ -118,6 +135,10 @@ void KeyValueStore::deleteKey(const std::string& key) {
 bool KeyValueStore::load() {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return true;
+  if (!std::filesystem::is_regular_file(path_, ec)) {
+    moveAside("is not a regular file");
+    return false;
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     moveAside("cannot be read");
@@ -125,54 +146,86 @@ bool KeyValueStore::load() {
   }
   std::map<std::string, int> ints;
   std::map<std::string, std::string> strings;
+  std::vector<std::string> faults;  // one per bad line, which is dropped
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty()) continue;
+    const std::string at = "line " + std::to_string(lineNo);
     std::size_t sp1 = line.find(' ');
     std::size_t sp2 = sp1 == std::string::npos ? sp1 : line.find(' ', sp1 + 1);
     if (sp1 != 1 || sp2 == std::string::npos) {
-      moveAside("line " + std::to_string(lineNo) + " is malformed");
-      return false;
+      faults.push_back(at + " is malformed");
+      continue;
     }
     std::string key = line.substr(2, sp2 - 2);
     std::string value = line.substr(sp2 + 1);
     if (!validKey(key)) {
-      moveAside("line " + std::to_string(lineNo) + " has a bad key");
-      return false;
-    }
-    if (line[0] == 'i') {
+      faults.push_back(at + " has a bad key");
+    } else if (line[0] == 'i') {
       int v = 0;
-      if (!parseInt(value, v)) {
-        moveAside("line " + std::to_string(lineNo) + " has a bad integer");
-        return false;
-      }
-      ints[key] = v;
+      if (parseInt(value, v))
+        ints[key] = v, strings.erase(key);
+      else
+        faults.push_back(at + " has a bad integer");
     } else if (line[0] == 's') {
       std::string v;
-      if (!unescape(value, v)) {
-        moveAside("line " + std::to_string(lineNo) + " has a bad escape");
-        return false;
-      }
-      strings[key] = v;
+      if (unescape(value, v))
+        strings[key] = std::move(v), ints.erase(key);
+      else
+        faults.push_back(at + " has a bad escape");
     } else {
-      moveAside("line " + std::to_string(lineNo) + " has an unknown kind");
-      return false;
+      faults.push_back(at + " has an unknown kind");
     }
+  }
+  const bool readFailed = in.bad();
+  in.close();
+  if (readFailed) {
+    moveAside("cannot be read");
+    return false;
   }
   ints_ = std::move(ints);
   strings_ = std::move(strings);
-  return true;
+  if (faults.empty()) return true;
+  std::string why;
+  for (std::size_t i = 0; i < faults.size() && i < 5; ++i) why += (i ? ", " : "") + faults[i];
+  if (faults.size() > 5) why += " and " + std::to_string(faults.size() - 5) + " more bad lines";
+  const std::string copy = freeAsideName();
+  ec.clear();
+  std::filesystem::copy_file(path_, copy, ec);
+  if (ec) {
+    Log::write("warning: store " + path_ + ": " + why + "; those lines are dropped (no copy kept: " + ec.message() +
+               ")");
+  } else {
+    setAside_ = copy;
+    Log::write("warning: store " + path_ + ": " + why + "; those lines are dropped, the file is copied to " + copy);
+  }
+  // Rewrite the good lines now, so the next start reads a clean file (the copy keeps the rest).
+  save();
+  return false;
+}
+
+std::string KeyValueStore::freeAsideName() const {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::string target = path_ + ".corrupt-" + std::to_string(n);
+    if (!std::filesystem::exists(target, ec)) return target;
+  }
+}
+
+bool KeyValueStore::syncFolder() const {
+  // The rename is durable only once the folder's entry is on disk too.
+  int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 void KeyValueStore::moveAside(const std::string& why) {
   std::error_code ec;
-  std::string target;
-  for (int n = 1;; ++n) {
-    target = path_ + ".corrupt-" + std::to_string(n);
-    if (!std::filesystem::exists(target, ec)) break;
-  }
+  const std::string target = freeAsideName();
   std::filesystem::rename(path_, target, ec);
   if (ec) {
     Log::write("warning: store " + path_ + " " + why + " and could not be moved aside: " + ec.message() +
@@ -203,6 +256,7 @@ bool KeyValueStore::save() {
   ok = fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
   if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
+  if (ok && !syncFolder()) Log::write("warning: store " + path_ + ": the folder could not be synced");
   if (!ok) {
     Log::write("warning: store " + path_ + " cannot be written: " + std::strerror(errno));
     std::remove(tmp.c_str());

@@ -54,7 +54,13 @@ TEST(AnimationClip, FaultsNameTheFieldPath) {
       {R"({"name":"x","fps":10,"frames":2,"speed":3})", "x.json: speed: unknown field"},
       {R"({"name":"x","fps":10,"frames":2,"tracks":[{"bone":"a"}]})",
        "x.json: tracks[0]: track has neither rot nor pos"},
-      {R"({"name":"x","fps":10)", "x.json: broken JSON"},
+      {R"({"name":"x","fps":10)", "x.json: line 1, column 21: syntax error"},
+      // Rates that turn clip time into NaN or read outside the keys, and numbers that do not fit.
+      {R"({"name":"x","fps":1e-30,"frames":2})", "x.json: fps: must be from 0.1 to 1000 frames a second"},
+      {R"({"name":"x","fps":0,"frames":2})", "x.json: fps: must be from 0.1 to 1000 frames a second"},
+      {R"({"name":"x","fps":1e39,"frames":2})", "x.json: fps: the number 1e+39 is out of range"},
+      {R"({"name":"x","fps":1e400,"frames":2})", "x.json: line 1, column 19: number overflow parsing '1e400'"},
+      {R"({"name":"x","fps":10,"frames":4294967298})", "x.json: frames: the whole number 4294967298 is out of range"},
       {R"({"fps":10,"frames":2})", "x.json: name: missing"},
   };
   for (const Case& k : cases) {

@@ -47,11 +47,26 @@ TEST_F(ControllerTest, DataFaultsNameFileAndFieldPath) {
       {R"({"name":"A","tree":{"type":"2d","parameters":["AxisY","Jump"],"children":[{"clip":"idle","position":[0,0]}]}}]}]})",
        "hero.json: layers[0].states[0].tree.parameters[1]: parameter 'Jump' is not a float"},
       {R"({"name":"A","clip":"idle","loops":true}]}]})", "hero.json: layers[0].states[0].loops: unknown field"},
+      // A playback rate near zero or beyond a float divides time into infinities.
+      {R"({"name":"A","clip":"idle","speed":1e-30}]}]})",
+       "hero.json: layers[0].states[0].speed: must be from 0.01 to 100 (or -0.01 to -100)"},
+      {R"({"name":"A","clip":"idle","speed":0}]}]})",
+       "hero.json: layers[0].states[0].speed: must be from 0.01 to 100 (or -0.01 to -100)"},
+      {R"({"name":"A","clip":"idle","speed":1e39}]}]})",
+       "hero.json: layers[0].states[0].speed: the number 1e+39 is out of range"},
+      {R"({"name":"A","tree":{"type":"1d","parameter":"AxisY","children":[{"clip":"idle","threshold":0,"speed":1e-9}]}}]}]})",
+       "hero.json: layers[0].states[0].tree.children[0].speed: must be from 0.01 to 100 (or -0.01 to -100)"},
+      {R"({"name":"A","clip":"../clips/idle"}]}]})",
+       "hero.json: layers[0].states[0].clip: clip '../clips/idle' does not load: AnimationClip: the asset name "
+       "\"../clips/idle\" leaves its folder"},
+      {R"({"name":"A","clip":"/etc/passwd"}]}]})",
+       "hero.json: layers[0].states[0].clip: clip '/etc/passwd' does not load: AnimationClip: the asset name "
+       "\"/etc/passwd\" is an absolute path"},
   };
   for (const Case& k : cases) EXPECT_EQ(error(head + k.body).substr(0, k.expected.size()), k.expected);
   EXPECT_EQ(error(R"({"parameters":[],"layers":[{"name":"Base","default":"X","states":[{"name":"A"}]}]})"),
             "hero.json: layers[0].default: no state named 'X'");
-  EXPECT_EQ(error("{\"parameters\":[}").rfind("hero.json: broken JSON", 0), 0u);
+  EXPECT_EQ(error("{\"parameters\":[}").rfind("hero.json: line 1, column 16: syntax error", 0), 0u);
 }
 
 TEST_F(ControllerTest, BlendTreeWeightsAreExactAtChildrenAndSumToOne) {

@@ -39,7 +39,28 @@ TEST(SoundRecipe, FaultsNameTheFileAndTheFieldPath) {
        "data/sounds/x.json: tracks[0].steps: unexpected step mark 'y' (x, X, o or .)"},
       {R"({"type": "music", "length": 3, "instruments": {}, "tracks": []})",
        "data/sounds/x.json: length: a music recipe takes its length from tempo and bars"},
-      {R"({"length": 1, "layers": [ )", "data/sounds/x.json: not valid JSON: "},
+      {R"({"length": 1, "layers": [ )", "data/sounds/x.json: line 1, column 27: syntax error"},
+      {R"({"length": 1e400, "layers": [{}]})",
+       "data/sounds/x.json: line 1, column 12: number overflow parsing '1e400'"},
+      {R"({"sampleRate": 4294989346, "length": 1, "layers": [{}]})",
+       "data/sounds/x.json: sampleRate: expected a whole number from 8000 to 96000, got 4294989346"},
+      // A note's velocity and length are plain decimals: nan, inf and exponents would make the clip NaN.
+      {R"({"type": "music", "instruments": {"a": {"layers": [{}]}}, "tracks": [{"instrument": "a", "notes": "A4/1@nan"}]})",
+       "data/sounds/x.json: tracks[0].notes: note 1 \"A4/1@nan\": expected a velocity from 0 to 4 after '@'"},
+      {R"({"type": "music", "instruments": {"a": {"layers": [{}]}}, "tracks": [{"instrument": "a", "notes": "A4/1@1e9"}]})",
+       "data/sounds/x.json: tracks[0].notes: note 1 \"A4/1@1e9\": expected a velocity from 0 to 4 after '@'"},
+      {R"({"type": "music", "instruments": {"a": {"layers": [{}]}}, "tracks": [{"instrument": "a", "notes": "A4/inf"}]})",
+       "data/sounds/x.json: tracks[0].notes: note 1 \"A4/inf\": expected NOTE/BEATS with a positive number of beats"},
+      {R"({"type": "music", "instruments": {"a": {"layers": [{}]}}, "tracks": [{"instrument": "a", "notes": "A4/0x10"}]})",
+       "data/sounds/x.json: tracks[0].notes: note 1 \"A4/0x10\": expected NOTE/BEATS with a positive number of beats"},
+      // Every field within its range, yet hours of samples: refused before any is made.
+      {R"({"type": "music", "sampleRate": 96000, "tempo": 20, "bars": 512, "beatsPerBar": 16,
+           "instruments": {"a": {"layers": [{}]}}, "tracks": [{"instrument": "a", "notes": "A4/1"}]})",
+       "data/sounds/x.json: the recipe would generate"},
+      {R"({"sampleRate": 96000, "length": 120, "layers": [{"duration": 600, "repeat": {"count": 1000}}]})",
+       "data/sounds/x.json: the recipe would generate"},
+      {R"({"length": 1, "layers": [{"source": "voice", "phonemes": "a", "pitch": 0}]})",
+       "data/sounds/x.json: layers[0].pitch: expected a pitch from 30 to 2000 Hz"},
   };
   for (const Case& c : cases) {
     std::string got = errorOf(c.json);

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(objects[0].position: expected [x, y, z], got an array of 2)"},
         ErrorCase{R"({"objects": [{"template": "Nothing"}]})", R"(objects[0].template: no template "Nothing")"},
         ErrorCase{"{\"objects\": [\n  {\"name\": \"a\",}\n]}",
-                  "line 2, column 17: syntax error while parsing object key - unexpected '}'; expected string literal"},
+                  "line 2, column 16: syntax error while parsing object key - unexpected '}'; expected string literal"},
         ErrorCase{R"({"objects": [{"name": "a", "components": [{"type": "Guard", "patrol": "a"}]}]})",
                   R"(objects[0].components[0].patrol: expected an array of object paths, got "a")"}));
 

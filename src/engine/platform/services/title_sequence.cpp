@@ -1,12 +1,11 @@
 #include "engine/platform/services/title_sequence.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_error.h"
+#include "engine/core/json_text.h"
 
 namespace kb {
 
@@ -19,15 +18,16 @@ struct Reader {
   float number(const json& o, const char* key, const std::string& path, float fallback) const {
     if (!o.contains(key)) return fallback;
     const json& v = o.at(key);
-    if (!v.is_number()) throw DataError(file, path + key, "expected a number, got " + v.dump());
-    return v.get<float>();
+    const std::optional<float> f = jsonFloat(v);
+    if (!f) throw DataError(file, path + key, jsonNumberFault(v, false) + ", got " + v.dump());
+    return *f;
   }
   glm::vec2 vec2(const json& o, const char* key, const std::string& path, glm::vec2 fallback) const {
     if (!o.contains(key)) return fallback;
     const json& v = o.at(key);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    if (!v.is_array() || v.size() != 2 || !jsonFloat(v[0]) || !jsonFloat(v[1]))
       throw DataError(file, path + key, "expected [x, y], got " + v.dump());
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {*jsonFloat(v[0]), *jsonFloat(v[1])};
   }
   glm::vec4 colour(const json& o, const char* key, const std::string& path, glm::vec4 fallback) const {
     if (!o.contains(key)) return fallback;
@@ -40,8 +40,8 @@ struct Reader {
         return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       }
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
-               std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
-      return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+               std::all_of(v.begin(), v.end(), [](const json& e) { return jsonFloat(e).has_value(); })) {
+      return {*jsonFloat(v[0]), *jsonFloat(v[1]), *jsonFloat(v[2]), v.size() == 4 ? *jsonFloat(v[3]) : 1.0f};
     }
     throw DataError(file, path + key, "expected a colour (\"#rrggbb\" or [r, g, b, a]), got " + v.dump());
   }
@@ -60,12 +60,7 @@ float TitleCard::alphaAt(float t) const {
 }
 
 TitleSequence TitleSequence::parse(const std::string& text, const std::string& file) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw DataError(file, "", e.what());
-  }
+  const json doc = parseJsonText(text, file);
   if (!doc.is_object()) throw DataError(file, "", "expected an object");
   Reader r{file};
   r.onlyKeys(doc, {"duration", "background", "cards", "comment"}, "");
@@ -88,7 +83,9 @@ TitleSequence TitleSequence::parse(const std::string& text, const std::string& f
       card.to = r.number(c, "to", path, seq.duration);
       if (card.to < card.from) throw DataError(file, path + "to", "ends before it begins");
       card.fade = r.number(c, "fade", path, card.fade);
-      card.size = static_cast<int>(r.number(c, "size", path, static_cast<float>(card.size)));
+      const float size = r.number(c, "size", path, static_cast<float>(card.size));
+      if (!(size >= 1.0f && size <= 512.0f)) throw DataError(file, path + "size", "expected a text size from 1 to 512");
+      card.size = static_cast<int>(size);
       card.color = r.colour(c, "color", path, card.color);
       card.position = r.vec2(c, "position", path, card.position);
       card.drift = r.vec2(c, "drift", path, card.drift);
@@ -102,12 +99,6 @@ TitleSequence TitleSequence::parse(const std::string& text, const std::string& f
   return seq;
 }
 
-TitleSequence TitleSequence::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path, "", "cannot read the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path);
-}
+TitleSequence TitleSequence::load(const std::string& path) { return parse(readDataFile(path), path); }
 
 }  // namespace kb

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -45,6 +46,10 @@ VideoPlayer::~VideoPlayer() { world_.removeSystem(this); }
 
 bool VideoPlayer::playFullScreen(const std::string& name, glm::vec4 background, VideoControlMode mode) {
   if (name.empty()) return false;
+  if (const std::string fault = AssetLibrary::nameFault(name); !fault.empty()) {
+    Log::write("video: not played: " + fault);
+    return false;
+  }
   const std::string path = world_.assets().dataDir() + "/video/" + name + ".json";
   if (!std::filesystem::exists(path)) {
     Log::write("video: no video \"" + name + "\" (" + path + ")");

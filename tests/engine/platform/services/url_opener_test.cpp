@@ -1,8 +1,13 @@
 #include "engine/platform/services/url_opener.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -98,6 +103,59 @@ TEST_F(UrlOpenerTest, ARefusedAddressIsLoggedAndNotTraced) {
   EXPECT_TRUE(log.of("url").empty());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("ftp://keepblade.example/"), std::string::npos);
+}
+
+TEST_F(UrlOpenerTest, ARefusalSaysWhy) {
+  struct Case {
+    std::string url, why;
+  };
+  const Case cases[] = {
+      {"", "the address is empty"},
+      {"ftp://keepblade.example/", "only https: and market: addresses are opened"},
+      {"https://a.example/x y", "the address holds a blank or a control character at 20"},
+      {"https://a.example/\x7f", "the address holds a blank or a control character at 19"},
+      {"https://a.example/" + std::string(3000, 'a'), "the address is longer than 2048 characters"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kb::UrlOpener::refusal(c.url), c.why);
+    log.lines.clear();
+    EXPECT_FALSE(kb::UrlOpener::open(c.url));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
+    EXPECT_LT(log.lines[0].size(), 300u) << "a long address is cut in the log";
+  }
+}
+
+// Waits for `open` with a deadline, so that a hang fails the test instead of stalling the suite.
+bool opensWithin(const std::string& url, std::chrono::seconds limit) {
+  auto done = std::async(std::launch::async, [url] { return kb::UrlOpener::open(url); });
+  if (done.wait_for(limit) == std::future_status::ready) return done.get();
+  std::fprintf(stderr, "UrlOpener::open hung\n");
+  std::_Exit(1);
+}
+
+TEST_F(UrlOpenerTest, TheOpenerIsReapedWhateverTheChildSignalDisposition) {
+  kb::Settings::instance().set("headless", "false");
+  kb::UrlOpener::setOpenerProgram(recorder());
+  // With SIGCHLD ignored the system reaps children itself and waitpid fails with ECHILD: a
+  // retry on that used to spin for ever.
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGCHLD, &ignore, &old);
+  const bool opened = opensWithin("https://keepblade.example/a", std::chrono::seconds(10));
+  sigaction(SIGCHLD, &old, nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(waitForArgs(), "1\nhttps://keepblade.example/a\n");
+}
+
+TEST_F(UrlOpenerTest, AnOpenerThatCannotStartIsLoggedWithItsReason) {
+  kb::Settings::instance().set("headless", "false");
+  kb::UrlOpener::setOpenerProgram((dir / "no-such-opener").string());
+  EXPECT_TRUE(opensWithin("https://keepblade.example/b", std::chrono::seconds(10)));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("could not start"), std::string::npos) << log.lines.back();
+  EXPECT_NE(log.lines.back().find("No such file or directory"), std::string::npos) << log.lines.back();
 }
 
 }  // namespace

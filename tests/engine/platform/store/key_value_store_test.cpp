@@ -81,33 +81,88 @@ TEST_F(Store, StaleTemporaryFileDoesNotHarm) {
 }
 
 struct CorruptCase {
-  const char* text;
+  const char* text;  // each case also holds the good line "i unlockedLevel_ep 5"
   const char* why;
 };
 
 class CorruptStore : public Store, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(CorruptStore, IsMovedAsideWithAWarningAndDefaultsAreUsed) {
+TEST_P(CorruptStore, ABadLineCostsThatLineOnly) {
   writeRaw(GetParam().text);
   KeyValueStore s(dir);
-  EXPECT_EQ(s.getInt("unlockedLevel_ep", 0), 0);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep", 0), 5) << "the good lines are kept";
   ASSERT_TRUE(s.setAside());
   EXPECT_EQ(*s.setAside(), dir + "/store.txt.corrupt-1");
   EXPECT_EQ(read(*s.setAside()), GetParam().text) << "the broken file is kept, not lost";
   ASSERT_EQ(logged.size(), 1u);
-  EXPECT_EQ(logged[0], "warning: store " + dir + "/store.txt " + GetParam().why + "; moved to " + *s.setAside() +
-                           ", using defaults");
-  s.setInt("unlockedLevel_ep", 1);
-  ASSERT_TRUE(s.save());
-  EXPECT_EQ(KeyValueStore(dir).getInt("unlockedLevel_ep"), 1);
+  EXPECT_EQ(logged[0], "warning: store " + dir + "/store.txt: " + GetParam().why +
+                           "; those lines are dropped, the file is copied to " + *s.setAside());
+  // The store is rewritten without the bad lines: the next start is clean and keeps the progress.
+  logged.clear();
+  KeyValueStore again(dir);
+  EXPECT_EQ(again.getInt("unlockedLevel_ep"), 5);
+  EXPECT_FALSE(again.setAside());
+  EXPECT_TRUE(logged.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CorruptStore,
-                         ::testing::Values(CorruptCase{"i unlockedLevel_ep three\n", "line 1 has a bad integer"},
-                                           CorruptCase{"i a 1\nx b 2\n", "line 2 has an unknown kind"},
-                                           CorruptCase{"\x01\x02garbage", "line 1 is malformed"},
-                                           CorruptCase{"s k bad\\q\n", "line 1 has a bad escape"},
-                                           CorruptCase{"i a 99999999999\n", "line 1 has a bad integer"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorruptStore,
+    ::testing::Values(CorruptCase{"i RateUS three\ni unlockedLevel_ep 5\n", "line 1 has a bad integer"},
+                      CorruptCase{"i unlockedLevel_ep 5\nx b 2\n", "line 2 has an unknown kind"},
+                      CorruptCase{"\x01\x02garbage\ni unlockedLevel_ep 5\n", "line 1 is malformed"},
+                      CorruptCase{"i unlockedLevel_ep 5\ns k bad\\q\n", "line 2 has a bad escape"},
+                      CorruptCase{"i a 99999999999\ni unlockedLevel_ep 5\ni b\n",
+                                  "line 1 has a bad integer, line 3 is malformed"}));
+
+TEST_F(Store, ManyBadLinesGiveOneShortWarning) {
+  std::string text = "i unlockedLevel_ep 5\n";
+  for (int i = 0; i < 100; ++i) text += "junk\n";
+  writeRaw(text);
+  KeyValueStore s(dir);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep"), 5);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("line 6 is malformed and 95 more bad lines"), std::string::npos) << logged[0];
+}
+
+TEST_F(Store, UnreadableFileIsMovedAsideAndDefaultsAreUsed) {
+  std::filesystem::create_directories(dir + "/store.txt");  // a folder where the file should be
+  KeyValueStore s(dir);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep", 0), 0);
+  ASSERT_TRUE(s.setAside());
+  EXPECT_TRUE(std::filesystem::is_directory(*s.setAside()));
+}
+
+TEST_F(Store, ProgressKeysOnlyGrow) {
+  KeyValueStore s(dir);
+  s.keepHighest("unlockedLevel_ep");
+  s.setInt("unlockedLevel_ep", 5);
+  s.setInt("unlockedLevel_ep", 1);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep"), 5);
+  s.setInt("unlockedLevel_ep", 6);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep"), 6);
+  s.setInt("RateUS", 1);
+  s.setInt("RateUS", 0);
+  EXPECT_EQ(s.getInt("RateUS"), 0) << "other keys may go down";
+}
+
+TEST_F(Store, ClampBringsAStoredValueIntoRangeWithOneWarning) {
+  struct Case {
+    int stored, expected;
+    bool warned;
+  };
+  const Case cases[] = {{-1, 0, true}, {99, 9, true}, {0, 0, false}, {9, 9, false}, {4, 4, false}};
+  for (const Case& c : cases) {
+    logged.clear();
+    KeyValueStore s(dir);
+    s.setInt("unlockedLevel_ep", c.stored);
+    EXPECT_EQ(s.clampInt("unlockedLevel_ep", 0, 9), c.warned);
+    EXPECT_EQ(s.getInt("unlockedLevel_ep"), c.expected);
+    EXPECT_EQ(logged.size(), c.warned ? 1u : 0u) << c.stored;
+  }
+  KeyValueStore s(dir);
+  EXPECT_FALSE(s.clampInt("missing", 0, 9));
+  EXPECT_FALSE(s.hasKey("missing"));
+}
 
 TEST_F(Store, SecondCorruptionGetsANewName) {
   writeRaw("junk\n");
