@@ -7,12 +7,14 @@
 #include <iostream>
 
 #include "app/engine_setup.h"
+#include "app/session_recording.h"
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script_player.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window_loop.h"
@@ -31,16 +33,68 @@ GameApp::~GameApp() {
   kb::KeyValueStore::setCurrent(nullptr);
   if (trace_) world_.removeSystem(trace_.get());
   script_.reset();
+  recorder_.reset();
+  store_.reset();
+  if (!replayStoreDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(replayStoreDir_, ec);
+  }
 }
 
 void GameApp::setUpInput() {
-  if (!options_.inputScript) return;
+  const std::optional<std::string>& file = options_.replay ? options_.replay : options_.inputScript;
+  if (!file) return;
   try {
-    script_ = std::make_unique<kb::InputScriptPlayer>(kb::InputScript::load(*options_.inputScript), *input_);
+    kb::InputScript script = kb::InputScript::load(*file);
+    if (options_.replay) {
+      if (script.frames.empty()) throw UsageError(*file + ": no frame lines: not a recorded session");
+      for (const auto& f : script.frames) replayFrames_.push_back(f.delta);
+    }
+    script_ = std::make_unique<kb::InputScriptPlayer>(std::move(script), *input_);
   } catch (const kb::InputScriptError& e) {
     throw UsageError(e.what());
   }
   script_->install(world_);
+}
+
+// A replay starts as its session did: the recorded scene, level, seed and settings where the
+// command line is silent, and the recorded progress in a store of its own, so the developer's
+// progress is neither read nor written.
+void GameApp::prepareReplay() {
+  if (!options_.replay) return;
+  kb::InputScript script;
+  try {
+    script = kb::InputScript::load(*options_.replay);
+  } catch (const kb::InputScriptError& e) {
+    throw UsageError(e.what());
+  }
+  ReplayStart start = applySession(script.session, *options_.replay, options_);
+  if (options_.saveDir) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / "keepblade-replay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw UsageError("cannot make a folder for the replay's store in " + pattern);
+  replayStoreDir_ = pattern;
+  options_.saveDir = pattern;
+  kb::KeyValueStore seed(pattern);
+  for (const auto& [key, value] : start.storeInts) seed.setInt(key, value);
+  for (const auto& [key, value] : start.storeStrings) seed.setString(key, value);
+  if (!seed.save()) throw UsageError("cannot write the replay's store in " + pattern);
+}
+
+// Every windowed session is written down: to --record's file, else over the last one in the state
+// folder. A recording that cannot be written costs one log line, never the session.
+void GameApp::startRecording(const std::string& firstScene) {
+  if (options_.mode != Options::Mode::Window || options_.inputScript) return;
+  const std::string path = options_.record ? *options_.record : defaultRecordingPath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  recordFile_.open(path, std::ios::binary | std::ios::trunc);
+  if (!recordFile_) {
+    if (options_.record) throw UsageError("cannot write the recording to \"" + path + "\"");
+    kb::Log::write("recording: cannot write " + path + ": this session is not kept");
+    return;
+  }
+  recorder_ = std::make_unique<kb::InputRecorder>(recordFile_, sessionLines(options_, firstScene, *store_));
+  recorder_->install(world_, *input_);
 }
 
 void GameApp::registerAllTypes() { app::registerAllTypes(); }
@@ -85,6 +139,7 @@ void GameApp::watchGameValues() {
 }
 
 void GameApp::setUp() {
+  prepareReplay();
   registerAllTypes();
   // Every run starts from the record's initial values, also a second run in the same process.
   GameConstants::resetToInitialValues();
@@ -124,6 +179,10 @@ void GameApp::setUp() {
 }
 
 int GameApp::runHeadless() {
+  if (options_.replay) {
+    for (std::size_t i = 0; i < replayFrames_.size() && !world_.quitRequested(); ++i) world_.frame(replayFrames_[i]);
+    return 0;
+  }
   long frames =
       options_.frames
           ? *options_.frames
@@ -148,7 +207,9 @@ int GameApp::run() {
     options_.mode = Options::Mode::Headless;
   }
   setUp();
-  world_.scenes().loadNow(firstScene());
+  const std::string first = firstScene();
+  startRecording(first);
+  world_.scenes().loadNow(first);
   if (options_.mode == Options::Mode::Screenshot) {
     kb::ScreenshotOptions shot;
     shot.file = options_.screenshotFile;

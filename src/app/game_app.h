@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/world.h"
@@ -12,6 +13,7 @@
 
 namespace kb {
 class Input;
+class InputRecorder;
 class InputScriptPlayer;
 }  // namespace kb
 
@@ -41,6 +43,8 @@ class GameApp {
   int finishTrace();
   void watchGameValues();
   void setUpInput();
+  void prepareReplay();
+  void startRecording(const std::string& firstScene);
 
   Options options_;
   kb::World world_;
@@ -49,6 +53,10 @@ class GameApp {
   std::unique_ptr<TraceWriter> trace_;
   kb::Input* input_ = nullptr;  // adopted by the world
   std::unique_ptr<kb::InputScriptPlayer> script_;
+  std::vector<float> replayFrames_;  // a replay's frame deltas, in order
+  std::string replayStoreDir_;       // a replay's own store, removed at the end
+  std::ofstream recordFile_;
+  std::unique_ptr<kb::InputRecorder> recorder_;
 };
 
 }  // namespace app

@@ -44,6 +44,8 @@ const char* usageText() {
          "       keepblade --headless [--seconds S | --frames N] [--scene NAME] [--level N] [--seed K]\n"
          "                 [--input FILE] [--trace FILE|-] [--save-dir DIR] [--data-dir DIR] [--no-ads]\n"
          "                 [--set KEY=VALUE]...\n"
+         "       keepblade [--record FILE]                   play in a window and write the session down\n"
+         "       keepblade --replay FILE [--trace FILE|-]    play a recorded session again, headless\n"
          "       keepblade --screenshot FILE.png [--scene NAME] [--level N] [--seconds S] [--size WxH]\n"
          "       keepblade --help | --version\n";
 }
@@ -84,8 +86,13 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.level = static_cast<int>(n);
     } else if (a == "--seed") {
       o.seed = seed(value());
+      o.seedGiven = true;
     } else if (a == "--input") {
       o.inputScript = value();
+    } else if (a == "--record") {
+      o.record = value();
+    } else if (a == "--replay") {
+      o.replay = value();
     } else if (a == "--trace") {
       o.trace = value();
     } else if (a == "--save-dir") {
@@ -118,6 +125,13 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
   if (o.frames && screenshot) throw UsageError("--screenshot takes --seconds, not --frames");
   if (o.sizeGiven && !screenshot) throw UsageError("--size goes with --screenshot");
+  if (o.record && (headless || screenshot || o.replay))
+    throw UsageError("--record writes down a windowed session: not with --headless, --screenshot or --replay");
+  if (o.record && o.inputScript) throw UsageError("--record takes what the devices send: not with --input");
+  if (o.replay && (screenshot || o.inputScript || o.seconds || o.frames))
+    throw UsageError(
+        "--replay plays the recording's own frames: not with --screenshot, --input, --seconds or --frames");
+  if (o.replay) headless = true;
   o.mode = headless ? Options::Mode::Headless : screenshot ? Options::Mode::Screenshot : Options::Mode::Window;
   return o;
 }

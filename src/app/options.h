@@ -21,8 +21,11 @@ struct Options {
   std::optional<std::string> scene;
   std::optional<int> level;
   std::uint64_t seed = 1;
+  bool seedGiven = false;
   std::optional<std::string> inputScript;
-  std::optional<std::string> trace;  // a file, or "-" for standard output
+  std::optional<std::string> record;  // where a windowed session is written down (default: the state folder)
+  std::optional<std::string> replay;  // a recording to play again headless
+  std::optional<std::string> trace;   // a file, or "-" for standard output
   std::optional<std::string> saveDir;
   std::optional<std::string> dataDir;
   bool noAds = false;

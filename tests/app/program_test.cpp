@@ -15,8 +15,8 @@ struct Result {
   std::string out;  // standard output and standard error together
 };
 
-Result run(const std::string& args) {
-  std::string cmd = std::string(KB_PROGRAM) + " " + args + " 2>&1";
+Result run(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + std::string(KB_PROGRAM) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf{};
@@ -147,6 +147,84 @@ TEST(Program, StoredProgressIsReadWhateverTheFirstScene) {
       EXPECT_EQ(line.find(":null"), std::string::npos) << line;
       EXPECT_EQ(line.find(":inf"), std::string::npos) << line;
     }
+  }
+}
+
+// A recording as the window writes it (1/60 s frames, times summed the way the World sums its real
+// time): key C pressed in frame 31 and let go in frame 32, the back key in frame 61. `script` gets the
+// written input script that does the same.
+std::string recordingOfAKeyPress(const std::string& session, int frames, std::string* script) {
+  std::ostringstream rec, same;
+  rec << session;
+  double t = 0.0;
+  char at[64];
+  for (int f = 1; f <= frames; ++f) {
+    std::snprintf(at, sizeof at, "%.17g", t);
+    if (f == 31) {
+      rec << at << " key C down\n";
+      same << at << " key C\n";
+    }
+    if (f == 32) rec << at << " key C up\n";
+    if (f == 61) {
+      rec << at << " back\n";
+      same << at << " back\n";
+    }
+    rec << at << " frame 0.0166666675\n";
+    t += static_cast<double>(1.0f / 60.0f);
+  }
+  *script = same.str();
+  return rec.str();
+}
+
+TEST(Program, AReplayPlaysTheRecordedFramesAsTheSessionHadThem) {
+  std::string d = tmpDir("replay");
+  std::string script;
+  std::ofstream(d + "/session.txt") << recordingOfAKeyPress("0 session scene GamePlay\n0 session seed 5\n", 150,
+                                                            &script);
+  std::ofstream(d + "/script.txt") << script;
+  ASSERT_EQ(run("--replay " + d + "/session.txt --trace " + d + "/replay.jsonl").status, 0);
+  const std::string direct = "--headless --scene GamePlay --seed 5 --frames 150 --save-dir " + d + "/save --trace ";
+  ASSERT_EQ(run(direct + d + "/direct.jsonl --input " + d + "/script.txt").status, 0);
+  ASSERT_EQ(run(direct + d + "/untouched.jsonl").status, 0);
+  const std::string replay = slurp(d + "/replay.jsonl");
+  EXPECT_EQ(replay, slurp(d + "/direct.jsonl"));
+  EXPECT_NE(replay, slurp(d + "/untouched.jsonl"));  // the recorded keys changed the game
+}
+
+TEST(Program, AReplayStartsFromTheRecordedProgressAndLeavesThePlayersAlone) {
+  std::string d = tmpDir("replay-store");
+  std::string script;
+  std::ofstream(d + "/session.txt") << recordingOfAKeyPress(
+      "0 session scene MainMenu\n0 session store-int unlockedLevel_ep 5\n", 60, &script);
+  Result r = run("--replay " + d + "/session.txt --trace " + d + "/t.jsonl");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(slurp(d + "/t.jsonl").find(R"("name":"unlockedLevel","value":5)"), std::string::npos);
+  // A replay's own store lives in a temporary folder, removed at the end: the default folder
+  // (HOME and XDG_DATA_HOME point into the test folder) is never created.
+  r = run("--replay " + d + "/session.txt", "HOME=" + d + "/home XDG_DATA_HOME=" + d + "/xdg ");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(d + "/xdg"));
+  EXPECT_FALSE(std::filesystem::exists(d + "/home"));
+}
+
+TEST(Program, RecordAndReplayRefuseWhatTheyCannotKeep) {
+  std::string d = tmpDir("replay-faults");
+  std::ofstream(d + "/script.txt") << "1 key C\n";
+  std::ofstream(d + "/badsession.txt") << "0 session colour red\n0 frame 0.016\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"--replay " + d + "/script.txt", d + "/script.txt: no frame lines: not a recorded session"},
+      {"--replay " + d + "/badsession.txt", d + "/badsession.txt: unknown session line \"colour\""},
+      {"--replay " + d + "/script.txt --frames 5",
+       "--replay plays the recording's own frames: not with --screenshot, --input, --seconds or --frames"},
+      {"--headless --record " + d + "/r.txt",
+       "--record writes down a windowed session: not with --headless, --screenshot or --replay"},
+      {"--record " + d + "/r.txt --input " + d + "/script.txt",
+       "--record takes what the devices send: not with --input"},
+  };
+  for (const auto& [args, message] : cases) {
+    Result r = run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.out, "keepblade: " + message + "\n") << args;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/world.h"
+#include "engine/input/input_feed_listener.h"
+#include "engine/input/input_script.h"
 
 namespace kb {
 
@@ -42,34 +44,119 @@ InputSwitch& Input::at(SwitchMap& m, std::string_view name) {
   return it->second;
 }
 
-void Input::keyDown(std::string_view keyName) { at(keys_, keyName).set(true, true, clock_); }
-void Input::keyUp(std::string_view keyName) { at(keys_, keyName).set(false, true, clock_); }
+// A device event as the script line that replays it, for the feed listener.
+template <class Fill>
+void Input::report(Fill fill) const {
+  if (!feedListener_) return;
+  InputEvent e;
+  e.time = world_ ? world_->unscaledTime() : 0.0;
+  fill(e);
+  feedListener_->fed(e);
+}
 
-void Input::gamepadButton(std::string_view name, bool down) { at(padButtons_, name).set(down, true, clock_); }
+namespace {
+InputEvent::Phase edge(bool down) { return down ? InputEvent::Phase::Down : InputEvent::Phase::Up; }
+}  // namespace
+
+void Input::keyDown(std::string_view keyName) {
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::KeyChange;
+    e.name = keyName;
+    e.phase = InputEvent::Phase::Down;
+  });
+  at(keys_, keyName).set(true, true, clock_);
+}
+
+void Input::keyUp(std::string_view keyName) {
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::KeyChange;
+    e.name = keyName;
+    e.phase = InputEvent::Phase::Up;
+  });
+  at(keys_, keyName).set(false, true, clock_);
+}
+
+void Input::gamepadButton(std::string_view name, bool down) {
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::GamepadButton;
+    e.name = name;
+    e.phase = edge(down);
+  });
+  at(padButtons_, name).set(down, true, clock_);
+}
 
 void Input::gamepadAxis(std::string_view name, float value) {
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::GamepadAxis;
+    e.name = name;
+    e.a = value;
+  });
   auto it = padAxes_.find(name);
   if (it == padAxes_.end()) it = padAxes_.emplace(std::string(name), 0.0f).first;
   it->second = std::clamp(value, -1.0f, 1.0f);
 }
 
-void Input::backKey() { ++deviceBackPresses_; }
+void Input::backKey() {
+  report([](InputEvent& e) { e.kind = InputEvent::Kind::Back; });
+  ++deviceBackPresses_;
+}
 
-void Input::mouseWheel(float delta) { pendingWheel_ += delta; }
+void Input::mouseWheel(float delta) {
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::Wheel;
+    e.a = delta;
+  });
+  pendingWheel_ += delta;
+}
+
+void Input::setScreenSize(glm::vec2 px) {
+  if (px == screenSize_) return;
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::ScreenSize;
+    e.a = px.x;
+    e.b = px.y;
+  });
+  screenSize_ = px;
+}
+
+namespace {
+void fillTouch(InputEvent& e, InputEvent::Phase phase, int id, glm::vec2 px) {
+  e.kind = InputEvent::Kind::Touch;
+  e.phase = phase;
+  e.touchId = id;
+  e.a = px.x;
+  e.b = px.y;
+}
+}  // namespace
 
 void Input::touchBegin(int id, glm::vec2 px) {
+  report([&](InputEvent& e) { fillTouch(e, InputEvent::Phase::Down, id, px); });
+  beginTouch(id, px);
+}
+
+void Input::touchMove(int id, glm::vec2 px) {
+  report([&](InputEvent& e) { fillTouch(e, InputEvent::Phase::Move, id, px); });
+  moveTouch(id, px);
+}
+
+void Input::touchEnd(int id, glm::vec2 px) {
+  report([&](InputEvent& e) { fillTouch(e, InputEvent::Phase::Up, id, px); });
+  endTouch(id, px);
+}
+
+void Input::beginTouch(int id, glm::vec2 px) {
   RawTouch& t = rawTouches_[id];
   t = RawTouch{};
   t.position = t.lastFramePosition = t.startPosition = px;
   t.began = true;
 }
 
-void Input::touchMove(int id, glm::vec2 px) {
+void Input::moveTouch(int id, glm::vec2 px) {
   auto it = rawTouches_.find(id);
   if (it != rawTouches_.end() && !it->second.ended) it->second.position = px;
 }
 
-void Input::touchEnd(int id, glm::vec2 px) {
+void Input::endTouch(int id, glm::vec2 px) {
   auto it = rawTouches_.find(id);
   if (it == rawTouches_.end() || it->second.ended) return;
   it->second.position = px;
@@ -88,18 +175,31 @@ void Input::setVirtualAxis(std::string_view name, float value, InputSource sourc
 }
 
 void Input::mouseButton(MouseButton button, bool isDown, glm::vec2 px) {
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::Mouse;
+    e.phase = edge(isDown);
+    e.button = button;
+    e.a = px.x;
+    e.b = px.y;
+  });
   InputSwitch& s = mouseButtons_[static_cast<int>(button)];
   const bool wasDown = s.held();
   s.set(isDown, true, clock_);
   if (button != MouseButton::Left || isDown == wasDown) return;
   if (isDown)
-    touchBegin(kMouseTouchId, px);
+    beginTouch(kMouseTouchId, px);
   else
-    touchEnd(kMouseTouchId, px);
+    endTouch(kMouseTouchId, px);
 }
 
 void Input::mouseMove(glm::vec2 px) {
-  if (mouseButtons_[static_cast<int>(MouseButton::Left)].held()) touchMove(kMouseTouchId, px);
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::Mouse;
+    e.phase = InputEvent::Phase::Move;
+    e.a = px.x;
+    e.b = px.y;
+  });
+  if (mouseButtons_[static_cast<int>(MouseButton::Left)].held()) moveTouch(kMouseTouchId, px);
 }
 
 // --- frame ---------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 
 namespace kb {
 
+class InputFeedListener;
 class World;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
@@ -83,7 +84,9 @@ class Input : public FrameSystem {
   void gamepadAxis(std::string_view name, float value);
   // The device back key: went down in the next frame, up in the one after.
   void backKey();
-  void setScreenSize(glm::vec2 px) { screenSize_ = px; }
+  void setScreenSize(glm::vec2 px);
+  // Every feeding call above is reported to `listener` (none: nullptr) before it takes effect.
+  void setFeedListener(InputFeedListener* listener) { feedListener_ = listener; }
 
   // --- virtual sources (on-screen controls and the script) ----------------------------------
   // Called during step 1 (after this system's beginFrame) they act in the current frame;
@@ -120,6 +123,12 @@ class Input : public FrameSystem {
   void endFrame(World& world) override;
 
  private:
+  void beginTouch(int id, glm::vec2 px);
+  void moveTouch(int id, glm::vec2 px);
+  void endTouch(int id, glm::vec2 px);
+  template <class Fill>
+  void report(Fill fill) const;
+
   struct RawTouch {
     glm::vec2 position{0.0f};
     glm::vec2 lastFramePosition{0.0f};
@@ -139,6 +148,7 @@ class Input : public FrameSystem {
   bool anySource(std::string_view button, Fn fn) const;
 
   World* world_ = nullptr;
+  InputFeedListener* feedListener_ = nullptr;
   InputBindings bindings_;
   InputClock clock_;
   bool inFrame_ = false;  // between this system's beginFrame and the end of the frame

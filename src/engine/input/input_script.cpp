@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -101,10 +102,14 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       e.a = static_cast<float>(p.number(w[2], "a horizontal drag value"));
       e.b = static_cast<float>(p.number(w[3], "a vertical drag value"));
     } else if (kind == "key") {
-      p.arity(w, 3, "TIME key KEY");
-      e.kind = InputEvent::Kind::Key;
+      if (w.size() != 3 && w.size() != 4) p.fail("expected \"TIME key KEY [down|up]\"");
+      e.kind = w.size() == 3 ? InputEvent::Kind::Key : InputEvent::Kind::KeyChange;
       e.name = w[2];
       if (!InputBindings::isKeyName(e.name)) p.fail("unknown key \"" + e.name + "\"");
+      if (w.size() == 4) {
+        e.phase = p.phase(w[3]);
+        if (e.phase == InputEvent::Phase::Move) p.fail("a key goes down or up");
+      }
     } else if (kind == "back") {
       p.arity(w, 2, "TIME back");
       e.kind = InputEvent::Kind::Back;
@@ -130,6 +135,42 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       e.a = static_cast<float>(p.number(w[3], "an x position in pixels"));
       e.b = static_cast<float>(p.number(w[4], "a y position in pixels"));
       if (w.size() == 6) e.button = p.mouseButton(w[5]);
+    } else if (kind == "gamepad") {
+      if (w.size() != 5 || (w[2] != "button" && w[2] != "axis"))
+        p.fail("expected \"TIME gamepad button NAME down|up\" or \"TIME gamepad axis NAME VALUE\"");
+      e.name = w[3];
+      if (w[2] == "button") {
+        e.kind = InputEvent::Kind::GamepadButton;
+        e.phase = p.phase(w[4]);
+        if (e.phase == InputEvent::Phase::Move) p.fail("a gamepad button goes down or up");
+      } else {
+        e.kind = InputEvent::Kind::GamepadAxis;
+        e.a = static_cast<float>(p.number(w[4], "an axis value"));
+      }
+    } else if (kind == "wheel") {
+      p.arity(w, 3, "TIME wheel DELTA");
+      e.kind = InputEvent::Kind::Wheel;
+      e.a = static_cast<float>(p.number(w[2], "a wheel turn"));
+    } else if (kind == "size") {
+      p.arity(w, 4, "TIME size WIDTH HEIGHT");
+      e.kind = InputEvent::Kind::ScreenSize;
+      e.a = static_cast<float>(p.number(w[2], "a width in pixels"));
+      e.b = static_cast<float>(p.number(w[3], "a height in pixels"));
+      if (e.a < 1.0f || e.b < 1.0f || e.a > 16384.0f || e.b > 16384.0f) p.fail("a window from 1 to 16384 pixels");
+    } else if (kind == "frame") {
+      p.arity(w, 3, "TIME frame DELTA");
+      const double delta = p.number(w[2], "a frame's real delta in seconds");
+      if (delta < 0.0 || delta > 60.0) p.fail("a frame's delta from 0 to 60 seconds");
+      if (!script.frames.empty() && e.time < script.frames.back().time) p.fail("frames go forward in time");
+      script.frames.push_back({e.time, static_cast<float>(delta)});
+      continue;
+    } else if (kind == "session") {
+      if (w.size() < 3) p.fail("expected \"0 session KEY [VALUE]\"");
+      if (e.time != 0.0) p.fail("session lines come at time 0");
+      std::string value;
+      for (std::size_t i = 3; i < w.size(); ++i) value += (i > 3 ? " " : "") + w[i];
+      script.session.emplace_back(w[2], value);
+      continue;
     } else {
       p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back, tap, touch or mouse)");
     }
@@ -139,6 +180,64 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
                    [](const InputEvent& x, const InputEvent& y) { return x.time < y.time; });
   return script;
 }
+
+namespace {
+std::string exact(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+std::string exact(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  return buf;
+}
+const char* phaseName(InputEvent::Phase p) {
+  return p == InputEvent::Phase::Down ? "down" : p == InputEvent::Phase::Up ? "up" : "move";
+}
+const char* buttonName(MouseButton b) {
+  return b == MouseButton::Left ? "left" : b == MouseButton::Right ? "right" : "middle";
+}
+}  // namespace
+
+std::string InputScript::format(const InputEvent& e) {
+  std::string s = exact(e.time) + " ";
+  const std::string xy = exact(e.a) + " " + exact(e.b);
+  switch (e.kind) {
+    case InputEvent::Kind::Press:
+      return s + "press " + e.name;
+    case InputEvent::Kind::Hold:
+      return s + "hold " + e.name + " " + exact(e.a);
+    case InputEvent::Kind::Axis:
+      return s + "axis " + e.name + " " + exact(e.a);
+    case InputEvent::Kind::Pad:
+      return s + "pad " + xy;
+    case InputEvent::Kind::Key:
+      return s + "key " + e.name;
+    case InputEvent::Kind::Back:
+      return s + "back";
+    case InputEvent::Kind::Tap:
+      return s + "tap " + e.name;
+    case InputEvent::Kind::Touch:
+      return s + "touch " + phaseName(e.phase) + " " + std::to_string(e.touchId) + " " + xy;
+    case InputEvent::Kind::Mouse:
+      return s + "mouse " + phaseName(e.phase) + " " + xy +
+             (e.phase == InputEvent::Phase::Move ? "" : std::string(" ") + buttonName(e.button));
+    case InputEvent::Kind::KeyChange:
+      return s + "key " + e.name + " " + phaseName(e.phase);
+    case InputEvent::Kind::GamepadButton:
+      return s + "gamepad button " + e.name + " " + phaseName(e.phase);
+    case InputEvent::Kind::GamepadAxis:
+      return s + "gamepad axis " + e.name + " " + exact(e.a);
+    case InputEvent::Kind::Wheel:
+      return s + "wheel " + exact(e.a);
+    case InputEvent::Kind::ScreenSize:
+      return s + "size " + xy;
+  }
+  return s;
+}
+
+std::string InputScript::format(const Frame& f) { return exact(f.time) + " frame " + exact(f.delta); }
 
 InputScript InputScript::load(const std::string& path) {
   // A folder, a pipe or a device that never ends is refused before reading, as is a huge file.

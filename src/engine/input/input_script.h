@@ -11,6 +11,12 @@
 //   6.0 touch down 1 640 360   # finger 1 at window pixels (origin top-left); move, up likewise
 //   7.0 mouse down 640 360 left   # a mouse button (left, right, middle; left is touch -1)
 //
+// Recordings of a windowed session (InputRecorder) use the same format with a few more lines,
+// each exactly what a device sent: `key A down` / `key A up`, `gamepad button a down`,
+// `gamepad axis leftx -0.5`, `wheel 1`, `size 1280 720` (the window's pixels), `frame 0.0166`
+// (one frame and its real delta; a script with frame lines is replayed frame by frame) and, at
+// time 0, `session KEY VALUE` lines that tell how the session was started.
+//
 // Times are seconds of real time since the start of the run. A malformed line throws
 // InputScriptError ("file:line: what"); the program reports it and exits with status 2.
 #include <stdexcept>
@@ -27,13 +33,28 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct InputEvent {
-  enum class Kind { Press, Hold, Axis, Pad, Key, Back, Tap, Touch, Mouse };
+  enum class Kind {
+    Press,
+    Hold,
+    Axis,
+    Pad,
+    Key,
+    Back,
+    Tap,
+    Touch,
+    Mouse,
+    KeyChange,      // recorded: a key went down or up (phase)
+    GamepadButton,  // recorded: a controller button went down or up (phase)
+    GamepadAxis,    // recorded: a controller axis moved to `a`
+    Wheel,          // recorded: the mouse wheel turned by `a`
+    ScreenSize      // recorded: the window's pixel size became a x b
+  };
   enum class Phase { Down, Move, Up };
   double time = 0.0;
   Kind kind = Kind::Press;
   std::string name;           // button, axis, key or object name
   float a = 0.0f, b = 0.0f;   // hold: seconds; axis: value; pad: horizontal, vertical; touch, mouse: x, y
-  Phase phase = Phase::Down;  // touch, mouse
+  Phase phase = Phase::Down;  // touch, mouse, key and gamepad changes
   int touchId = 0;            // touch
   MouseButton button = MouseButton::Left;
   int line = 0;
@@ -47,8 +68,17 @@ class InputScript {
 
   static InputScript parse(const std::string& text, const std::string& fileName);
   static InputScript load(const std::string& path);
+  // The line that parse() reads back as exactly `e` (times and values to the last bit).
+  static std::string format(const InputEvent& e);
 
+  struct Frame {
+    double time = 0.0;  // real time at the frame's start
+    float delta = 0.0f;
+  };
+  static std::string format(const Frame& f);
   std::vector<InputEvent> events;  // in time order; equal times keep the file's order
+  std::vector<Frame> frames;       // a recording's frames, in order; empty for a written script
+  std::vector<std::pair<std::string, std::string>> session;  // a recording's start, in order
 };
 
 }  // namespace kb

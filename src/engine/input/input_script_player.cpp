@@ -94,6 +94,24 @@ void InputScriptPlayer::feed(const InputEvent& e, World& world) {
       else
         input_.mouseButton(e.button, e.phase == InputEvent::Phase::Down, at);
       break;
+    case InputEvent::Kind::KeyChange:
+      if (e.phase == InputEvent::Phase::Down)
+        input_.keyDown(e.name);
+      else
+        input_.keyUp(e.name);
+      break;
+    case InputEvent::Kind::GamepadButton:
+      input_.gamepadButton(e.name, e.phase == InputEvent::Phase::Down);
+      break;
+    case InputEvent::Kind::GamepadAxis:
+      input_.gamepadAxis(e.name, e.a);
+      break;
+    case InputEvent::Kind::Wheel:
+      input_.mouseWheel(e.a);
+      break;
+    case InputEvent::Kind::ScreenSize:
+      input_.setScreenSize(at);
+      break;
   }
 }
 

@@ -40,6 +40,8 @@ class KeyValueStore {
   bool save();
 
   const std::string& path() const { return path_; }
+  const std::map<std::string, int>& ints() const { return ints_; }
+  const std::map<std::string, std::string>& strings() const { return strings_; }
   // The file that a corrupt store was moved or copied to on opening, if any.
   const std::optional<std::string>& setAside() const { return setAside_; }
 
