@@ -25,6 +25,7 @@
 #include "npc/npc.h"
 #include "state/game_constants.h"
 #include "state/level.h"
+#include "ui/cutscene/cut_scenes.h"
 #include "ui/hud/hud.h"
 #include "ui/scene_chain.h"
 
@@ -48,6 +49,7 @@ void registerAllTypes() {
   registerNpcTypes(reg);
   registerSceneChainTypes(reg);
   registerHudTypes(reg);
+  registerCutSceneTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
 }

@@ -1,0 +1,129 @@
+#include "ui/cutscene/cut_scene_controller.h"
+
+#include "audio/sound_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "state/game_constants.h"
+#include "ui/hud/hud.h"
+
+namespace {
+void setActive(kb::SceneObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+void playSound(int slot) {
+  if (SoundManager* m = SoundManager::Instance()) m->PlaySound(slot);
+}
+}  // namespace
+
+CutSceneController::CutSceneController()
+    : cutSceneTexts{
+          "Now you back into your city to save your people from King and take revenge!",
+          "These are the castle guards, you should kill them all and reach inside the ring!",
+          "Warning! He is the captain guard, becareful from his sight. \nHint: Use arrow to kill him.",
+          "Warning! These are the captain guards, Use bow to kill them. Hint: Stay away from their sights!",
+          "Collects the treasure key and kill all the protecting guards!",
+          "Collects the Royal's treasure and kill all the protecting guards!",
+          "Its time to say - Do or Die! Kill the King and save your brother!",
+          "Takeout all the guards and go inside the Royal area!",
+      } {}
+
+void CutSceneController::describe(kb::TypeBuilder<CutSceneController>& t) {
+  t.field("mHUD", &CutSceneController::mHUD)
+      .field("cutScenes", &CutSceneController::cutScenes)
+      .field("otherControls", &CutSceneController::otherControls)
+      .field("cutSceneDialog", &CutSceneController::cutSceneDialog)
+      .field("skipBtn", &CutSceneController::skipBtn)
+      .field("cutSceneTxt", &CutSceneController::cutSceneTxt)
+      .field("isCutSceneSkiped", &CutSceneController::isCutSceneSkiped);
+}
+
+kb::Animator* CutSceneController::dialogAnimator() const {
+  return cutSceneDialog ? cutSceneDialog->getComponent<kb::Animator>() : nullptr;
+}
+
+void CutSceneController::onCreate() {
+  if (cutSceneDialog)
+    if (auto* rect = cutSceneDialog->getComponent<kb::RectTransform>()) dialogSize_ = rect->sizeDelta;
+  startRoutine(StartCutScene());
+}
+
+kb::Routine CutSceneController::StartCutScene() {
+  co_await kb::wait(2.0f);
+  const int level = GameConstants::currentLevel;
+  kb::SceneObject* scene = level >= 0 && static_cast<std::size_t>(level) < cutScenes.size()
+                               ? cutScenes[static_cast<std::size_t>(level)]
+                               : nullptr;
+  if (scene) {
+    if (SoundManager* m = SoundManager::Instance()) m->PlayMusic(5);
+    setActive(skipBtn, true);
+    HideAndShowOtherControls(false);
+    scene->setActive(true);
+    if (auto* animator = getComponent<kb::Animator>()) {
+      animator->setEnabled(true);
+      animator->setBool("isLevel" + std::to_string(level), true);
+    }
+  } else {
+    HideAndShowOtherControls(true);
+    if (mHUD) mHUD->LevelObjective();
+  }
+}
+
+void CutSceneController::showNextCutSceneText(int textID) {
+  if (textID < 0 || static_cast<std::size_t>(textID) >= cutSceneTexts.size()) return;
+  // A new line takes over the text: the previous line stops typing into it.
+  if (typing_.valid()) stopRoutine(typing_);
+  typing_ = startRoutine(StartTextAnimation(cutSceneTexts[static_cast<std::size_t>(textID)]));
+  ShowCutSceneDialog(13.0f);
+}
+
+void CutSceneController::ShowCutSceneDialog(float hideDelay) {
+  if (kb::Animator* animator = dialogAnimator()) {
+    animator->setEnabled(true);
+    // Each line opens the box again from the start of its opening animation.
+    animator->play(animator->currentState(0).fullName(), 0, 0.0f);
+  }
+  if (cutSceneDialog) {
+    // The previous closing shrank the box to nothing; a new line needs it at full size again.
+    if (auto* rect = cutSceneDialog->getComponent<kb::RectTransform>()) rect->sizeDelta = dialogSize_;
+    cutSceneDialog->setActive(true);
+  }
+  startRoutine(HideCutSceneDialog(hideDelay));
+}
+
+kb::Routine CutSceneController::HideCutSceneDialog(float delay) {
+  co_await kb::wait(delay);
+  if (kb::Animator* animator = dialogAnimator()) animator->setEnabled(false);
+  setActive(cutSceneDialog, false);
+  if (cutSceneDialog)
+    if (auto* rect = cutSceneDialog->getComponent<kb::RectTransform>()) rect->sizeDelta = glm::vec2(0.0f);
+  co_await kb::wait(0.1f);
+  setActive(cutSceneDialog, false);
+  if (isCutSceneSkiped) {
+    if (mHUD) mHUD->LevelObjective();
+    object().setActive(false);  // also ends the closing routines still waiting
+  }
+}
+
+void CutSceneController::HideAndShowOtherControls(bool isHiding) {
+  for (kb::SceneObject* o : otherControls) setActive(o, isHiding);
+}
+
+kb::Routine CutSceneController::StartTextAnimation(std::string str) {
+  if (cutSceneTxt) cutSceneTxt->text.clear();
+  co_await kb::wait(1.0f);
+  for (std::size_t i = 0; i < str.size(); ++i) {
+    if (i % 4 == 0) playSound(16);
+    if (cutSceneTxt) cutSceneTxt->text.push_back(str[i]);
+    co_await letterDelay;
+  }
+}
+
+void CutSceneController::SkipCutScene() {
+  isCutSceneSkiped = true;
+  setActive(skipBtn, false);
+  playSound(0);
+  if (kb::Animator* animator = dialogAnimator()) animator->setEnabled(false);
+  startRoutine(HideCutSceneDialog(0.1f));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// CutSceneController: a level's opening cut scene and its dialog box.
+//
+// Two seconds after the scene starts it either runs the level's cut scene (music slot 5, the skip
+// button shown, `otherControls` hidden, the level's cut-scene object shown and the bool parameter
+// "isLevel<N>" of its own animator set) or, for a level without one, shows `otherControls` and
+// asks the HUD for the objective panel at once. The animation's events type the dialog lines
+// (`showNextCutSceneText`) and end the cut scene (`SkipCutScene`), as the skip button does. The
+// objective panel opens from the closing routine of the dialog once the cut scene has ended; the
+// controller then deactivates its own object, which ends every other closing routine still
+// waiting, so the panel opens once.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_registry.h"
+#include "glm/vec2.hpp"
+
+namespace kb {
+class Animator;
+class Text;
+}  // namespace kb
+class HUD;
+
+class CutSceneController : public kb::Behaviour {
+ public:
+  HUD* mHUD = nullptr;
+  // Per level index, the level's cut-scene object (shown while it runs), or empty for none.
+  std::vector<kb::SceneObject*> cutScenes = std::vector<kb::SceneObject*>(10, nullptr);
+  std::vector<kb::SceneObject*> otherControls;
+  // The dialog box: its own animator opens it; its RectTransform is shrunk to 0 x 0 on closing.
+  kb::SceneObject* cutSceneDialog = nullptr;
+  kb::SceneObject* skipBtn = nullptr;
+  kb::Text* cutSceneTxt = nullptr;
+  kb::Wait letterDelay{0.05f};
+  bool isCutSceneSkiped = false;
+  std::vector<std::string> cutSceneTexts;
+
+  CutSceneController();
+  static void describe(kb::TypeBuilder<CutSceneController>& t);
+
+  void onCreate() override;
+
+  kb::Routine StartCutScene();
+  void showNextCutSceneText(int textID);
+  void ShowCutSceneDialog(float hideDelay);
+  kb::Routine HideCutSceneDialog(float delay);
+  // True shows every object of otherControls, false hides them.
+  void HideAndShowOtherControls(bool isHiding);
+  kb::Routine StartTextAnimation(std::string str);
+  void SkipCutScene();
+
+ private:
+  kb::Animator* dialogAnimator() const;
+  kb::RoutineHandle typing_;
+  glm::vec2 dialogSize_{0.0f};  // the dialog's size as the scene gives it, restored on each opening
+};

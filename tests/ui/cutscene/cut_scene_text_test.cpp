@@ -1,0 +1,117 @@
+// The in-level camera sequence in the real gameplay scene: it waits for the objective to be
+// dismissed, flies its camera with the controls hidden, shows its caption and gives play back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/anim/animator.h"
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "state/game_constants.h"
+#include "ui/cutscene/cut_scene_level.h"
+#include "ui/cutscene/cut_scene_text.h"
+#include "ui/hud/hud.h"
+
+using Menu = HUD::GP_Menus;
+
+namespace {
+
+constexpr double kSkip = 2.5, kObjective = 2.7, kDismiss = 4.0;
+
+class CutSceneTextTest : public kbtest::CutSceneLevel {
+ protected:
+  void runTo(double t) { run(static_cast<float>(t - now())); }
+  // The player skips the opening cut scene and, `dismissAt`, closes the objective panel with the
+  // back key.
+  void skipAndDismiss(double dismissAt) {
+    std::ostringstream s;
+    const double base = w.unscaledTime() - now();
+    s << base + kSkip << " tap SkipButton\n" << base + dismissAt << " back\n";
+    play(s.str());
+  }
+  bool started() const {
+    return sequence->isAnimationStarted && sequence->getComponent<kb::Animator>()->enabled() &&
+           sequence->getComponent<kb::Camera>()->enabled();
+  }
+  // Runs frame by frame until play resumes, failing if the sequence starts before; then one frame
+  // more. The back key acts in the HUD's late step, after this frame's update: the sequence starts
+  // in the next frame's update.
+  bool startsOnTheFrameAfterThePanelCloses(double limit) {
+    while (now() < limit) {
+      EXPECT_FALSE(sequence->isAnimationStarted) << "started at " << now() << " with a panel open";
+      w.frame(kStep);
+      if (hud->currentMeue == Menu::GamePlayHUD) {
+        EXPECT_FALSE(sequence->isAnimationStarted) << "started in the frame the panel closed";
+        w.frame(kStep);
+        return started();
+      }
+    }
+    ADD_FAILURE() << "the panel never closed";
+    return false;
+  }
+};
+
+TEST_F(CutSceneTextTest, TheSequenceNeverStartsWhileAPanelIsOpenAndStartsTheFrameAfterItCloses) {
+  skipAndDismiss(kDismiss);
+  runTo(kObjective + 0.1);
+  ASSERT_EQ(hud->currentMeue, Menu::LevelObjective);
+  EXPECT_TRUE(startsOnTheFrameAfterThePanelCloses(kDismiss + 0.5));
+  EXPECT_FALSE(active("HUD/Controls")) << "the controls layer is hidden while the camera flies";
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+}
+
+TEST_F(CutSceneTextTest, OutsideAChallengeTheStripShowsTheObjectiveUntypedAndPlayReturns) {
+  skipAndDismiss(kDismiss);
+  runTo(kDismiss + 1.2);  // the caption event is 1 s into the sequence
+  EXPECT_TRUE(active("HUD/MessageStrip"));
+  EXPECT_EQ(hud->cutSceneTxt->text, GameConstants::objectiveTexts[0]);
+  EXPECT_EQ(count("effect", 16), 0) << "nothing is typed outside a challenge";
+  runTo(kDismiss + 8.9);
+  EXPECT_TRUE(active("CutSceneCamera"));
+  runTo(kDismiss + 9.1);
+  EXPECT_FALSE(active("CutSceneCamera"));
+  EXPECT_FALSE(active("HUD/MessageStrip"));
+  EXPECT_TRUE(active("HUD/Controls"));
+  EXPECT_TRUE(logged("CutSceneCompleted:E1:Lvl:0"));
+}
+
+TEST_F(CutSceneTextTest, InAChallengeTheCaptionIsTypedWithASoundOnEveryLetter) {
+  GameConstants::isDungeonModeActivated = true;
+  GameConstants::currentDungeonLevel = 0;
+  load(0);
+  skipAndDismiss(kDismiss);
+  const std::string caption = GameConstants::cutSceneDungeonTexts[0];
+  runTo(kDismiss + 2.0 + 0.1 * static_cast<double>(caption.size()) + 0.05);
+  EXPECT_EQ(hud->cutSceneTxt->text, caption);
+  const auto typing = sounds("effect", 16);
+  ASSERT_EQ(typing.size(), caption.size());
+  EXPECT_NEAR(typing[0].t, kDismiss + 2.0, 0.05) << "a second after the caption event";
+  for (std::size_t i = 1; i < typing.size(); ++i) EXPECT_NEAR(typing[i].t - typing[i - 1].t, 0.1, 0.02) << i;
+  runTo(kDismiss + 9.1);
+  EXPECT_TRUE(logged("CutSceneCompleted:E1:Dungeon:0"));
+  EXPECT_TRUE(active("HUD/Controls"));
+  EXPECT_FALSE(active("HUD/MessageStrip"));
+}
+
+TEST_F(CutSceneTextTest, ItsSkipButtonEndsTheSequenceAtOnceThroughTheHud) {
+  std::ostringstream script;
+  const double base = w.unscaledTime() - now();
+  script << base + kSkip << " tap SkipButton\n" << base + kDismiss << " back\n" << base + 7.0 << " tap SkipButton\n";
+  play(script.str());
+  runTo(6.9);
+  ASSERT_TRUE(started());
+  EXPECT_TRUE(active("CutSceneCanvas/Sequence/SkipButton"));
+  const int clicks = count("effect", 0);
+  runTo(7.03);
+  EXPECT_FALSE(active("CutSceneCamera"));
+  EXPECT_FALSE(active("CutSceneCanvas/Sequence/SkipButton"));
+  EXPECT_TRUE(active("HUD/Controls"));
+  EXPECT_FALSE(active("HUD/MessageStrip"));
+  EXPECT_TRUE(logged("CutSceneCompleted:E1:Lvl:0"));
+  EXPECT_EQ(count("effect", 0), clicks + 1) << "the HUD's click";
+  runTo(kDismiss + 12.0);
+  EXPECT_FALSE(active("CutSceneCamera")) << "it runs once a level";
+}
+
+}  // namespace
