@@ -43,7 +43,9 @@ TEST(WaveScenario, ElevenGuardsInWavesOfThreeTenSecondsApartAndABackKeyPausePost
   };
   const std::vector<Case> cases = {
       {"played straight through", "", {0, 10, 20, 30}},
-      {"paused over the third step", "19.5 back\n20.5 back\n", {0, 10, 30, 40}},
+      // The player first skips the opening cut scene and closes its objective panel, which would
+      // otherwise stop play from 30.7 s on.
+      {"paused over the third step", "2.1 tap SkipButton\n2.5 back\n19.5 back\n20.5 back\n", {0, 10, 30, 40}},
   };
   const double frame = 1.0 / 60;
   for (const Case& c : cases) {
@@ -52,7 +54,8 @@ TEST(WaveScenario, ElevenGuardsInWavesOfThreeTenSecondsApartAndABackKeyPausePost
         {.scene = "GamePlay", .seconds = 47.0f, .input = c.input, .runName = std::string("waves-") + c.name});
     ASSERT_EQ(run.status, 0) << run.error;
     if (*c.input) {
-      EXPECT_EQ(run.values("currentGameState"), (std::vector<nlohmann::json>{"GamePlay", "LevelPaused", "GamePlay"}));
+      EXPECT_EQ(run.values("currentGameState"),
+                (std::vector<nlohmann::json>{"GamePlay", "LevelObjective", "GamePlay", "LevelPaused", "GamePlay"}));
     }
     const std::vector<Release> got = releases(run);
     ASSERT_EQ(got.size(), 4u) << "four waves, and nothing once all are out";
