@@ -2,9 +2,9 @@
 // CutSceneController: a level's opening cut scene and its dialog box.
 //
 // Two seconds after the scene starts it either runs the level's cut scene (music slot 5, the skip
-// button shown, `otherControls` hidden, the level's cut-scene object shown and the bool parameter
-// "isLevel<N>" of its own animator set) or, for a level without one, shows `otherControls` and
-// asks the HUD for the objective panel at once. The animation's events type the dialog lines
+// button shown, `otherControls` hidden, the controller's object moved to the hero, the level's
+// cut-scene object shown and the bool parameter "isLevel<N>" of its own animator set) or, for a level without one,
+// shows `otherControls` and asks the HUD for the objective panel at once. The animation's events type the dialog lines
 // (`showNextCutSceneText`) and end the cut scene (`SkipCutScene`), as the skip button does. The
 // objective panel opens from the closing routine of the dialog once the cut scene has ended; the
 // controller then deactivates its own object, which ends every other closing routine still
@@ -53,6 +53,9 @@ class CutSceneController : public kb::Behaviour {
 
  private:
   kb::Animator* dialogAnimator() const;
+  // The clips move CutSceneCam about this object: it takes the hero's place and facing (his
+  // level's start point), so that every level's opening looks at him.
+  void standAtTheHero();
   kb::RoutineHandle typing_;
   glm::vec2 dialogSize_{0.0f};  // the dialog's size as the scene gives it, restored on each opening
 };
