@@ -1,11 +1,13 @@
-// bench_combat: one frame of the arena with 40 guards chasing the hero, the whole engine included
-// (game logic, physics, navigation, animation), headless. Prints the time per frame and where it
-// goes. Usage: bench_combat [frames] [guards]
+// bench_combat: one frame of the arena with 40 guards chasing the hero and 40 civilians wandering
+// across his path (they panic when he brushes them), the whole engine included (game logic,
+// physics, navigation, animation), headless. Prints the time per frame and where it goes.
+// Usage: bench_combat [frames] [guards] [civilians]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +20,11 @@
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/nav/nav.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "npc/civillion_ai.h"
 #include "npc/enemy_ai.h"
 #include "npc/enemy_wave_controller.h"
 #include "state/game_constants.h"
@@ -90,6 +94,7 @@ void setIntField(kb::SceneObject& o, const char* field, int value) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
   const int guards = argc > 2 ? std::max(0, std::atoi(argv[2])) : 40;
+  const int civilians = argc > 3 ? std::max(0, std::atoi(argv[3])) : 40;
 
   app::registerAllTypes();
   kb::TypeRegistry::instance().add<BenchHeroState>("BenchHeroState");
@@ -135,6 +140,26 @@ int main(int argc, char** argv) {
     g->getComponent<EnemyAI>()->isAlwaysTracking = true;
   }
 
+  // The level's own townsfolk step aside too; the bench's civilians wander between points on both
+  // sides of the hero's circle, so that they cross it and some of them panic.
+  for (CivillionAI* c : w.findObjectsOfType<CivillionAI>()) c->object().setActive(false);
+  kb::SceneObject* points = w.spawn("BenchCivilianPoints");
+  for (int i = 0; i < 8; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+    const float r = i % 2 ? 4.0f : 11.0f;
+    kb::SceneObject* p = w.spawn("P" + std::to_string(i), points);
+    p->transform().setPosition(centre + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r));
+  }
+  const auto* man = w.assets().get<kb::Template>("CivilianMan");
+  const auto* woman = w.assets().get<kb::Template>("CivilianWoman");
+  for (int i = 0; i < civilians; ++i) {
+    const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(std::max(1, civilians));
+    const float r = 13.0f + static_cast<float>(i % 3);
+    const glm::vec3 at = centre + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+    kb::SceneObject* c = w.instantiate(*(i % 2 ? man : woman), at, glm::quat(1, 0, 0, 0));
+    c->getComponent<CivillionAI>()->patrolWayPoints = &points->transform();
+  }
+
   // The hero walks a slow circle so that the guards keep running after him.
   auto moveHero = [&](int f) {
     const float t = static_cast<float>(f) / 60.0f;
@@ -150,12 +175,20 @@ int main(int argc, char** argv) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(frames));
   int fixedSteps = 0;
+  // Panics are counted between frames, outside the timed span.
+  const std::vector<CivillionAI*> townsfolk = w.findObjectsOfType<CivillionAI>();
+  std::map<CivillionAI*, bool> wasTerrified;
+  int panics = 0;
   for (int f = 0; f < frames; ++f) {
     moveHero(warmUp + f);
     const auto s = Clock::now();
     w.frame(1.0f / 60.0f);
     times.push_back(ms(Clock::now() - s));
     fixedSteps += w.lastFixedSteps();
+    for (CivillionAI* c : townsfolk) {
+      panics += c->isTerrified && !wasTerrified[c];
+      wasTerrified[c] = c->isTerrified;
+    }
   }
   int chasing = 0, reached = 0;
   double nearHero = 0.0;
@@ -166,6 +199,11 @@ int main(int argc, char** argv) {
     nearHero += glm::distance(g->transform().position(), hero->transform().position());
   }
   nearHero /= std::max<std::size_t>(1, all.size());
+  int walking = 0, panicking = 0;
+  for (CivillionAI* c : w.findObjectsOfType<CivillionAI>()) {
+    walking += c->nav && c->nav->speed > 0.0f;
+    panicking += c->isTerrified;
+  }
 
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());
@@ -174,8 +212,10 @@ int main(int argc, char** argv) {
   const double mean = sum / static_cast<double>(frames);
   const double logic = sum - physicsSpan.total - navSpan.total - animSpan.total;
   auto share = [&](double part) { return 100.0 * part / sum; };
-  std::printf("bench_combat: %d guards chasing the hero in the arena, %d frames of 1/60 s (%d physics steps)\n", guards,
-              frames, fixedSteps);
+  std::printf(
+      "bench_combat: %d guards chasing the hero and %d civilians in the arena, %d frames of 1/60 s (%d physics "
+      "steps)\n",
+      guards, civilians, frames, fixedSteps);
   std::printf("  scene load and level build: %.1f ms\n", loadMs);
   std::printf("  frame: mean %.3f ms, median %.3f ms, p95 %.3f ms, max %.3f ms (aim: under 2 ms)\n", mean,
               sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back());
@@ -185,6 +225,8 @@ int main(int argc, char** argv) {
   std::printf("  game logic and the rest of the frame %.3f ms/frame (%4.1f%%)\n", logic / frames, share(logic));
   std::printf("  at the end: %d guards chasing, %d at striking distance, %.1f m from the hero on average, state %s\n",
               chasing, reached, nearHero, gameStateName(GameConstants::currentGameState));
+  std::printf("  civilians: %d panics during the run; at the end %d walking or running, %d in panic\n", panics, walking,
+              panicking);
   w.unloadScene();
   kb::uninstallAnimation(w);
   for (Marker* m : {&m1, &m2, &m3, &m4, &m5}) w.removeSystem(m);
