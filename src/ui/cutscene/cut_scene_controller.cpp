@@ -48,6 +48,10 @@ kb::Animator* CutSceneController::dialogAnimator() const {
   return cutSceneDialog ? cutSceneDialog->getComponent<kb::Animator>() : nullptr;
 }
 
+bool CutSceneController::isPlaying() const {
+  return started_ && object().activeInHierarchy();
+}
+
 void CutSceneController::onCreate() {
   if (cutSceneDialog)
     if (auto* rect = cutSceneDialog->getComponent<kb::RectTransform>()) dialogSize_ = rect->sizeDelta;
@@ -61,6 +65,7 @@ kb::Routine CutSceneController::StartCutScene() {
                                ? cutScenes[static_cast<std::size_t>(level)]
                                : nullptr;
   if (scene) {
+    started_ = true;
     if (SoundManager* m = SoundManager::Instance()) m->PlayMusic(5);
     setActive(skipBtn, true);
     HideAndShowOtherControls(false);

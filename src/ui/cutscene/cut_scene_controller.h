@@ -51,11 +51,15 @@ class CutSceneController : public kb::Behaviour {
   kb::Routine StartTextAnimation(std::string str);
   void SkipCutScene();
 
+  // True from the start of the level's cut scene until its objective panel opens.
+  bool isPlaying() const;
+
  private:
   kb::Animator* dialogAnimator() const;
   // The clips move CutSceneCam about this object: it takes the hero's place and facing (his
   // level's start point), so that every level's opening looks at him.
   void standAtTheHero();
+  bool started_ = false;
   kb::RoutineHandle typing_;
   glm::vec2 dialogSize_{0.0f};  // the dialog's size as the scene gives it, restored on each opening
 };

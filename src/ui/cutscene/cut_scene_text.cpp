@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "state/game_constants.h"
+#include "ui/cutscene/cut_scene_controller.h"
 #include "ui/hud/hud.h"
 
 namespace {
@@ -28,6 +29,8 @@ void CutSceneText::onCreate() {
 
 void CutSceneText::update() {
   if (isAnimationStarted || !mHUD || mHUD->currentMeue != HUD::GP_Menus::GamePlayHUD) return;
+  // A pause during the level's opening closes a panel too; the sequence waits for the opening.
+  if (auto* opening = world().findObjectOfType<CutSceneController>(); opening && opening->isPlaying()) return;
   isAnimationStarted = true;
   if (auto* animator = getComponent<kb::Animator>()) animator->setEnabled(true);
   if (auto* camera = getComponent<kb::Camera>()) camera->setEnabled(true);

@@ -3,7 +3,8 @@
 //
 // The object carries the sequence's animator (disabled until the sequence starts) and the camera
 // it moves (disabled likewise, so that it draws only while the sequence runs). The first frame in
-// which the HUD has no panel open (the player has dismissed the objective) the sequence starts:
+// which the HUD has no panel open (the player has dismissed the objective) and no opening cut scene
+// plays (a pause and resume during the opening also leave no panel open) the sequence starts:
 // the animator and the camera are enabled and the HUD's controls layer is hidden. Its events show
 // the caption (`showText`) and end it (`BackToPlay`); `skipBtn`, shown meanwhile, ends it early
 // through the HUD's SkikCutScene. It runs at most once per level.

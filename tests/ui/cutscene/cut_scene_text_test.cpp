@@ -61,6 +61,26 @@ TEST_F(CutSceneTextTest, TheSequenceNeverStartsWhileAPanelIsOpenAndStartsTheFram
   EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
 }
 
+TEST_F(CutSceneTextTest, APauseDuringTheOpeningDoesNotStartTheSequence) {
+  std::ostringstream script;
+  const double base = w.unscaledTime() - now();
+  script << base + 5.0 << " back\n"
+         << base + 6.0 << " back\n"
+         << base + 8.0 << " tap SkipButton\n"
+         << base + 10.0 << " back\n";
+  play(script.str());
+  runTo(5.5);
+  ASSERT_EQ(hud->currentMeue, Menu::LevelPaused);
+  runTo(6.5);
+  ASSERT_EQ(hud->currentMeue, Menu::GamePlayHUD) << "resumed, the opening still on";
+  EXPECT_FALSE(sequence->isAnimationStarted);
+  EXPECT_TRUE(active("CutScene/CutSceneCam"));
+  runTo(8.3);
+  ASSERT_EQ(hud->currentMeue, Menu::LevelObjective);
+  EXPECT_FALSE(sequence->isAnimationStarted);
+  EXPECT_TRUE(startsOnTheFrameAfterThePanelCloses(10.5)) << "it waits for the objective's closing";
+}
+
 TEST_F(CutSceneTextTest, OutsideAChallengeTheStripShowsTheObjectiveUntypedAndPlayReturns) {
   skipAndDismiss(kDismiss);
   runTo(kDismiss + 1.2);  // the caption event is 1 s into the sequence
