@@ -155,6 +155,37 @@ TEST_F(CivilianStreet, OutsideGamePlayNoDecisionIsTakenButAReactionUnderWayCompl
   EXPECT_EQ(other.wayPointIndex, index);
 }
 
+TEST_F(CivilianStreet, EveryTwentySecondsAWandererSetsOutForItsNextWaypointWhateverItWasDoing) {
+  CivillionAI& c = civ("TownsmanA");
+  c.atTargetWaitTime = 1000.0f;                   // once arrived it would idle for good: only the re-route moves it
+  const double setUpAt = w.time() - 2.0 * kStep;  // it set itself up in the level's first frame
+  const int first = c.wayPointIndex;
+  ASSERT_TRUE(runUntil([&] { return c.nav->speed == 0.0f; }, 15.0f)) << "arrived and idle";
+  ASSERT_TRUE(runUntil([&] { return c.wayPointIndex != first; }, 25.0f));
+  EXPECT_NEAR(w.time() - setUpAt, 20.0, 0.05);
+  EXPECT_EQ(c.wayPointIndex, (first + 1) % c.wayPointCount());
+  EXPECT_EQ(c.nav->speed, 1.0f);
+  EXPECT_TRUE(c.ani->isPlaying("walking"));
+}
+
+TEST_F(CivilianStreet, ACivilianWithoutWaypointsStaysWhereItIsThroughTheReRouteAndATouch) {
+  kb::SceneObject* none = w.spawn("NoPoints");
+  const auto* tmpl = w.assets().get<kb::Template>("CivilianMan");
+  ASSERT_NE(tmpl, nullptr);
+  const glm::vec3 at{-14.0f, 0.0f, 20.0f};
+  CivillionAI& c = *w.instantiate(*tmpl, at, glm::quat(1, 0, 0, 0))->getComponent<CivillionAI>();
+  c.patrolWayPoints = &none->transform();
+  run(21.0f);
+  EXPECT_EQ(c.wayPointIndex, -1);
+  EXPECT_TRUE(c.ani->isPlaying("idle"));
+  EXPECT_LT(glm::distance(c.transform().position(), at), 0.05f);
+  ASSERT_TRUE(meet(c));
+  EXPECT_TRUE(runUntil([&] { return !c.isTerrified; }, 2.5f));
+  run(1.0f);
+  EXPECT_EQ(c.wayPointIndex, -1) << "nowhere to run to";
+  EXPECT_EQ(c.nav->speed, 0.0f);
+}
+
 TEST_F(CivilianStreet, AnArrowKillsACivilianCountingAsAnArrowKillButNotAKillAndTheBodyTakesNoSecondHit) {
   CivillionAI& c = alone("TownsmanA");
   drawBow();
