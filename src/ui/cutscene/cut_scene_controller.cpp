@@ -6,6 +6,7 @@
 
 #include "audio/sound_manager.h"
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -48,9 +49,7 @@ kb::Animator* CutSceneController::dialogAnimator() const {
   return cutSceneDialog ? cutSceneDialog->getComponent<kb::Animator>() : nullptr;
 }
 
-bool CutSceneController::isPlaying() const {
-  return started_ && object().activeInHierarchy();
-}
+bool CutSceneController::isPlaying() const { return started_ && object().activeInHierarchy(); }
 
 void CutSceneController::onCreate() {
   if (cutSceneDialog)
@@ -90,7 +89,10 @@ void CutSceneController::standAtTheHero() {
 }
 
 void CutSceneController::showNextCutSceneText(int textID) {
-  if (textID < 0 || static_cast<std::size_t>(textID) >= cutSceneTexts.size()) return;
+  if (textID < 0 || static_cast<std::size_t>(textID) >= cutSceneTexts.size()) {
+    kb::Log::write("CutSceneController: no dialog line " + std::to_string(textID));  // a clip's fault
+    return;
+  }
   // A new line takes over the text: the previous line stops typing into it.
   if (typing_.valid()) stopRoutine(typing_);
   typing_ = startRoutine(StartTextAnimation(cutSceneTexts[static_cast<std::size_t>(textID)]));

@@ -53,6 +53,8 @@ void CutSceneText::showText(int id) {
   if (GameConstants::isDungeonModeActivated) {
     if (id >= 0 && static_cast<std::size_t>(id) < GameConstants::cutSceneDungeonTexts.size())
       startRoutine(StartTextAnimation(GameConstants::cutSceneDungeonTexts[static_cast<std::size_t>(id)]));
+    else
+      kb::Log::write("CutSceneText: no caption " + std::to_string(id));  // a clip's fault
   } else if (mHUD && mHUD->cutSceneTxt) {
     const auto level = static_cast<std::size_t>(GameConstants::currentLevel);
     if (level < GameConstants::objectiveTexts.size()) mHUD->cutSceneTxt->text = GameConstants::objectiveTexts[level];

@@ -155,4 +155,15 @@ TEST_F(CutSceneControllerTest, ALevelWithoutACutSceneShowsTheObjectiveTwoSeconds
   EXPECT_FALSE(active("CutScene/CutSceneCam"));
 }
 
+TEST_F(CutSceneControllerTest, AClipAskingForALineThereIsNotIsLoggedAndOpensNothing) {
+  runTo(2.1);
+  controller->showNextCutSceneText(8);  // as a clip event would
+  controller->showNextCutSceneText(-1);
+  EXPECT_TRUE(logged("CutSceneController: no dialog line 8"));
+  EXPECT_TRUE(logged("CutSceneController: no dialog line -1"));
+  EXPECT_FALSE(dialog().activeInHierarchy());
+  runTo(kLine0 + 0.1);
+  EXPECT_TRUE(dialog().activeInHierarchy()) << "the clip's own lines still come";
+}
+
 }  // namespace
