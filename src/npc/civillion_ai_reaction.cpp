@@ -35,6 +35,7 @@ kb::Routine CivillionAI::touchReaction(kb::SceneObject* hero) {
                           glm::quat(1, 0, 0, 0));
     if (hero) faceTowards(hero->transform().position());
     co_await reactionDelay_;
+    if (isDied) co_return;  // struck down while praying: no blessing, and the body stays
     // Only the live hero is blessed (the touching object is looked up again after the wait).
     if (kb::SceneObject* ninja = world().find("Ninja"); ninja && ninja == hero)
       if (auto* ctrl = hero->getComponent<HeroCtrl>()) ctrl->showShieldOnPlayer();

@@ -16,6 +16,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "hero/hero_ctrl.h"
+#include "hero/player_weapon.h"
 #include "npc/civillion_ai.h"
 #include "state/door.h"
 #include "state/game_constants.h"
@@ -223,6 +224,8 @@ TEST_F(CivilianStreet, AnArrowKillsACivilianCountingAsAnArrowKillButNotAKillAndT
   EXPECT_LT(glm::distance(body, c.transform().position()), 0.01f);
   run(21.0f);
   EXPECT_LT(glm::distance(body, c.transform().position()), 0.01f) << "the re-route leaves the dead alone";
+  EXPECT_FALSE(meet(c)) << "the dead do not panic";
+  EXPECT_TRUE(traced("sound", "voice", 7).empty());
 }
 
 TEST_F(CivilianStreet, ThePrisonersLeaveOnTheFrameTheGateOpensAndGoAtTheExitPoint) {
@@ -292,6 +295,22 @@ TEST_F(CivilianStreet, ThePriestsTouchRaisesTheShieldTwoSecondsLaterAndRemovesHi
   EXPECT_NE(w.find(std::string(kStreet) + "Priest"), nullptr);
   EXPECT_TRUE(runUntil([&] { return w.find(std::string(kStreet) + "Priest") == nullptr; }, 3.0f));
   EXPECT_NEAR(w.time() - shieldAt, 2.0, 0.04);
+}
+
+TEST_F(CivilianStreet, APriestStruckDownWhilePrayingNeitherBlessesNorVanishes) {
+  CivillionAI& priest = alone("Priest");
+  run(0.5f);
+  ASSERT_TRUE(meet(priest));
+  run(1.0f);
+  // An arrow's strike, through the weapon-hit rule as the arrow's contact delivers it.
+  auto& arrow = w.spawn("ArrowStrike")->addComponent<PlayerWeapon>();
+  arrow.currentWeapon = PlayerWeapon::Weapon::Arrow;
+  arrow.WeaponAttack(&priest.transform());
+  ASSERT_TRUE(priest.isDied);
+  run(4.0f);
+  EXPECT_FALSE(GameConstants::isShieldVisible);
+  EXPECT_NE(w.find(std::string(kStreet) + "Priest"), nullptr) << "the body stays";
+  EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 1);
 }
 
 TEST_F(CivilianStreet, APriestTouchedWhileTheShieldIsUpOnlyPausesAndRunsOn) {
