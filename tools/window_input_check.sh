@@ -25,7 +25,7 @@ play() {
   shift 2
   cat >"$work/run.sh" <<EOF
 #!/usr/bin/env bash
-"$game" --scene GamePlay --seconds 9 --save-dir "$work/save" --trace "$trace" $* &
+"$game" --scene Arena --seconds 9 --save-dir "$work/save" --trace "$trace" $* &
 pid=\$!
 win=\$(xdotool search --sync --onlyvisible --name . | head -1)
 sleep 3

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
   GameConstants::resetToInitialValues();
   const auto loadStart = Clock::now();
-  w.scenes().loadNow("GamePlay");
+  w.scenes().loadNow("Arena");
   const double loadMs = ms(Clock::now() - loadStart);
 
   kb::SceneObject* hero = w.find("Ninja");

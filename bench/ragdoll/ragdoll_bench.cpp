@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
 
   GameConstants::resetToInitialValues();
   GameConstants::currentLevel = 0;
-  w.scenes().loadNow("GamePlay");
+  w.scenes().loadNow("Arena");
   GameConstants::currentGameState = GameState::GamePlay;
   kb::SceneObject* heroObj = w.find("Ninja");
   HeroCtrl* hero = heroObj ? heroObj->getComponent<HeroCtrl>() : nullptr;

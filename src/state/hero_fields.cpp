@@ -58,3 +58,12 @@ bool enableBehaviourNamed(kb::World& world, const std::string& typeName) {
     if (o->isLive() && !o->isDestroyed() && !o->parent() && enableBehaviourNamed(*o, typeName)) return true;
   return false;
 }
+
+kb::Behaviour* findBehaviourNamed(kb::World& world, const std::string& typeName) {
+  const kb::TypeInfo* type = kb::TypeRegistry::instance().find(typeName);
+  if (!type) return nullptr;
+  for (const auto& o : world.objects())
+    if (o->isLive() && !o->isDestroyed() && !o->parent())
+      if (kb::Behaviour* b = findBehaviourNamed(*o, *type)) return b;
+  return nullptr;
+}

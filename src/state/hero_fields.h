@@ -18,3 +18,6 @@ bool setHeroStock(kb::SceneObject& hero, const std::string& field, int value);
 bool enableBehaviourNamed(kb::SceneObject& root, const std::string& typeName);
 // The same over every live root object of the world, for a behaviour kept outside the hero.
 bool enableBehaviourNamed(kb::World& world, const std::string& typeName);
+// The first behaviour registered as `typeName` (or derived from it) among the world's live root
+// objects and their children, inactive ones included; null when there is none.
+kb::Behaviour* findBehaviourNamed(kb::World& world, const std::string& typeName);

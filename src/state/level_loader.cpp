@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/type_registry.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/collider.h"
 #include "state/game_constants.h"
@@ -20,6 +21,18 @@ bool hasCheckpoint(kb::SceneObject& o) {
     if (hasCheckpoint(child->object())) return true;
   return false;
 }
+
+// The entry `n` of the object list `field` of `c`, or null when the list has none.
+kb::SceneObject* listEntry(const kb::Component& c, const std::string& field, int n) {
+  const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(c);
+  const kb::FieldInfo* f = info ? info->field(field) : nullptr;
+  if (!f || !f->isList || f->kind != kb::FieldKind::Object) return nullptr;
+  const kb::FieldValue v = f->get(c);
+  const kb::FieldList* list = v.as<kb::FieldList>();
+  if (!list || n < 0 || n >= static_cast<int>(list->size())) return nullptr;
+  kb::SceneObject* const* o = (*list)[static_cast<std::size_t>(n)].as<kb::SceneObject*>();
+  return o ? *o : nullptr;
+}
 }  // namespace
 
 void LevelLoader::describe(kb::TypeBuilder<LevelLoader>& t) {
@@ -30,7 +43,9 @@ void LevelLoader::describe(kb::TypeBuilder<LevelLoader>& t) {
 
 void LevelLoader::onCreate() {
   const int n = GameConstants::currentLevel;
-  const std::string where = "LevelLoader on \"" + object().name() + "\"";
+  const std::string& scene = world().scenes().activeSceneName();
+  const std::string where =
+      (scene.empty() ? "" : "scenes/" + scene + ".json: ") + "LevelLoader on \"" + object().name() + "\"";
   auto fault = [&](const std::string& field, const std::string& what) {
     return kb::DataError(where + ": " + field + ": " + what);
   };
@@ -56,6 +71,11 @@ void LevelLoader::onCreate() {
     throw kb::DataError("templates/" + chosen.name() + ".json", "checkpoint",
                         "no object whose name holds \"Ring\" has a Ring and a trigger collider (" + where +
                             ", levelsArray[" + std::to_string(n) + "])");
+  // A scene with opening cut scenes has one for every level.
+  if (kb::Behaviour* cut = findBehaviourNamed(world(), "CutSceneController"))
+    if (!listEntry(*cut, "cutScenes", n))
+      throw kb::DataError(where + ": cut scene: CutSceneController on \"" + cut->object().name() +
+                          "\" has no cutScenes entry for level " + std::to_string(n));
   // The level's walkable ground is in place now; without a navigation system this does nothing.
   kb::NavSystem::build(world());
 }

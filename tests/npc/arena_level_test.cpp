@@ -56,7 +56,7 @@ class ArenaLevelTest : public ::testing::Test {
   }
   void load(int level) {
     GameConstants::currentLevel = level;
-    w.scenes().loadNow("GamePlay");
+    w.scenes().loadNow("Arena");
     GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
     heroObj = w.find("Ninja");
     ASSERT_NE(heroObj, nullptr);

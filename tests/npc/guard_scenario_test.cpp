@@ -9,9 +9,9 @@
 namespace {
 
 TEST(GuardScenario, AGuardNoticesTheHeroAndStrikesHimDownUntilTheLevelFails) {
-  auto run = kbtest::runScenario({.scene = "GamePlay", .seconds = 24.0f, .input = "0.5 axis Vertical 1\n"});
+  auto run = kbtest::runScenario({.scene = "Arena", .seconds = 24.0f, .input = "0.5 axis Vertical 1\n"});
   ASSERT_EQ(run.status, 0) << run.error;
-  ASSERT_TRUE(run.has("scene", {{"name", "GamePlay"}}));
+  ASSERT_TRUE(run.has("scene", {{"name", "Arena"}}));
 
   const kbtest::TraceEvent* alert = run.first("sound", {{"kind", "voice"}, {"slot", 1}});
   ASSERT_NE(alert, nullptr) << "no guard noticed the hero";

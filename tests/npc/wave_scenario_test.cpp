@@ -26,7 +26,7 @@ struct Release {
 
 // The "Wave:" lines of a run, with their times since the gameplay scene came up.
 std::vector<Release> releases(const kbtest::ScenarioRun& run) {
-  const kbtest::TraceEvent* scene = run.first("scene", {{"name", "GamePlay"}});
+  const kbtest::TraceEvent* scene = run.first("scene", {{"name", "Arena"}});
   const double start = scene ? scene->t : 0.0;
   std::vector<Release> out;
   for (const kbtest::TraceEvent* e : run.all("log"))
@@ -51,7 +51,7 @@ TEST(WaveScenario, ElevenGuardsInWavesOfThreeTenSecondsApartAndABackKeyPausePost
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto run = kbtest::runScenario(
-        {.scene = "GamePlay", .seconds = 47.0f, .input = c.input, .runName = std::string("waves-") + c.name});
+        {.scene = "Arena", .seconds = 47.0f, .input = c.input, .runName = std::string("waves-") + c.name});
     ASSERT_EQ(run.status, 0) << run.error;
     if (*c.input) {
       EXPECT_EQ(run.values("currentGameState"),

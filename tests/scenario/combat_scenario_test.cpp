@@ -63,7 +63,7 @@ class CombatArena : public ::testing::Test {
   }
   void load(int level) {
     GameConstants::currentLevel = level;
-    w.scenes().loadNow("GamePlay");
+    w.scenes().loadNow("Arena");
     hero = w.find("Ninja");
     ASSERT_NE(hero, nullptr);
     ctrl = hero->getComponent<HeroCtrl>();
@@ -328,7 +328,7 @@ TEST_F(CombatArena, AtLevelOneOneArrowKillGivesTheObjectiveWhileGuardsAreLeftAnd
 // The same game as the program runs it, with an input script and the trace: the weapon cycle by
 // "SelectWeapon", then the back key pausing and resuming the level.
 TEST(CombatScript, TheWeaponCycleAndTheBackKeyAsTheTraceShowsThem) {
-  auto run = kbtest::runScenario({.scene = "GamePlay",
+  auto run = kbtest::runScenario({.scene = "Arena",
                                   .seconds = 6.0f,
                                   .input = "0.5 press SelectWeapon\n1.5 press SelectWeapon\n3.0 press SelectWeapon\n"
                                            "4.0 back\n5.0 back\n"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {2, 5, 8, 4, 0, "GateRing", nullptr},
-    {3, 8, 10, 0, 0, "TownRing", nullptr},
+    {0, 3, 5, 0, 0, "GateRing", nullptr},  {1, 4, 8, 2, 2, "WallRing", nullptr},   {2, 5, 8, 4, 0, "GateRing", nullptr},
+    {3, 8, 10, 0, 0, "TownRing", nullptr}, {4, 7, 9, 0, 0, "KeyRing", "ExitRing"},
 };
 
 class CastleLevels : public ::testing::Test {
@@ -179,6 +180,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachCastleLevel, ::testing::ValuesIn(kLevels),
                            return "Level" + std::to_string(i.param.level);
                          });
 
+TEST_F(CastleLevels, EachStoryLevelHasATemplateAndAStartPointOfItsOwn) {
+  load(0);
+  auto* loader = w.find("LevelLoader")->getComponent<LevelLoader>();
+  ASSERT_NE(loader, nullptr);
+  std::set<std::string> templates;
+  std::set<std::vector<float>> starts;
+  for (int n = 0; n < 5; ++n) {
+    ASSERT_LT(n, static_cast<int>(loader->levelsArray.size()));
+    templates.insert(loader->levelsArray[static_cast<std::size_t>(n)]->name());
+    const glm::vec3 p = loader->playerPositionForEachLevel->child(n)->localPosition();
+    starts.insert({p.x, p.y, p.z});
+  }
+  EXPECT_EQ(templates.size(), 5u);
+  EXPECT_EQ(templates.count("LevelArena"), 0u);
+  EXPECT_EQ(starts.size(), 5u);
+}
+
+TEST_F(CastleLevels, LevelZeroEndsAtTheGateCheckpoint) {
+  load(0);
+  kb::SceneObject* ring = inLevel("GateRing");
+  ASSERT_NE(ring, nullptr);
+  teleport(ring->transform().position() + glm::vec3(0, 0.1f, 0));
+  run(0.5f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+}
+
 TEST_F(CastleLevels, LevelTwoGateOpensWhenTheHeroWalksIntoIt) {
   load(2);
   kb::SceneObject* gate = inLevel("Gatehouse/LockupGate");
@@ -189,6 +216,25 @@ TEST_F(CastleLevels, LevelTwoGateOpensWhenTheHeroWalksIntoIt) {
   teleport(gate->transform().position() + glm::vec3(2.5f, 0.1f, -0.9f));
   run(0.5f);
   EXPECT_TRUE(door->isGateOpen);
+}
+
+TEST_F(CastleLevels, LevelFourKeyFreesTheHeroAndOpensTheExit) {
+  load(4);
+  kb::SceneObject* key = inLevel("KeyRing");
+  kb::SceneObject* exit = inLevel("ExitRing");
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(exit, nullptr);
+  teleport(key->transform().position() + glm::vec3(0, 0.1f, -1.0f));
+  run(0.5f);
+  EXPECT_TRUE(exit->activeSelf()) << "the key opens the exit";
+  EXPECT_EQ(inLevel("KeyRing"), nullptr) << "the key is taken";
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  auto* body = hero->getComponent<kb::RigidBody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->isKinematic()) << "the hero is free again";
+  teleport(exit->transform().position() + glm::vec3(0, 0.1f, 0));
+  run(0.5f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
 }
 
 }  // namespace

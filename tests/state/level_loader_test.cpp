@@ -18,6 +18,12 @@ namespace {
 // Stands in for the hero camera, found by its registered name.
 struct FollowCam : kb::Behaviour {};
 
+// Stands in for the opening cut scenes, found by their registered name: one entry per level.
+struct OpeningScenes : kb::Behaviour {
+  std::vector<kb::SceneObject*> cutScenes;
+  static void describe(kb::TypeBuilder<OpeningScenes>& t) { t.field("cutScenes", &OpeningScenes::cutScenes); }
+};
+
 class LevelLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,6 +32,7 @@ class LevelLoaderTest : public ::testing::Test {
     registerLevelTypes(reg);
     if (!reg.find("BoxCollider")) kb::registerPhysicsTypes(reg);
     if (!reg.find("HeroCamera")) reg.add<FollowCam>("HeroCamera");
+    if (!reg.find("CutSceneController")) reg.add<OpeningScenes>("CutSceneController");
     for (int i = 0; i < 4; ++i) {
       auto t = std::make_unique<kb::Template>();
       t->setName("Level" + std::to_string(i));
@@ -33,6 +40,15 @@ class LevelLoaderTest : public ::testing::Test {
       checkpoints.push_back(addCheckpoint(*t, root, "FinalRing"));
       templates.push_back(std::move(t));
     }
+  }
+
+  // The scene's cut-scene controller with an entry for each of the first `levels` levels.
+  OpeningScenes* addCutScenes(int levels) {
+    kb::SceneObject* o = world.createObject("CutScene");
+    auto* c = &o->addComponent<OpeningScenes>();
+    for (int i = 0; i < levels; ++i) c->cutScenes.push_back(world.createObject("Cam" + std::to_string(i), o));
+    world.activate(*o);
+    return c;
   }
 
   // A checkpoint as levels write it: a "...Ring" object with a Ring and (unless told) a trigger.
@@ -120,6 +136,19 @@ TEST_F(LevelLoaderTest, AMissingTemplateNamesTheField) {
     FAIL() << "no error";
   } catch (const kb::DataError& e) {
     EXPECT_NE(std::string(e.what()).find("levelsArray"), std::string::npos) << e.what();
+  }
+}
+
+// With opening cut scenes in the scene, each level needs its entry.
+TEST_F(LevelLoaderTest, ALevelWithoutItsCutSceneEntryNamesTheField) {
+  GameConstants::currentLevel = 3;
+  addCutScenes(2);
+  try {
+    build(4, 4);
+    FAIL() << "no error";
+  } catch (const kb::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("cut scene"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("has no cutScenes entry for level 3"), std::string::npos) << e.what();
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// ArenaPlay: the gameplay scene with the arena level, built as the game builds it (whole engine,
-// shipped data), already in play, for scenario tests of the hero's movement. The guards are put to
-// sleep unless a test keeps them, so that nobody interferes with a climb or a swim (guards waiting
-// in a wave included).
+// ArenaPlay: the arena scene (the gameplay scene building the arena for every level), built as
+// the game builds it (whole engine, shipped data), already in play, for scenario tests of the
+// hero's movement. The guards are put to sleep unless a test keeps them, so that nobody interferes
+// with a climb or a swim (guards waiting in a wave included).
 //
 //   class ClimbScenario : public kbtest::ArenaPlay {};
 //   TEST_F(ClimbScenario, ...) { place({-24, 0, -37}, 0); stick(0, 1); press("Climb"); run(2); ... }

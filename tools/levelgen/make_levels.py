@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the castle kit (data/templates/Castle*.json) and story levels 0 to 4
-(data/templates/Level0.json .. Level4.json), and keeps the levels' entries of the gameplay scene's
-`levelsArray` and `StartPoints` in step with them.
+(data/templates/Level0.json .. Level4.json), keeps the levels' entries of the gameplay scene's
+`levelsArray` and `StartPoints` in step with them, and writes the arena scene
+(data/scenes/Arena.json) as a copy of the gameplay scene that builds the arena for every level.
 
 Run from anywhere: python3 tools/levelgen/make_levels.py
 """
@@ -17,8 +18,11 @@ from levels import START, all_levels  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 TEMPLATES = os.path.join(ROOT, "data", "templates")
 GAMEPLAY = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
-# The levels this script wires into the gameplay scene.
-WIRED = [int(a) for a in os.environ.get("KB_WIRED_LEVELS", "2,3").split(",")]
+ARENA = os.path.join(ROOT, "data", "scenes", "Arena.json")
+ARENA_COMMENT = ("The testing ground, written by tools/levelgen from GamePlay.json: the gameplay scene with the "
+                 "arena built for every level number at one start point, so that scenario tests and pictures play "
+                 "the arena's courses under any level's rules.")
+
 
 
 def write(path, data):
@@ -45,6 +49,23 @@ def update_gameplay(levels, wired):
         f.write("\n".join(lines))
 
 
+def write_arena():
+    """The testing ground: the gameplay scene as it stands, building the arena for every level number
+    from one start point."""
+    with open(GAMEPLAY) as f:
+        text = f.read()
+    at = text.index('"levelsArray"')
+    end = text.index("]", at)
+    text = text[:at] + re.sub(r'"[A-Za-z0-9]+"(?=\s*[,\]])', '"LevelArena"', text[at:end]) + text[end:]
+    starts = text.index('"name": "StartPoints"')
+    stop = text.index('"name": "LevelLoader"')
+    text = text[:starts] + re.sub(r'"position": \[[^\]]*\]', '"position": [0, 0, -36]',
+                                  re.sub(r'"rotation": \[[^\]]*\]', '"rotation": [0, 0, 0]', text[starts:stop])) + text[stop:]
+    text = re.sub(r'^  "comment": "[^"]*"', '  "comment": "%s"' % ARENA_COMMENT, text, count=1, flags=re.M)
+    with open(ARENA, "w") as f:
+        f.write(text)
+
+
 def main():
     for piece in all_pieces():
         write(os.path.join(TEMPLATES, piece["name"] + ".json"), piece)
@@ -52,7 +73,8 @@ def main():
     for lv in levels:
         write(os.path.join(TEMPLATES, lv.name + ".json"), lv.build())
     if "--no-scene" not in sys.argv:
-        update_gameplay(levels, WIRED)
+        update_gameplay(levels, range(len(levels)))
+        write_arena()
 
 
 if __name__ == "__main__":
