@@ -28,11 +28,13 @@ struct LevelCase {
   int lookouts;            // guards on the wall tops that end the level when they notice the hero
   const char* checkpoint;  // the first checkpoint
   const char* lastRing;    // the last one, when the level chains them
+  int minCivilians = 0;    // townsfolk in the streets
 };
 
 const LevelCase kLevels[] = {
-    {0, 3, 5, 0, 0, "GateRing", nullptr},  {1, 4, 8, 2, 2, "WallRing", nullptr},   {2, 5, 8, 4, 0, "GateRing", nullptr},
-    {3, 8, 10, 0, 0, "TownRing", nullptr}, {4, 7, 9, 0, 0, "KeyRing", "ExitRing"},
+    {0, 3, 5, 0, 0, "GateRing", nullptr},   {1, 4, 8, 2, 2, "WallRing", nullptr},
+    {2, 5, 8, 4, 0, "GateRing", nullptr},   {3, 8, 10, 0, 0, "TownRing", nullptr, 5},
+    {4, 7, 9, 0, 0, "KeyRing", "ExitRing"},
 };
 
 class CastleLevels : public ::testing::Test {
@@ -117,6 +119,8 @@ TEST_P(EachCastleLevel, BuildsItsOwnPlaceAtItsStartPointWithWhatItsObjectiveNeed
   const auto guards = w.findAllWithTag("Enemy");
   EXPECT_GE(static_cast<int>(guards.size()), c.minGuards);
   EXPECT_LE(static_cast<int>(guards.size()), c.maxGuards);
+
+  EXPECT_GE(static_cast<int>(w.findAllWithTag("Civillion").size()), c.minCivilians) << "townsfolk in the streets";
 
   int lookouts = 0;
   for (kb::SceneObject* g : guards)

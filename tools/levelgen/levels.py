@@ -260,6 +260,19 @@ def level3():
     lv.guard("GroupThreeC", "GuardUnarmed", (0, 0, 45), 180, rangeDistance=6, **g)
     lv.route("LaneRoute", [(8, 27.5), (28, 27.5)])
     lv.guard("LanePatrol", "GuardUnarmed", (28, 0, 27.5), -90, ("LaneRoute", 2), rangeDistance=5, **g)
+    # Townsfolk in the square and the lanes; the priest's touch shields the hero.
+    lv.route("SquarePoints", [(-9, -8), (9, -8), (9, 8), (-9, 8), (0, 0)])
+    lv.route("LaneWestPoints", [(-28, -27.5), (-8, -27.5)])
+    lv.route("LaneEastPoints", [(8, 27.5), (28, 27.5)])
+    for i, (tpl, x, z, yaw, route) in enumerate((("CivilianMan", -6, -4, 90, "SquarePoints"),
+                                                 ("CivilianWoman", 5, -5, -90, "SquarePoints"),
+                                                 ("CivilianWoman", -4, 6, 180, "SquarePoints"),
+                                                 ("CivilianMan", 7, 4, 0, "SquarePoints"),
+                                                 ("Priest", 0, 3, 180, "SquarePoints"),
+                                                 ("CivilianWoman", -24, -27.5, 90, "LaneWestPoints"),
+                                                 ("CivilianMan", 20, 27.5, -90, "LaneEastPoints"))):
+        lv.piece("Townsfolk%d" % i, tpl, (x, 0, z), yaw,
+                 components=[{"type": "CivillionAI", "patrolWayPoints": "Level3/" + route}])
     lv.piece("TownRing", "CastleGoal", (0, 0, 56), comment="the north end of the street: six kills complete")
     lv.piece("Arrows01", "CastleArrows", (-3.5, 0, -44))
     lv.piece("Surrikens01", "CastleSurrikens", (3.5, 0, -2))
