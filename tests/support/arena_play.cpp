@@ -34,7 +34,7 @@ void ArenaPlay::TearDown() {
 void ArenaPlay::load(int level, bool keepGuards) {
   if (heroObj) w.unloadScene();
   GameConstants::currentLevel = level;
-  w.scenes().loadNow("Arena");
+  w.scenes().loadNow(scene);
   GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
   heroObj = w.find("Ninja");
   ASSERT_NE(heroObj, nullptr);

@@ -52,6 +52,7 @@ class ArenaPlay : public ::testing::Test {
   kb::SceneObject& object(const std::string& path);
   glm::vec3 heroPosition() const;
 
+  std::string scene = "Arena";  // the scene load() builds; a fixture may play another one
   kb::World w;
   kb::Input* input = nullptr;
   kb::SceneObject* heroObj = nullptr;

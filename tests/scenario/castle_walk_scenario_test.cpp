@@ -1,0 +1,71 @@
+// The castle levels walked with the stick as a player walks them: up the scaffold onto the wall
+// walk and along it, down the stair into the bailey, into the moat, through the gate.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "hero/hero_ctrl.h"
+#include "state/door.h"
+#include "support/arena_play.h"
+
+namespace {
+
+class CastleWalk : public kbtest::ArenaPlay {
+ protected:
+  CastleWalk() { scene = "GamePlay"; }
+  glm::vec3 at() const { return heroPosition(); }
+};
+
+TEST_F(CastleWalk, UpTheScaffoldOntoTheWallWalkAndAlongItToTheStairDown) {
+  load(1);
+  place({-35.0f, 0.0f, -14.8f}, 0.0f);
+  stick(0.0f, 1.0f);
+  ASSERT_TRUE(runUntil([&] { return at().z > -0.5f; }, 12.0f)) << "the hero stops on the scaffold at z " << at().z;
+  EXPECT_GT(at().y, 5.7f) << "on the wall walk, through the breach";
+  // Along the walk to the east, between the battlements and the inner parapet.
+  place({-34.0f, 6.05f, 0.0f}, 90.0f);
+  stick(0.0f, 1.0f);
+  float lowest = at().y;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        lowest = std::min(lowest, at().y);
+        return at().x > 33.0f;
+      },
+      40.0f))
+      << "stopped at x " << at().x;
+  EXPECT_GT(lowest, 5.7f) << "the parapets keep the hero on the walk";
+  EXPECT_LT(std::abs(at().z), 1.3f);
+  // Down the stair inside, north into the bailey.
+  place({35.0f, 6.05f, 0.2f}, 0.0f);
+  stick(0.0f, 1.0f);
+  ASSERT_TRUE(runUntil([&] { return at().z > 15.0f; }, 12.0f)) << "stopped at z " << at().z;
+  EXPECT_LT(at().y, 0.3f) << "at the foot of the stair";
+}
+
+TEST_F(CastleWalk, TheMoatIsWaterAndItsStepsLeadOut) {
+  load(0);
+  // From the causeway west over the bank into the moat: the hero swims.
+  place({-5.0f, 0.0f, 22.0f}, -90.0f);
+  stick(0.0f, 1.0f);
+  ASSERT_TRUE(runUntil([&] { return hero->baseState == HeroCtrl::BaseState::Swim; }, 6.0f))
+      << "no swim at " << at().x << ", " << at().y << ", " << at().z;
+  // On west along the moat to the steps at its east end... the steps of the west stretch's east end
+  // lie under the hero's way: he walks up them and out onto the bank.
+  stick(0.0f, 0.0f);
+  place({-12.0f, -2.9f, 22.0f}, 90.0f);
+  stick(0.0f, 1.0f);
+  ASSERT_TRUE(runUntil([&] { return at().x > -6.0f && at().y > -0.05f; }, 12.0f))
+      << "still in the moat at " << at().x << ", " << at().y << ", " << at().z;
+  EXPECT_NE(hero->baseState, HeroCtrl::BaseState::Swim);
+}
+
+TEST_F(CastleWalk, TheInnerGateOpensWhenTheHeroWalksIntoIt) {
+  load(2);
+  auto* door = object("Level2/Gatehouse/LockupGate").getComponent<Door>();
+  ASSERT_NE(door, nullptr);
+  place({0.0f, 0.0f, 24.0f}, 0.0f);
+  stick(0.0f, 1.0f);
+  ASSERT_TRUE(runUntil([&] { return door->isGateOpen; }, 4.0f)) << "stopped at z " << at().z;
+  ASSERT_TRUE(runUntil([&] { return at().z > 33.0f; }, 6.0f)) << "the open gate lets the hero through; at z " << at().z;
+}
+
+}  // namespace
