@@ -2,9 +2,13 @@
 // walk and along it, down the stair into the bailey, into the moat, through the gate.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/scene_object.h"
 #include "hero/hero_ctrl.h"
+#include "npc/enemy_ai.h"
 #include "state/door.h"
+#include "state/game_constants.h"
 #include "support/arena_play.h"
 
 namespace {
@@ -66,6 +70,34 @@ TEST_F(CastleWalk, TheInnerGateOpensWhenTheHeroWalksIntoIt) {
   stick(0.0f, 1.0f);
   ASSERT_TRUE(runUntil([&] { return door->isGateOpen; }, 4.0f)) << "stopped at z " << at().z;
   ASSERT_TRUE(runUntil([&] { return at().z > 33.0f; }, 6.0f)) << "the open gate lets the hero through; at z " << at().z;
+}
+
+// The outer walls' lesson: from the wall walk, out of their sight, an arrow takes each lookout;
+// with two arrow kills the checkpoint inside completes the level.
+TEST_F(CastleWalk, ArrowsAlongTheWallWalkTakeTheLookoutsAndTheCheckpointCompletes) {
+  load(1, true);
+  auto shoot = [&](const char* lookout, glm::vec3 from) {
+    SCOPED_TRACE(lookout);
+    auto* ai = object(std::string("Level1/") + lookout).getComponent<EnemyAI>();
+    ASSERT_NE(ai, nullptr);
+    place(from, 90.0f);
+    if (hero->weaponState != HeroCtrl::WeaponState::Bow) {
+      press("SelectWeapon");
+      run(0.4f);
+      press("SelectWeapon");
+      run(1.0f);
+    }
+    ASSERT_EQ(hero->weaponState, HeroCtrl::WeaponState::Bow);
+    press("Punch");
+    EXPECT_TRUE(runUntil([&] { return ai->isDied; }, 3.0f)) << "the arrow missed";
+    EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay) << "shot before he noticed the hero";
+  };
+  shoot("LookoutWest", {-24.0f, 6.05f, 0.0f});
+  shoot("LookoutEast", {object("Level1/LookoutEast").transform().position().x - 9.0f, 6.05f, 0.0f});
+  EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 2);
+  place(object("Level1/WallRing").transform().position() + glm::vec3(0.0f, 0.05f, -2.5f), 0.0f);
+  stick(0.0f, 1.0f);
+  EXPECT_TRUE(runUntil([&] { return GameConstants::currentGameState == GameState::LevelCompleted; }, 3.0f));
 }
 
 }  // namespace
