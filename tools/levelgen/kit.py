@@ -8,8 +8,8 @@ import math
 
 STONE = "#9d978c"
 STONE_LIGHT = "#b3ada1"
-STONE_DARK = "#6c675f"
-MOSS = "#6a7450"
+STONE_DARK = "#5f5a52"
+MOSS = "#5f6e42"
 WALK = "#8f897e"
 WOOD = "#7a5433"
 WOOD_DARK = "#56381d"
@@ -115,10 +115,10 @@ def torch_on_face(name, pos, yaw=0):
 
 def courses(length, depth, heights, moss=True):
     """Darker courses of stone and a mossy plinth along a wall body."""
-    out = [vis("Course%d" % i, (0, h, 0), (length + 0.04, 0.22, depth + 0.04), STONE_DARK)
+    out = [vis("Course%d" % i, (0, h, 0), (length + 0.1, 0.32, depth + 0.1), STONE_DARK)
            for i, h in enumerate(heights)]
     if moss:
-        out.append(vis("Moss", (0, 0.35, 0), (length + 0.06, 0.7, depth + 0.06), MOSS))
+        out.append(vis("Moss", (0, 0.45, 0), (length + 0.12, 0.9, depth + 0.12), MOSS))
     return out
 
 

@@ -1,6 +1,6 @@
 """Story levels 0 to 4, laid out from the castle kit. Coordinates: x east, z north, y up; each hero
 start point is in data/scenes/GamePlay.json (START below, kept in step by make_levels.py)."""
-from kit import obj
+from kit import obj, vis
 from layout import Level, MORNING, NOON, COBBLE, DIRT
 
 # Where each level starts: position and facing (yaw) of GamePlay.json's StartPoints child n.
@@ -297,6 +297,12 @@ def level4():
         lv.piece("TreasuryTower" + nm, "CastleTowerOpen", (x, 0, z))
     lv.piece("TreasuryTorchW", "CastleTorch", (-6, 0, -12))
     lv.piece("TreasuryTorchE", "CastleTorch", (6, 0, -12))
+    # The treasure: heaps of gold and coffers along the south wall.
+    for i, (x, z, r) in enumerate(((-7, -22.5, 1.6), (-4.5, -23, 1.1), (5, -22.8, 1.4), (7.5, -22, 1.0))):
+        lv.add(vis("Gold%d" % i, (x, 0.25 * r, z), (r * 1.6, r * 0.7, r * 1.3), "#e0b13a", "Metal", "Sphere"))
+    for i, (x, z) in enumerate(((-2, -23.4), (2, -23.4))):
+        lv.add(vis("Coffer%d" % i, (x, 0.4, z), (1.2, 0.8, 0.8), "#6e4020", "Wood"))
+        lv.add(vis("CofferBand%d" % i, (x, 0.4, z), (0.12, 0.82, 0.82), "#e0b13a", "Metal"))
     lv.piece("CratesW", "CastleCrates", (-11, 0, -21), 0)
     lv.piece("CratesE", "CastleCrates", (11, 0, -21), 180)
     lv.piece("KeyRing", "CastleKey", (0, 0, -12),
