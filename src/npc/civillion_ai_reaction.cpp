@@ -36,9 +36,9 @@ kb::Routine CivillionAI::touchReaction(kb::SceneObject* hero) {
     if (hero) faceTowards(hero->transform().position());
     co_await reactionDelay_;
     if (isDied) co_return;  // struck down while praying: no blessing, and the body stays
-    // Only the live hero is blessed (the touching object is looked up again after the wait).
+    // The hero is looked up again after the wait: only the live hero who touched him is blessed.
     if (kb::SceneObject* ninja = world().find("Ninja"); ninja && ninja == hero)
-      if (auto* ctrl = hero->getComponent<HeroCtrl>()) ctrl->showShieldOnPlayer();
+      if (auto* ctrl = ninja->getComponent<HeroCtrl>()) ctrl->showShieldOnPlayer();
     co_await reactionDelay_;
     world().destroy(&object());
     co_return;
