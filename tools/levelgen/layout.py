@@ -56,7 +56,9 @@ class Level:
                                             for i, p in enumerate(points)]))
 
     def guard(self, name, tpl, pos, yaw=0, route=None, **ai):
-        e = {"type": "EnemyAI"}
+        """A guard with his balance written out (health, strike pace, sight) so that the level's data
+        carries it, whatever the template's defaults become."""
+        e = {"type": "EnemyAI", "currentHealth": 100, "hitDelayTime": 2.4, "rangeDistance": 5}
         e.update(ai)
         if route:
             e["patrolWayPoints"] = ["%s/%s/P%d" % (self.name, route[0], i + 1) for i in range(route[1])]

@@ -331,8 +331,8 @@ def level4():
     lv.guard("YardPatrol", "GuardUnarmed", (-18, 0, 14), 90, ("YardRoute", 4), rangeDistance=5, hitDelayTime=2.2)
     lv.guard("YardTalkerA", "GuardUnarmed", (8, 0, 28), -90, isTalking=True, **g)
     lv.guard("YardTalkerB", "GuardArmed", (6.5, 0, 28), 90, isTalking=True, **g)
-    lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, **g)
-    lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, **g)
+    lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, currentHealth=120, **g)
+    lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, currentHealth=120, **g)
     lv.piece("ExitRing", "CastleGoal", (0, 0, 49), active=False,
              comment="the last checkpoint, opened by the key: reaching it completes the level")
     lv.piece("Arrows01", "CastleArrows", (-10, 0, -16))
