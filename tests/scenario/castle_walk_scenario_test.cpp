@@ -72,6 +72,17 @@ TEST_F(CastleWalk, TheInnerGateOpensWhenTheHeroWalksIntoIt) {
   ASSERT_TRUE(runUntil([&] { return at().z > 33.0f; }, 6.0f)) << "the open gate lets the hero through; at z " << at().z;
 }
 
+// A lookout watches the walk, not the ground 6 m below him: the hero passes under him unseen.
+TEST_F(CastleWalk, TheLookoutsDoNotSeeTheHeroAtTheFootOfTheWall) {
+  load(1, true);
+  const glm::vec3 lookout = object("Level1/LookoutWest").transform().position();
+  place({lookout.x - 4.0f, 0.0f, -2.3f}, 90.0f);
+  stick(0.0f, 1.0f);
+  EXPECT_TRUE(runUntil([&] { return heroPosition().x > lookout.x + 4.0f; }, 8.0f)) << "the hero walks past below him";
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  EXPECT_FALSE(object("Level1/LookoutWest").getComponent<EnemyAI>()->isStartTracking);
+}
+
 // The outer walls' lesson: from the wall walk, out of their sight, an arrow takes each lookout;
 // with two arrow kills the checkpoint inside completes the level.
 TEST_F(CastleWalk, ArrowsAlongTheWallWalkTakeTheLookoutsAndTheCheckpointCompletes) {
