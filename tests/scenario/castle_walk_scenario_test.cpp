@@ -72,6 +72,26 @@ TEST_F(CastleWalk, TheInnerGateOpensWhenTheHeroWalksIntoIt) {
   ASSERT_TRUE(runUntil([&] { return at().z > 33.0f; }, 6.0f)) << "the open gate lets the hero through; at z " << at().z;
 }
 
+// The other way up: the ivy on the east breach is climbed from the fields and pulled up onto.
+TEST_F(CastleWalk, TheIvyFaceIsClimbedOntoTheWallWalk) {
+  load(1);
+  const glm::vec3 face = object("Level1/IvyFace").transform().position();
+  place(face + glm::vec3(0.0f, 0.0f, -1.0f), 0.0f);
+  run(0.3f);
+  stick(0.0f, 1.0f);
+  press("Climb");
+  frames(1);
+  ASSERT_EQ(hero->baseState, HeroCtrl::BaseState::Climb) << "the face is grabbed from the ground";
+  ASSERT_TRUE(runUntil([&] { return hero->climbState == HeroCtrl::ClimbState::Edge; }, 8.0f)) << "never at the top";
+  stick(0.0f, 0.0f);
+  run(0.5f);
+  press("Climb");
+  frames(1);
+  ASSERT_TRUE(runUntil([&] { return hero->baseState == HeroCtrl::BaseState::Base; }, 3.0f)) << "no pull-up";
+  run(0.5f);
+  EXPECT_NEAR(heroPosition().y, 6.0f, 0.1f) << "standing on the wall walk";
+}
+
 // A lookout watches the walk, not the ground 6 m below him: the hero passes under him unseen.
 TEST_F(CastleWalk, TheLookoutsDoNotSeeTheHeroAtTheFootOfTheWall) {
   load(1, true);
