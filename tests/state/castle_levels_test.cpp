@@ -177,6 +177,9 @@ TEST_P(EachCastleLevel, TheCheckpointsCanBeReachedOnFootAndTheGuardsStandOnTheir
     EXPECT_EQ(walk(g->transform().position(), from), kb::NavPathStatus::Complete) << "can reach the hero's ground";
   }
   EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay) << "nobody notices the hero at his start";
+  if (c.level == 0) {
+    EXPECT_EQ(heroInt("maxArrowContains") + heroInt("maxSurrikenContains"), 0) << "still unarmed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EachCastleLevel, ::testing::ValuesIn(kLevels),
