@@ -39,6 +39,11 @@ Actions::Binding Actions::resolve(std::string_view name, SceneObject* target, Wo
   return each.empty() ? Binding{} : each.front();
 }
 
+Actions::Binding Actions::resolveFrom(std::string_view name, SceneObject& own, World& world) const {
+  if (Binding b = resolve(name, &own, world)) return b;
+  return name.find('.') != std::string_view::npos ? resolve(name, nullptr, world) : Binding{};
+}
+
 std::vector<Actions::Binding> Actions::resolveEach(std::string_view name, SceneObject& target) const {
   std::vector<Binding> out;
   const TypeRegistry& reg = TypeRegistry::instance();

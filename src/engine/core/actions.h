@@ -4,7 +4,9 @@
 // Scene buttons bind their on-click to an operation by name, and animation clip events call one
 // with an argument; both resolve the name here at run time. An operation belongs to a component
 // type: "Type.Operation" names it exactly, and a bare "Operation" is looked up on the components
-// of the target object in their order. The argument is the text the data gives; typed
+// of the target object in their order. Without a target of its own, a caller resolves from its
+// own object (resolveFrom): there, or for "Type.Operation" on the first active component of that
+// type in the world. The argument is the text the data gives; typed
 // registrations convert it (int, float, bool or string) and reject text that does not fit.
 //
 // It lives in core so that every module (ui buttons, animation events, tweens) reaches it.
@@ -91,6 +93,9 @@ class Actions {
   // Resolves `name` on `target` (a bare name or "Type.Operation"); with no target, "Type.Operation"
   // is looked up on the first active component of that type in `world`.
   Binding resolve(std::string_view name, SceneObject* target, World& world) const;
+  // Resolves on `own`; a "Type.Operation" that `own` does not carry falls back to the first
+  // active component of that type in `world` (a panel button calling "HUD.ResumeLevel").
+  Binding resolveFrom(std::string_view name, SceneObject& own, World& world) const;
   // Every live component of `target` that offers the bare operation `name` (for each, the first
   // of its type and base types that does), in component order.
   std::vector<Binding> resolveEach(std::string_view name, SceneObject& target) const;

@@ -20,9 +20,13 @@ class Template : public Asset {
   // The first object created is the root.
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
   SceneObject* root() const { return objects_.empty() ? nullptr : objects_.front().get(); }
+  // The data file it was read from, for the errors of its copies ("" when made in code).
+  const std::string& sourceFile() const { return sourceFile_; }
+  void setSourceFile(std::string file) { sourceFile_ = std::move(file); }
 
  private:
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::string sourceFile_;
 };
 
 }  // namespace kb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/build_checks.h"
 #include "engine/core/object_copy.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
@@ -131,7 +132,9 @@ SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent
 SceneObject* World::instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                 SceneObject* parent) {
   if (!tmpl.root()) return nullptr;
-  return instantiate(*tmpl.root(), position, rotation, parent);
+  SceneObject* copy = instantiate(*tmpl.root(), position, rotation, parent);
+  BuildChecks::instance().run({copy}, *this, tmpl.sourceFile().empty() ? "template " + tmpl.name() : tmpl.sourceFile());
+  return copy;
 }
 
 namespace {

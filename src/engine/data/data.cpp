@@ -31,6 +31,7 @@ std::unique_ptr<Asset> loadTemplate(AssetLibrary& assets, const std::string& nam
   ObjectSpec spec = parser.parseObject(j, "");
   if (!spec.name && !spec.fromTemplate) spec.name = name;
   auto tmpl = std::make_unique<Template>();
+  tmpl->setSourceFile(file);
   Template* t = tmpl.get();
   SceneBuilder builder(file, [t](const std::string& n, SceneObject* p) { return t->createObject(n, p); });
   builder.build({&spec});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/build_checks.h"
 #include "engine/core/data_error.h"
 #include "engine/core/world.h"
 #include "engine/data/object_spec.h"
@@ -42,7 +43,10 @@ class JsonSceneBuild : public SceneBuild {
     SceneBuilder builder(file_, [&world](const std::string& n, SceneObject* p) { return world.createObject(n, p); });
     std::vector<const ObjectSpec*> roots;
     for (auto& s : parsed_) roots.push_back(&s);
-    for (SceneObject* root : builder.build(roots)) world.activate(*root);
+    const std::vector<SceneObject*> made = builder.build(roots);
+    for (SceneObject* root : made) world.activate(*root);
+    // Only now: a binding may name an object that the file lists after the one that holds it.
+    BuildChecks::instance().run(made, world, file_);
   }
 
  private:

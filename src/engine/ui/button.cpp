@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/actions.h"
-#include "engine/core/data_error.h"
+#include "engine/core/build_checks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -10,20 +10,27 @@
 
 namespace kb {
 
-namespace {
-std::string pathOf(const SceneObject& o) {
-  std::string p = o.name();
-  for (SceneObject* a = o.parent(); a; a = a->parent()) p = a->name() + "/" + p;
-  return p;
-}
-}  // namespace
-
 Graphic* Button::graphic() const { return targetGraphic ? targetGraphic : object().getComponent<Graphic>(); }
 
-void Button::onCreate() {
-  if (onClick.empty()) return;
-  if (auto err = Actions::instance().checkArgument(onClick, onClickArgument))
-    throw DataError(pathOf(object()), "Button.onClick", *err);
+Actions::Binding Button::binding() const {
+  if (onClick.empty()) return {};
+  const Actions& actions = Actions::instance();
+  return onClickTarget ? actions.resolve(onClick, onClickTarget, world())
+                       : actions.resolveFrom(onClick, object(), world());
+}
+
+std::optional<std::string> Button::bindingProblem() const {
+  if (onClick.empty()) return std::nullopt;
+  if (auto err = Actions::instance().checkArgument(onClick, onClickArgument)) return err;
+  if (binding()) return std::nullopt;
+  const std::string_view name = onClick;
+  const std::size_t dot = name.find('.');
+  if (onClickTarget)
+    return "\"" + onClick + "\": " + BuildChecks::pathOf(*onClickTarget) +
+           (dot == std::string_view::npos ? " has no component that offers it" : " has no " + onClick.substr(0, dot));
+  if (dot == std::string_view::npos)
+    return "\"" + onClick + "\": no component of the button's object offers it (give an onClickTarget)";
+  return "\"" + onClick + "\": neither the button's object nor any active object has a " + onClick.substr(0, dot);
 }
 
 bool Button::click() {
@@ -34,9 +41,11 @@ bool Button::click() {
   auto listeners = listeners_;
   for (auto& [id, fn] : listeners) fn();
   if (!onClick.empty()) {
-    SceneObject* target = onClickTarget ? onClickTarget : &object();
-    if (!Actions::instance().invoke(onClick, target, w, onClickArgument))
-      Log::write("Button " + object().name() + ": no component for " + onClick + " on " + target->name());
+    // Checked when the scene was built; what it named may have gone since.
+    if (Actions::Binding b = binding())
+      (*b.call)(*b.target, onClickArgument);
+    else
+      Log::write("Button " + object().name() + ": " + bindingProblem().value_or("nothing offers " + onClick));
   }
   return true;
 }

@@ -1,18 +1,24 @@
 #pragma once
 // Button: a pressable widget. A finger that goes down on it and lifts over it clicks it; a button
-// that is not interactable ignores fingers and taps. A click calls, in order: the world's click
-// hook (UiSystem::setClickHook: the game plays its button sound there, or in its operations),
-// the listeners added in code, and the operation named by `onClick` (Actions), on
-// `onClickTarget` (default: the button's own object) with `onClickArgument`.
+// that is not interactable ignores fingers. A click calls, in order: the world's click hook
+// (UiSystem::setClickHook: the game plays its button sound there, or in its operations), the
+// listeners added in code, and the operation named by `onClick` (Actions) with
+// `onClickArgument`: on `onClickTarget` when set; without one, on the button's own object, and
+// for "Type.Operation" that the object lacks, on the first active component of that type.
+//
+// A button from data has its binding checked once its scene or template copy is complete
+// (registerUiTypes registers the check): a binding that resolves to nothing is a data error.
 //
 // Looks: the target graphic (default: the Graphic on the button's object) is tinted with
 // normalColor, pressedColor while a finger holds it, or disabledColor when not interactable.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/actions.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/pointer_target.h"
@@ -45,8 +51,12 @@ class Button : public Behaviour, public PointerTarget {
   void pointerDown(const PointerEvent&) override;
   void pointerUp(const PointerEvent& e) override;
 
-  // Checks that onClick names a registered operation whose argument fits; throws DataError.
-  void onCreate() override;
+  // What a click calls now (empty when onClick is empty or nothing offers it).
+  Actions::Binding binding() const;
+  // Why onClick cannot be called as the world stands (unknown name, an argument that does not
+  // fit, nothing that offers it), or nullopt.
+  std::optional<std::string> bindingProblem() const;
+
   void onDisable() override;
 
   static void describe(TypeBuilder<Button>& t);

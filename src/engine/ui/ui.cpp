@@ -1,5 +1,6 @@
 #include "engine/ui/ui.h"
 
+#include "engine/core/build_checks.h"
 #include "engine/core/type_registry.h"
 
 namespace kb {
@@ -20,6 +21,13 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<TouchJoystick>("TouchJoystick");
   r.add<TouchPad>("TouchPad");
   r.add<VirtualButton>("VirtualButton");
+  // Every button of a scene or template copy must reach its operation.
+  BuildChecks::instance().add("Button.onClick", [](const Component& c, World&) -> std::optional<BuildChecks::Fault> {
+    const auto* b = dynamic_cast<const Button*>(&c);
+    if (!b) return std::nullopt;
+    if (auto why = b->bindingProblem()) return BuildChecks::Fault{"Button.onClick", *why};
+    return std::nullopt;
+  });
 }
 
 namespace {

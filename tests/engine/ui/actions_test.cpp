@@ -72,15 +72,35 @@ TEST_F(ActionsFixture, ButtonCallsItsOperationByNameOnClick) {
   EXPECT_EQ(hud.calls, std::vector<std::string>{"SelectLevel 7"});
 }
 
-TEST_F(ActionsFixture, UnknownOperationOrBadArgumentIsADataError) {
-  SceneObject* b = widget("PlayButton", {0, 0}, {100, 100});
-  b->addComponent<Button>().onClick = "TestHud.Explode";
-  try {
-    start();
-    FAIL() << "accepted an unknown operation";
-  } catch (const DataError& e) {
-    EXPECT_EQ(std::string(e.what()), "Canvas/PlayButton: Button.onClick: unknown operation \"TestHud.Explode\"");
-  }
+// Without a target, "Type.Operation" runs on the button's own object when it has that type, else
+// on the first active one; a bare name only on the button's own object.
+TEST_F(ActionsFixture, AButtonWithoutTargetFindsItsOwnTypeFirstThenTheFirstActiveOne) {
+  SceneObject* hudObj = world.createObject("HUD");
+  Hud& hud = hudObj->addComponent<Hud>();
+  SceneObject* resume = widget("ResumeButton", {-200, 0}, {100, 100});
+  resume->addComponent<Image>();
+  resume->addComponent<Button>().onClick = "TestHud.PauseLevel";
+  SceneObject* own = widget("OwnButton", {200, 0}, {100, 100});
+  own->addComponent<Image>();
+  own->addComponent<Button>().onClick = "TestHud.SelectLevel";
+  own->getComponent<Button>()->onClickArgument = "2";
+  Hud& ownHud = own->addComponent<Hud>();
+  SceneObject* bare = widget("BareButton", {0, 200}, {100, 100});
+  bare->addComponent<Image>();
+  bare->addComponent<Button>().onClick = "SelectLevel";
+  bare->getComponent<Button>()->onClickArgument = "3";
+  world.activate(*hudObj);
+  start();
+  EXPECT_EQ(resume->getComponent<Button>()->bindingProblem(), std::nullopt);
+  EXPECT_EQ(bare->getComponent<Button>()->bindingProblem(),
+            "\"SelectLevel\": no component of the button's object offers it (give an onClickTarget)");
+  scriptTap("ResumeButton");
+  scriptTap("OwnButton");
+  scriptTap("BareButton");
+  EXPECT_EQ(hud.calls, std::vector<std::string>{"PauseLevel"});
+  EXPECT_EQ(ownHud.calls, std::vector<std::string>{"SelectLevel 2"});
+  EXPECT_EQ(logged, std::vector<std::string>{"Button BareButton: \"SelectLevel\": no component of the button's "
+                                             "object offers it (give an onClickTarget)"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/data_error.h"
+#include "engine/core/template.h"
 #include "engine/data/data.h"
 #include "ui_fixture.h"
 
@@ -125,6 +126,80 @@ TEST_F(UiScene, UnknownSpriteIsADataError) {
     EXPECT_EQ(std::string(e.what()),
               dir + "/scenes/Bad.json: objects[0].children[0].components[1].sprite: no sprite named \"hart\"");
   }
+}
+
+// The objects that a binding needs may come later in the file than the button: it is checked once
+// the whole scene is live, and a tap through the pointer path reaches the operation.
+TEST_F(UiScene, ABindingResolvesOnTheFirstActiveComponentListedAnywhereInTheScene) {
+  write("scenes/Menu.json", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "OpenButton", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "onClick": "PanelSwitch.ShowPanel", "onClickArgument": "0"}]}]},
+    {"name": "HUD", "components": [{"type": "PanelSwitch"}], "children": [
+      {"name": "Panels", "children": [{"name": "Only", "active": false}]}]}]})");
+  installData(world, dir);
+  world.scenes().loadNow("Menu");
+  world.frame(1.0f / 60);
+  scriptTap("OpenButton");
+  EXPECT_EQ(world.find("HUD")->getComponent<PanelSwitch>()->opened, 0);
+}
+
+// A binding that reaches nothing stops the load, naming the file, the button and the field.
+TEST_F(UiScene, ABrokenBindingIsADataErrorOfTheSceneFile) {
+  struct Case {
+    const char* button;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"("onClick": "PanelSwitch.Explode")", R"(unknown operation "PanelSwitch.Explode")"},
+      {R"("onClick": "ShowPanel", "onClickTarget": "HUD", "onClickArgument": "one")",
+       R"(expected a whole number, got "one")"},
+      {R"("onClick": "ShowPanel", "onClickArgument": "1")",
+       R"("ShowPanel": no component of the button's object offers it (give an onClickTarget))"},
+      {R"("onClick": "PanelSwitch.ShowPanel", "onClickTarget": "Canvas", "onClickArgument": "1")",
+       R"("PanelSwitch.ShowPanel": Canvas has no PanelSwitch)"},
+      {R"("onClick": "PanelSwitch.ShowPanel", "onClickArgument": "1")",
+       R"("PanelSwitch.ShowPanel": neither the button's object nor any active object has a PanelSwitch)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    world.unloadScene();
+    write("scenes/Broken.json", std::string(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "active": false, "children": [
+          {"name": "GoButton", "components": [{"type": "RectTransform"}, {"type": "Button", )") +
+                                    c.button + R"(}]}]}]},
+      {"name": "HUD", "active": false, "components": [{"type": "PanelSwitch"}]}]})");
+    installData(world, dir);
+    try {
+      world.scenes().loadNow("Broken");
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                dir + "/scenes/Broken.json: Canvas/Panel/GoButton: Button.onClick: " + c.message);
+    }
+  }
+}
+
+// A template copy is checked as it is instantiated, against the world it joins.
+TEST_F(UiScene, ATemplateCopyWithABindingThatReachesNothingNamesTheTemplateFile) {
+  write("templates/Popup.json", R"({"name": "Popup", "components": [{"type": "Canvas"}], "children": [
+    {"name": "CloseButton", "components": [{"type": "RectTransform"}, {"type": "Button",
+      "onClick": "PanelSwitch.ShowPanel", "onClickArgument": "2"}]}]})");
+  installData(world, dir);
+  const Template* popup = world.assets().get<Template>("Popup");
+  ASSERT_NE(popup, nullptr);
+  try {
+    world.instantiate(*popup, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    FAIL() << "instantiated";
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()), dir +
+                                         "/templates/Popup.json: Popup/CloseButton: Button.onClick: "
+                                         "\"PanelSwitch.ShowPanel\": neither the button's object nor any "
+                                         "active object has a PanelSwitch");
+  }
+  world.spawn("Switch")->addComponent<PanelSwitch>();
+  EXPECT_NE(world.instantiate(*popup, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)), nullptr);
 }
 
 }  // namespace
