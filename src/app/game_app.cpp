@@ -209,6 +209,7 @@ int GameApp::run() {
   setUp();
   const std::string first = firstScene();
   startRecording(first);
+  if (beforeFirstFrame_) beforeFirstFrame_(world_);
   world_.scenes().loadNow(first);
   if (options_.mode == Options::Mode::Screenshot) {
     kb::ScreenshotOptions shot;

@@ -3,6 +3,7 @@
 // into a World, opens the store and the trace, loads the first scene and runs the frames: a fixed
 // step without a clock in headless mode, or the window's real-time loop.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class GameApp {
   int run();
 
   kb::World& world() { return world_; }
+  // Called once the engine is installed and before the first scene loads (test drivers, tools).
+  void setBeforeFirstFrame(std::function<void(kb::World&)> fn) { beforeFirstFrame_ = std::move(fn); }
 
   // Every component type and enumeration of the engine and the game (app::registerAllTypes).
   static void registerAllTypes();
@@ -57,6 +60,7 @@ class GameApp {
   std::string replayStoreDir_;       // a replay's own store, removed at the end
   std::ofstream recordFile_;
   std::unique_ptr<kb::InputRecorder> recorder_;
+  std::function<void(kb::World&)> beforeFirstFrame_;
 };
 
 }  // namespace app

@@ -77,6 +77,7 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
   }
   try {
     app::GameApp game(opt);
+    if (o.beforeFirstFrame) game.setBeforeFirstFrame(o.beforeFirstFrame);
     run.status = game.run();
   } catch (const app::UsageError& e) {
     run.status = 2;

@@ -4,12 +4,17 @@
 //
 //   auto run = kbtest::runScenario({.scene = "MainMenu", .seconds = 5, .input = "1.0 tap PlayButton\n"});
 //   EXPECT_TRUE(run.has("scene", {{"name", "Loading"}}));
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+namespace kb {
+class World;
+}
 
 namespace kbtest {
 
@@ -30,6 +35,8 @@ struct ScenarioOptions {
   bool noAds = false;
   std::map<std::string, std::string> settings;  // deployment settings for this run
   std::string runName;                          // the run's folder; empty: the current test's name
+  // Called once the engine is installed, before the first scene: a driver (a bot) joins the frame.
+  std::function<void(kb::World&)> beforeFirstFrame;
 };
 
 struct ScenarioRun {
