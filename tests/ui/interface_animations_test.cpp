@@ -79,29 +79,34 @@ TEST_F(AnimationsTest, ArrowStepsAreSlowedWithTheTimeScale) {
 }
 
 struct FadeCase {
-  float frame;
-  double seconds;
+  float frame;      // real seconds per frame
+  float timeScale;  // the level-end slow motion must not stretch the fade
 };
 class BrightUpFade : public AnimationsTest, public ::testing::WithParamInterface<FadeCase> {};
 
-TEST_P(BrightUpFade, LastsOneHundredAndTwoFramesWhateverTheirLength) {
+TEST_P(BrightUpFade, LastsOnePointSevenSecondsWhateverTheFrameRate) {
+  const FadeCase c = GetParam();
+  world.setTimeScale(c.timeScale);
   kb::SceneObject* cover = world.createObject("FadeIn");
   auto& image = cover->addComponent<kb::Image>();
-  auto& fade = cover->addComponent<BrightUp>();
+  cover->addComponent<BrightUp>();
   world.activate(*cover);
-  for (int i = 0; i < 102; ++i) {
-    ASSERT_GT(fade.currentTrans, 0.0f) << "frame " << i;
-    world.frame(GetParam().frame);
+  world.frame(c.frame);
+  EXPECT_FLOAT_EQ(image.color.a, 1.0f) << "the first frame shows the cover whole";
+  double halfway = -1.0, gone = -1.0;
+  for (int i = 0; i < 1000 && gone < 0.0; ++i) {
+    world.frame(c.frame);
+    if (halfway < 0.0 && image.color.a <= 0.5f) halfway = world.unscaledTime();
+    if (!world.find("FadeIn")) gone = world.unscaledTime();
   }
-  EXPECT_EQ(fade.currentTrans, 0.0f);
-  EXPECT_NEAR(image.color.a, 2.5f / 255.0f, 1e-6f);
-  EXPECT_NEAR(world.unscaledTime(), GetParam().seconds, 0.01);
-  world.frame(GetParam().frame);
-  world.frame(GetParam().frame);
-  EXPECT_EQ(world.find("FadeIn"), nullptr);
+  // Opacity falls 150/255 a second: half of it in 0.85 s, all of it in 1.7 s after the first frame.
+  const double first = c.frame;
+  EXPECT_NEAR(halfway - first, 0.85, c.frame + 1e-4) << c.frame;
+  EXPECT_NEAR(gone - first, 1.7, c.frame + 1e-4) << c.frame;
 }
 INSTANTIATE_TEST_SUITE_P(FrameRates, BrightUpFade,
-                         ::testing::Values(FadeCase{1.0f / 60, 1.7}, FadeCase{1.0f / 30, 3.4}));
+                         ::testing::Values(FadeCase{1.0f / 60, 1.0f}, FadeCase{0.1f, 1.0f}, FadeCase{0.2f, 1.0f},
+                                           FadeCase{1.0f / 60, 0.5f}));
 
 TEST_F(AnimationsTest, BrightUpKeptOnlySwitchesItsImageOff) {
   kb::SceneObject* cover = world.createObject("FadeIn");
