@@ -31,6 +31,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   kb::KeyValueStore::setCurrent(nullptr);
+  if (consoleSink_) kb::Log::instance().removeSink(consoleSink_);
   if (trace_) world_.removeSystem(trace_.get());
   script_.reset();
   recorder_.reset();
@@ -39,6 +40,16 @@ GameApp::~GameApp() {
     std::error_code ec;
     std::filesystem::remove_all(replayStoreDir_, ec);
   }
+}
+
+void GameApp::setUpLog() {
+  const bool verbose = options_.verbose;
+  consoleSink_ = kb::Log::instance().addSink([verbose](const std::string& line) {
+    if (verbose || kb::Log::isWarning(line)) std::fprintf(stderr, "%s\n", line.c_str());
+  });
+  logFile_.onFault([](const std::string& why) { std::fprintf(stderr, "keepblade: %s\n", why.c_str()); });
+  if (std::string why; !logFile_.open(kb::LogFile::defaultPath(), why))
+    std::fprintf(stderr, "keepblade: no log file: %s\n", why.c_str());
 }
 
 void GameApp::setUpInput() {
@@ -139,6 +150,7 @@ void GameApp::watchGameValues() {
 }
 
 void GameApp::setUp() {
+  setUpLog();  // first: loading the store may already warn
   prepareReplay();
   registerAllTypes();
   // Every run starts from the record's initial values, also a second run in the same process.

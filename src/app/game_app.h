@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/core/log_file.h"
 #include "engine/core/world.h"
 #include "engine/platform/key_value_store.h"
 
@@ -48,8 +49,12 @@ class GameApp {
   void setUpInput();
   void prepareReplay();
   void startRecording(const std::string& firstScene);
+  // The debug log: always to the log file, to standard error with --verbose (warnings always).
+  void setUpLog();
 
   Options options_;
+  kb::LogFile logFile_;  // outlives the world, whose teardown may still log
+  int consoleSink_ = 0;
   kb::World world_;
   std::unique_ptr<kb::KeyValueStore> store_;
   std::ofstream traceFile_;

@@ -43,7 +43,7 @@ const char* usageText() {
   return "usage: keepblade                                    play in a window\n"
          "       keepblade --headless [--seconds S | --frames N] [--scene NAME] [--level N] [--seed K]\n"
          "                 [--input FILE] [--trace FILE|-] [--save-dir DIR] [--data-dir DIR] [--no-ads]\n"
-         "                 [--set KEY=VALUE]...\n"
+         "                 [--set KEY=VALUE]... [--verbose]\n"
          "       keepblade [--record FILE]                   play in a window and write the session down\n"
          "       keepblade --replay FILE [--trace FILE|-]    play a recorded session again, headless\n"
          "       keepblade --screenshot FILE.png [--scene NAME] [--level N] [--seconds S] [--size WxH]\n"
@@ -101,6 +101,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.dataDir = value();
     } else if (a == "--no-ads") {
       o.noAds = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--set") {
       const std::string& v = value();
       const std::size_t eq = v.find('=');

@@ -16,7 +16,9 @@ struct Result {
 };
 
 Result run(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + std::string(KB_PROGRAM) + " " + args + " 2>&1";
+  // The runs' log file lands in the build folder, not in the user's state folder.
+  std::string cmd =
+      "XDG_STATE_HOME=" KB_BINARY_DIR "/test-program/state " + env + std::string(KB_PROGRAM) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf{};

@@ -1,5 +1,6 @@
 #include "support/scenario.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,7 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   run.saveDir = dir + "/save";
+  setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);  // the run's log file, not the user's
   if (!o.store.empty()) {
     kb::KeyValueStore store(run.saveDir);
     for (auto& [k, v] : o.store) store.setInt(k, v);

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kb {
@@ -23,7 +24,17 @@ void Log::emit(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     return;
   }
-  for (auto& [id, sink] : sinks_) sink(line);
+  // By id from a snapshot: a sink that removes itself or another must not upset the walk, and a
+  // removed sink is not called.
+  std::vector<int> ids;
+  ids.reserve(sinks_.size());
+  for (const auto& s : sinks_) ids.push_back(s.first);
+  for (int id : ids) {
+    auto it = std::find_if(sinks_.begin(), sinks_.end(), [id](const auto& s) { return s.first == id; });
+    if (it == sinks_.end()) continue;
+    Sink sink = it->second;  // a copy: the sink may erase its own entry while it runs
+    sink(line);
+  }
 }
 
 }  // namespace kb
