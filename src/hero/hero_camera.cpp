@@ -179,6 +179,7 @@ void HeroCamera::FirstPerson() {
   const glm::vec3 head = headBone ? headBone->position() : hero->position();
   const glm::vec3 P = head - cam->forward() * desDist + cam->up() * (heroHeight / 4.0f);
   applyPitch(touchPad().y);
+  fadeHero(1.0f);  // the first-person eye sits above the head, looking out
   if (turnsHero()) {
     const glm::vec3 e = hero->eulerAngles();
     hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
@@ -200,10 +201,11 @@ glm::vec3 HeroCamera::placeBehind(bool castToDesired) {
   const glm::vec3 L = heroPos + glm::vec3(0.0f, heroHeight, 0.0f);
   const glm::vec3 end = castToDesired ? D : D + glm::vec3(0.0f, -1.0f, 1.0f);
   std::optional<kb::RayHit> hit;
-  if (kb::PhysicsWorld::of(world())) hit = kb::Physics::linecast(L, end, collisionLayers);
+  // Characters do not push the camera in: a guard pressing close would put it inside the hero.
+  if (kb::PhysicsWorld::of(world())) hit = kb::Physics::linecast(L, end, collisionLayers, &HeroCamera::blocksView);
   if (hit) finalDist = glm::length(hit->point - L) - offsetFromWall;
   curDist = nextDistance(curDist, finalDist, hit.has_value(), world().deltaTime(), zoomDampening);
-  return heroPos - (fwd * curDist + O);
+  return clearOfHead(heroPos - (fwd * curDist + O));
 }
 
 void HeroCamera::ThirdPerson() {
@@ -258,6 +260,9 @@ void HeroCamera::registerType(kb::TypeRegistry& registry) {
       .field("cam", &C::cam)
       .field("headBone", &C::headBone)
       .field("minAngleY", &C::minAngleY)
-      .field("maxAngleY", &C::maxAngleY);
+      .field("maxAngleY", &C::maxAngleY)
+      .field("headClearance", &C::headClearance)
+      .field("bodyFadeDistance", &C::bodyFadeDistance)
+      .field("bodyFadeAlpha", &C::bodyFadeAlpha);
   declareNestedField(info, "camInput.mSW", &C::camInput, &CamInput::mSW);
 }

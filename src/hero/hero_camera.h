@@ -5,13 +5,21 @@
 // touch pad turns the view; in third and first person the hero's facing follows the view's yaw,
 // unless a guard has locked on to him in third person. It sits on the hero's object beside
 // HeroCtrl and stands still outside GamePlay.
+//
+// Behind the hero the camera is never inside him: the wall check passes through characters
+// (anything with a skeleton, the "Player", "Enemy", "Civillion" and "Weapon" tags, the hero's
+// bone layer), the camera rises over his head rather than come nearer to it than
+// `headClearance`, and as it comes nearer than `bodyFadeDistance` his body fades towards
+// `bodyFadeAlpha`, so a wall at his back shows the view past his head, not the inside of it.
 #include <optional>
+#include <unordered_map>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 
 namespace kb {
+class Collider;
 class Transform;
 class TypeRegistry;
 }  // namespace kb
@@ -57,6 +65,11 @@ class HeroCamera : public kb::Behaviour {
   float finalDist = 0.0f;
   HeroCtrl* hCtrl = nullptr;
   CamInput camInput;
+  // Third person and orbit: least distance from the centre of the hero's head (m), the distance
+  // from it below which his body fades, and his body's opacity at the least distance.
+  float headClearance = 0.6f;
+  float bodyFadeDistance = 1.2f;
+  float bodyFadeAlpha = 0.3f;
 
   void onStart() override;  // the set-up, on first activation
   void lateUpdate() override;
@@ -74,6 +87,17 @@ class HeroCamera : public kb::Behaviour {
   // The camera distance after the wall check: a hit nearer than the current distance snaps the
   // camera in at once; otherwise it eases towards `target` by the factor dt × zoomDampening.
   static float nextDistance(float current, float target, bool wallHit, float dt, float zoomDampening);
+  // Whether a collider stops the camera: characters and missiles do not.
+  static bool blocksView(const kb::Collider& collider);
+  // The hero's body opacity for a camera `gap` metres from the centre of his head: 1 from
+  // `fadeFrom` on, `nearest` at `clearance` and nearer, linear between.
+  static float bodyAlpha(float gap, float clearance, float fadeFrom, float nearest);
+
+  // The centre of the hero's head (the head bone's shape, else the bone, else the height at which
+  // the camera circles him).
+  glm::vec3 headCentre() const;
+  // Opacity the hero's body is drawn with this frame (1: as the scene made it).
+  float heroAlpha() const { return heroAlpha_; }
 
   static void registerType(kb::TypeRegistry& registry);
 
@@ -85,8 +109,18 @@ class HeroCamera : public kb::Behaviour {
   glm::vec3 viewForward() const;
   // Steps 2 to 9 of the third-person placement; returns the camera position.
   glm::vec3 placeBehind(bool castToDesired);
+  // Lifts a camera position that is nearer than `headClearance` to the head straight up until it
+  // is not (or until a ceiling stops it), and fades the hero for the final gap.
+  glm::vec3 clearOfHead(const glm::vec3& position);
+  // Draws every body part and mesh of the hero at `alpha` times its own opacity.
+  void fadeHero(float alpha);
   void faceGuard();
   // The view turns the hero except while he climbs (the climb faces him to the object he holds)
   // and while he lies as a ragdoll (his bones hang below his object and would spin with it).
   bool turnsHero() const;
+
+  float heroAlpha_ = 1.0f;
+  // Each faded part's own opacity, kept while the hero is faded; keyed by the part, read only for
+  // parts found on the hero in the same frame.
+  std::unordered_map<const void*, float> ownAlpha_;
 };

@@ -32,6 +32,18 @@ TEST(HeroCameraRules, AWallSnapsTheCameraInAndItEasesBackOut) {
   EXPECT_FLOAT_EQ(HeroCamera::nextDistance(2.0f, 5.0f, false, 1.0f, 5.0f), 5.0f);
 }
 
+TEST(HeroCameraRules, TheHerosBodyFadesAsTheCameraComesNearHisHead) {
+  struct Case {
+    float gap, expect;
+  };
+  // Clearance 0.6, fading from 1.2 down to 0.3.
+  const Case cases[] = {{5.0f, 1.0f}, {1.2f, 1.0f}, {0.9f, 0.65f}, {0.6f, 0.3f}, {0.2f, 0.3f}};
+  for (const Case& c : cases) EXPECT_NEAR(HeroCamera::bodyAlpha(c.gap, 0.6f, 1.2f, 0.3f), c.expect, 1e-5f) << c.gap;
+  // A fade distance at or inside the clearance: no fading zone, only the least opacity inside it.
+  EXPECT_FLOAT_EQ(HeroCamera::bodyAlpha(0.5f, 0.6f, 0.6f, 0.3f), 0.3f);
+  EXPECT_FLOAT_EQ(HeroCamera::bodyAlpha(0.7f, 0.6f, 0.6f, 0.3f), 1.0f);
+}
+
 class HeroCameraScene : public ::testing::Test, public hero_test::HeroRig {
  protected:
   void SetUp() override {

@@ -34,6 +34,11 @@ std::optional<RayHit> Physics::linecast(const glm::vec3& from, const glm::vec3& 
   return world().linecast(from, to, layerMask);
 }
 
+std::optional<RayHit> Physics::linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
+                                        const PhysicsWorld::CastFilter& counts) {
+  return world().linecast(from, to, layerMask, counts);
+}
+
 std::optional<RayHit> Physics::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                           float maxDistance, int layerMask) {
   return world().sphereCast(origin, radius, direction, maxDistance, layerMask);

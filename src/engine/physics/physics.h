@@ -36,6 +36,9 @@ class Physics {
   static std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        int layerMask = kAllLayers);
   static std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to, int layerMask = kAllLayers);
+  // A line cast that passes through every collider `counts` turns down.
+  static std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
+                                        const PhysicsWorld::CastFilter& counts);
   static std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                           float maxDistance, int layerMask = kAllLayers);
   static std::optional<RayHit> capsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,

@@ -9,6 +9,7 @@
 // transform moved since. The layer switch acts on the layer of a body's object for every
 // collider riding that body, and on a static collider's own layer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,12 @@ class PhysicsWorld : public FrameSystem {
   std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 int layerMask = kAllLayers);
   std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to, int layerMask = kAllLayers);
+  // The same casts, where `counts` also decides which colliders on those layers stop the ray: one
+  // it turns down is passed through as if it were not there.
+  using CastFilter = std::function<bool(const Collider&)>;
+  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                                const CastFilter& counts);
+  std::optional<RayHit> linecast(const glm::vec3& from, const glm::vec3& to, int layerMask, const CastFilter& counts);
   // Colliders that the sphere already overlaps at the start are not hit.
   std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                                    int layerMask = kAllLayers);

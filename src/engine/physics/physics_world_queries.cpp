@@ -61,12 +61,12 @@ Collider* nearerEligible(float fraction, float maxFraction, float closest, const
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(int m, float limit) : mask(m), maxFraction(limit) {}
+  RayCallback(int m, float limit, const PhysicsWorld::CastFilter* f) : mask(m), maxFraction(limit), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return broadphaseEligible(proxy, mask); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     Collider* c = nearerEligible(r.m_hitFraction, maxFraction, m_closestHitFraction, r.m_collisionObject,
                                  r.m_localShapeInfo, mask);
-    if (!c) return m_closestHitFraction;
+    if (!c || (filter && *filter && !(*filter)(*c))) return m_closestHitFraction;
     hit = c;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
@@ -76,6 +76,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
   int mask;
   float maxFraction;
+  const PhysicsWorld::CastFilter* filter;
   Collider* hit = nullptr;
   btVector3 normal{0, 0, 0};
 };
@@ -136,13 +137,18 @@ class SinkAdapter : public btIDebugDraw {
 
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                             int layerMask) {
+  return raycast(origin, direction, maxDistance, layerMask, CastFilter{});
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            int layerMask, const CastFilter& counts) {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
   impl_->syncIfMoved();
   const glm::vec3 dir = direction / len;
   const float reach = std::min(maxDistance, kLongest) + kEndSlack;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  RayCallback cb(layerMask, std::min(maxDistance, kLongest) / reach);
+  RayCallback cb(layerMask, std::min(maxDistance, kLongest) / reach, &counts);
   impl_->dynamics->rayTest(from, to, cb);
   if (!cb.hit) return std::nullopt;
   const float d = cb.m_closestHitFraction * reach;
@@ -151,6 +157,11 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
 
 std::optional<RayHit> PhysicsWorld::linecast(const glm::vec3& from, const glm::vec3& to, int layerMask) {
   return raycast(from, to - from, glm::length(to - from), layerMask);
+}
+
+std::optional<RayHit> PhysicsWorld::linecast(const glm::vec3& from, const glm::vec3& to, int layerMask,
+                                             const CastFilter& counts) {
+  return raycast(from, to - from, glm::length(to - from), layerMask, counts);
 }
 
 std::optional<RayHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

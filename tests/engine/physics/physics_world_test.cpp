@@ -55,6 +55,35 @@ TEST_F(CastTest, LinecastStopsAtItsEnd) {
   EXPECT_EQ(nameOf(kb::Physics::linecast({0, 0, 0}, {0, 0, 20}, kb::Physics::layerBit(3))), "far");
 }
 
+TEST_F(CastTest, AFilteredCastPassesThroughWhatItTurnsDown) {
+  auto notNamed = [](const char* name) { return [name](const kb::Collider& c) { return c.object().name() != name; }; };
+  auto h = kb::Physics::linecast({0, 0, 0}, {0, 0, 20}, kb::Physics::kAllLayers, notNamed("near"));
+  EXPECT_EQ(nameOf(h), "far");
+  if (h) {
+    EXPECT_NEAR(h->distance, 9.5f, 1e-3f);
+  }
+  EXPECT_EQ(nameOf(kb::Physics::linecast({0, 0, 0}, {0, 0, 20}, kb::Physics::kAllLayers, notNamed("far"))), "near");
+  EXPECT_EQ(nameOf(kb::Physics::linecast({0, 0, 0}, {0, 0, 20}, kb::Physics::kAllLayers,
+                                         [](const kb::Collider&) { return false; })),
+            "-");
+  // The mask still applies first; an empty filter turns nothing down.
+  EXPECT_EQ(nameOf(kb::Physics::linecast({0, 0, 0}, {0, 0, 20}, kb::Physics::layerBit(0), notNamed("near"))), "-");
+  EXPECT_EQ(nameOf(kb::Physics::linecast({0, 0, 0}, {0, 0, 20}, kb::Physics::kAllLayers, {})), "near");
+}
+
+TEST_F(PhysicsTest, AFilteredCastPassesThroughOnePartOfACompoundBodyOnly) {
+  kb::SceneObject* guard = object("guard", {0, 0, 5});
+  body(guard, 1, false);
+  box(guard, {1, 1, 1});
+  kb::SceneObject* shield = object("shield", {0, 0, 4}, guard);
+  box(shield, {1, 1, 0.2f});
+  auto h = kb::Physics::linecast({0, 0, 0}, {0, 0, 10}, kb::Physics::kAllLayers,
+                                 [](const kb::Collider& c) { return c.object().name() != "shield"; });
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->object, guard);
+  EXPECT_NEAR(h->distance, 4.5f, 1e-3f);
+}
+
 TEST_F(CastTest, SphereCastTravelsUntilTheSurfaceTouchesTheSphere) {
   const CastCase cases[] = {
       {"radius 0.5 meets the near face after 4", -1, 100, "near", 4.0f},
