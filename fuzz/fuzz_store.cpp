@@ -6,6 +6,8 @@
 #include "engine/platform/key_value_store.h"
 #include "fuzz_target.h"
 
+constexpr int kAbsent = -1234567;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dir = kbfuzz::scratchFolder() + "/store";
   std::filesystem::remove_all(dir);
@@ -20,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.setInt("unlockedLevel_ep", 1);
     store.setString("note", "a\nb\\c");
     if (!store.save()) return 0;
-    for (const char* k : {"unlockedLevel_ep", "RateUS"})
-      if (store.hasKey(k)) ints[k] = store.getInt(k);
+    // A key may hold a string: the same default on both sides tells them apart.
+    for (const char* k : {"unlockedLevel_ep", "RateUS"}) ints[k] = store.getInt(k, kAbsent);
   }
   // What was saved reads back the same, with nothing set aside.
   kb::KeyValueStore again(dir);
   if (again.setAside() || again.getString("note") != "a\nb\\c") __builtin_trap();
   for (const auto& [k, v] : ints)
-    if (again.getInt(k, v + 1) != v) __builtin_trap();
+    if (again.getInt(k, kAbsent) != v) __builtin_trap();
   return 0;
 }

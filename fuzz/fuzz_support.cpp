@@ -1,4 +1,5 @@
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -22,8 +23,9 @@ kb::World& world() {
 
 const std::string& scratchFolder() {
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/kb-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
+    // Memory-backed when it can be: the store syncs every save, which a disk makes slow.
+    std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/kb-fuzz-XXXXXX" : "/tmp/kb-fuzz-XXXXXX";
+    const char* made = mkdtemp(tmpl.data());
     return std::string(made ? made : "/tmp");
   }();
   return dir;

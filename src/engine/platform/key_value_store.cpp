@@ -151,6 +151,7 @@ bool KeyValueStore::load() {
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file edited with CR LF line ends
     if (line.empty()) continue;
     const std::string at = "line " + std::to_string(lineNo);
     std::size_t sp1 = line.find(' ');

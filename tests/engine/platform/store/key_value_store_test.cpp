@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"i a 99999999999\ni unlockedLevel_ep 5\ni b\n",
                                   "line 1 has a bad integer, line 3 is malformed"}));
 
+TEST_F(Store, CarriageReturnLineEndsAreRead) {
+  writeRaw("i unlockedLevel_ep 5\r\ns name Keep\r\n");
+  KeyValueStore s(dir);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep"), 5);
+  EXPECT_EQ(s.getString("name"), "Keep");
+  EXPECT_FALSE(s.setAside());
+}
+
 TEST_F(Store, ManyBadLinesGiveOneShortWarning) {
   std::string text = "i unlockedLevel_ep 5\n";
   for (int i = 0; i < 100; ++i) text += "junk\n";
