@@ -1,6 +1,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/engine_setup.h"
@@ -22,13 +25,23 @@ kb::World& world() {
 }
 
 const std::string& scratchFolder() {
-  static const std::string dir = [] {
+  // Never destroyed, so that the exit handler can still read it.
+  static const std::string* dir = [] {
     // Memory-backed when it can be: the store syncs every save, which a disk makes slow.
     std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/kb-fuzz-XXXXXX" : "/tmp/kb-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl.data());
-    return std::string(made ? made : "/tmp");
+    if (!mkdtemp(tmpl.data())) {
+      std::perror("fuzz: no scratch folder");
+      std::abort();
+    }
+    auto* made = new std::string(tmpl);
+    // Removed when the process ends normally (a crash keeps it, next to its input).
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*dir, ec);
+    });
+    return made;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace kbfuzz
