@@ -10,7 +10,7 @@ constexpr double kFrame = 1.0 / 60;
 
 TEST(CutSceneScript, SkipLeadsToTheObjectiveAndItsButtonToPlay) {
   auto run = kbtest::runScenario(
-      {.scene = "GamePlay", .seconds = 16.0f, .input = "3.5 tap SkipButton\n6.0 back\n", .level = 0});
+      {.scene = "GamePlay", .seconds = 16.0f, .input = "3.5 tap SkipButton\n6.0 tap ObjectiveButton\n", .level = 0});
   ASSERT_EQ(run.status, 0) << run.error;
   // After the menu music the sound manager starts with: cut-scene, dialog, gameplay music.
   auto music = run.all("sound", {{"kind", "music"}});

@@ -23,27 +23,28 @@ class CutSceneTextTest : public kbtest::CutSceneLevel {
  protected:
   void runTo(double t) { run(static_cast<float>(t - now())); }
   // The player skips the opening cut scene and, `dismissAt`, closes the objective panel with the
-  // back key.
-  void skipAndDismiss(double dismissAt) {
+  // back key (or `how`, another line of the input script).
+  void skipAndDismiss(double dismissAt, const std::string& how = "back") {
     std::ostringstream s;
     const double base = w.unscaledTime() - now();
-    s << base + kSkip << " tap SkipButton\n" << base + dismissAt << " back\n";
+    s << base + kSkip << " tap SkipButton\n" << base + dismissAt << " " << how << "\n";
     play(s.str());
   }
   bool started() const {
     return sequence->isAnimationStarted && sequence->getComponent<kb::Animator>()->enabled() &&
            sequence->getComponent<kb::Camera>()->enabled();
   }
-  // Runs frame by frame until play resumes, failing if the sequence starts before; then one frame
-  // more. The back key acts in the HUD's late step, after this frame's update: the sequence starts
-  // in the next frame's update.
-  bool startsOnTheFrameAfterThePanelCloses(double limit) {
+  // Runs frame by frame until play resumes, failing if the sequence starts before; returns
+  // whether it has started `framesAfter` frames after the frame in which the panel closed.
+  bool startsOnlyAfterThePanelCloses(double limit, int framesAfter = 1) {
     while (now() < limit) {
       EXPECT_FALSE(sequence->isAnimationStarted) << "started at " << now() << " with a panel open";
       w.frame(kStep);
       if (hud->currentMeue == Menu::GamePlayHUD) {
-        EXPECT_FALSE(sequence->isAnimationStarted) << "started in the frame the panel closed";
-        w.frame(kStep);
+        for (int i = 0; i < framesAfter; ++i) {
+          EXPECT_FALSE(sequence->isAnimationStarted) << "started " << i << " frames after the panel closed";
+          w.frame(kStep);
+        }
         return started();
       }
     }
@@ -52,13 +53,24 @@ class CutSceneTextTest : public kbtest::CutSceneLevel {
   }
 };
 
-TEST_F(CutSceneTextTest, TheSequenceNeverStartsWhileAPanelIsOpenAndStartsTheFrameAfterItCloses) {
-  skipAndDismiss(kDismiss);
-  runTo(kObjective + 0.1);
-  ASSERT_EQ(hud->currentMeue, Menu::LevelObjective);
-  EXPECT_TRUE(startsOnTheFrameAfterThePanelCloses(kDismiss + 0.5));
-  EXPECT_FALSE(active("HUD/Controls")) << "the controls layer is hidden while the camera flies";
-  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+// The objective's button clicks in the input step, before this frame's updates: the sequence
+// starts in the same frame. The back key acts in the HUD's late step, after them: it starts in the
+// next frame.
+TEST_F(CutSceneTextTest, TheSequenceNeverStartsWhileAPanelIsOpenAndStartsOnTheFirstUpdateAfterItCloses) {
+  struct Case {
+    const char* how;
+    int framesAfter;
+  };
+  for (Case c : {Case{"tap ObjectiveButton", 0}, Case{"back", 1}}) {
+    SCOPED_TRACE(c.how);
+    load(0);
+    skipAndDismiss(kDismiss, c.how);
+    runTo(kObjective + 0.1);
+    ASSERT_EQ(hud->currentMeue, Menu::LevelObjective);
+    EXPECT_TRUE(startsOnlyAfterThePanelCloses(kDismiss + 0.5, c.framesAfter));
+    EXPECT_FALSE(active("HUD/Controls")) << "the controls layer is hidden while the camera flies";
+    EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  }
 }
 
 TEST_F(CutSceneTextTest, APauseDuringTheOpeningDoesNotStartTheSequence) {
@@ -78,7 +90,7 @@ TEST_F(CutSceneTextTest, APauseDuringTheOpeningDoesNotStartTheSequence) {
   runTo(8.3);
   ASSERT_EQ(hud->currentMeue, Menu::LevelObjective);
   EXPECT_FALSE(sequence->isAnimationStarted);
-  EXPECT_TRUE(startsOnTheFrameAfterThePanelCloses(10.5)) << "it waits for the objective's closing";
+  EXPECT_TRUE(startsOnlyAfterThePanelCloses(10.5)) << "it waits for the objective's closing";
 }
 
 TEST_F(CutSceneTextTest, OutsideAChallengeTheStripShowsTheObjectiveUntypedAndPlayReturns) {
