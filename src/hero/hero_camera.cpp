@@ -201,9 +201,29 @@ glm::vec3 HeroCamera::placeBehind(bool castToDesired) {
   const glm::vec3 L = heroPos + glm::vec3(0.0f, heroHeight, 0.0f);
   const glm::vec3 end = castToDesired ? D : D + glm::vec3(0.0f, -1.0f, 1.0f);
   std::optional<kb::RayHit> hit;
-  // Characters do not push the camera in: a guard pressing close would put it inside the hero.
-  if (kb::PhysicsWorld::of(world())) hit = kb::Physics::linecast(L, end, collisionLayers, &HeroCamera::blocksView);
-  if (hit) finalDist = glm::length(hit->point - L) - offsetFromWall;
+  // The nearest wall on any of the lines below; a face between the look point and the point ahead
+  // of it gives a negative distance (the camera then sits ahead of the look point).
+  auto consider = [&](const glm::vec3& from, const glm::vec3& to) {
+    // Characters do not push the camera in: a guard pressing close would put it inside the hero.
+    auto h = kb::Physics::linecast(from, to, collisionLayers, &HeroCamera::blocksView);
+    if (!h || (from != L && (h->distance <= 1e-4f || glm::dot(h->normal, fwd) <= 0.0f))) return;
+    const glm::vec3 rel = h->point - L;
+    const float d = glm::length(rel) * (glm::dot(rel, to - L) < 0.0f ? -1.0f : 1.0f) - offsetFromWall;
+    if (!hit || d < finalDist) {
+      hit = h;
+      finalDist = d;
+    }
+  };
+  if (kb::PhysicsWorld::of(world())) {
+    consider(L, end);
+    // The line to the camera's own spot: the one above ends a metre short of it when the view
+    // faces +z, and measured along a slanted line the camera would stop inside the wall.
+    if (!castToDesired) consider(L, D);
+    // A line starting within a few centimetres of a surface can slip through it (the hero gives a
+    // little when pressed against a wall, and the look point may even end up inside it); one from
+    // ahead of the look point finds that face.
+    consider(L + fwd * kLookAllowance, D);
+  }
   curDist = nextDistance(curDist, finalDist, hit.has_value(), world().deltaTime(), zoomDampening);
   return clearOfHead(heroPos - (fwd * curDist + O));
 }

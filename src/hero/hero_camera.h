@@ -89,6 +89,8 @@ class HeroCamera : public kb::Behaviour {
   static float nextDistance(float current, float target, bool wallHit, float dt, float zoomDampening);
   // Whether a collider stops the camera: characters and missiles do not.
   static bool blocksView(const kb::Collider& collider);
+  // How far ahead of the look point the check for a wall around it starts (m).
+  static constexpr float kLookAllowance = 0.5f;
   // The hero's body opacity for a camera `gap` metres from the centre of his head: 1 from
   // `fadeFrom` on, `nearest` at `clearance` and nearer, linear between.
   static float bodyAlpha(float gap, float clearance, float fadeFrom, float nearest);

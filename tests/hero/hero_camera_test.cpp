@@ -82,12 +82,14 @@ TEST_F(HeroCameraScene, AWallBehindSnapsTheCameraInFrontOfItThenItEasesBackOut) 
   wall->addComponent<kb::BoxCollider>().setSize({10, 6, 0.2f});
   world.activate(*wall);
   run(0.02f);
-  // The line runs from the look point (0, 2, 0) to one unit below and ahead of the desired spot,
-  // (0, 2/1.2 - 1, -4); it meets the wall's face at z = -2.9, 2.9/4 of the way.
-  const float lineLength = glm::length(glm::vec3(0.0f, 2.0f / 1.2f - 1.0f - 2.0f, -4.0f));
-  const float snapped = lineLength * 2.9f / 4.0f - 0.1f;
+  // Of the lines from the look point (0, 2, 0), the one to the camera's own spot (0, 2/1.2, -5)
+  // meets the wall's face (z = -2.9) nearest, 2.9/5 of the way; the camera stops 0.1 short of it,
+  // in front of the wall (the line to one unit below and ahead of that spot is longer there).
+  const float lineLength = glm::length(glm::vec3(0.0f, 2.0f / 1.2f - 2.0f, -5.0f));
+  const float snapped = lineLength * 2.9f / 5.0f - 0.1f;
   EXPECT_NEAR(camera->curDist, snapped, 0.01f);
   EXPECT_NEAR(cameraDistance(), snapped, 0.01f);
+  EXPECT_GT(camObj->transform().position().z, -2.9f) << "in front of the wall";
   wall->setActive(false);
   run(0.02f);
   EXPECT_NEAR(camera->curDist, snapped + (5.0f - snapped) * 0.1f, 0.01f);  // one easing step

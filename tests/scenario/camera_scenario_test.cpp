@@ -77,18 +77,20 @@ TEST_F(CameraArena, ACharacterBetweenTheCameraAndTheHeroDoesNotPushItIn) {
 
 TEST_F(CameraArena, GuardsPressingOnTheHeroAtAWallNeverBringTheCameraIntoHisHead) {
   load(0, true);
-  // His back to the arena's south wall (its face at z = -44), looking north.
+  // His back to the arena's south wall, looking north.
+  constexpr float kWallFace = -44.0f;
   place({0, 0, -43.6f}, 0.0f);
   kb::SceneObject& guard = object("IdleGuard");
   std::vector<kb::SceneObject*> guards;
   for (float x : {-0.75f, 0.0f, 0.75f}) guards.push_back(copyOf(guard, {x, 0, -42.85f}, 180.0f));
   const float clearance = camera().headClearance;
-  float nearestGap = 100.0f, nearestGuard = 100.0f, faintest = 1.0f;
+  float nearestGap = 100.0f, nearestGuard = 100.0f, faintest = 1.0f, deepest = 0.0f;
   int faded = 0;
   auto watch = [&](float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
       frames(1);
       nearestGap = std::min(nearestGap, headGap());
+      deepest = std::min(deepest, camera().cam->position().z - kWallFace);
       faintest = std::min(faintest, camera().heroAlpha());
       if (camera().heroAlpha() < 1.0f) ++faded;
       for (kb::SceneObject* g : guards)
@@ -105,6 +107,7 @@ TEST_F(CameraArena, GuardsPressingOnTheHeroAtAWallNeverBringTheCameraIntoHisHead
   watch(1.0f);
   EXPECT_LT(nearestGuard, 0.9f) << "the guards pressed on him";
   EXPECT_GE(nearestGap, clearance - 1e-3f);
+  EXPECT_GE(deepest, 0.0f) << "the camera went into the wall";
   EXPECT_GT(faded, 0) << "the wall held the camera near him";
   EXPECT_NEAR(faintest, camera().bodyFadeAlpha, 0.05f);
 }
