@@ -1,8 +1,27 @@
 # Helpers shared by every folder: warnings for our own code, module libraries and tests.
 
+# Warnings are errors only for developers and CI (scripts/test.sh turns this on): a packager's or a
+# player's build with another compiler must not stop on a warning that compiler invents.
+option(KB_WERROR "Treat compiler warnings as errors" OFF)
+
+# KB_SANITIZE=address,undefined builds everything with those sanitizers; any report aborts the
+# program, so a test that touches freed memory fails instead of passing by luck.
+set(KB_SANITIZE "" CACHE STRING "Comma-separated sanitizers to build with (e.g. address,undefined)")
+if(KB_SANITIZE)
+  set(kb_san_flags -fsanitize=${KB_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  if(KB_SANITIZE MATCHES "undefined")
+    list(APPEND kb_san_flags -fsanitize=float-cast-overflow)
+  endif()
+  add_compile_options(${kb_san_flags})
+  add_link_options(${kb_san_flags})
+endif()
+
 function(kb_warnings target)
   # Designated initializers leave the rest at their defaults on purpose.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(KB_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # kb_module(NAME SOURCES ... DEPS ...): a static library whose headers are included from src/.

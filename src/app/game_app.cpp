@@ -111,12 +111,14 @@ void GameApp::startRecording(const std::string& firstScene) {
 void GameApp::registerAllTypes() { app::registerAllTypes(); }
 
 std::string GameApp::defaultDataDir() {
-  // Beside the program (installed or built), else the source tree it was built from.
+  // Beside the program (the build tree links it there), then the installed share folder found
+  // relative to the program (so a moved prefix still works), else the source tree it was built from.
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto beside = exe.parent_path() / "data";
-    if (std::filesystem::is_directory(beside / "scenes", ec)) return beside.string();
+    for (const auto& dir : {exe.parent_path() / "data", exe.parent_path() / KB_INSTALLED_DATA_DIR}) {
+      if (std::filesystem::is_directory(dir / "scenes", ec)) return dir.lexically_normal().string();
+    }
   }
   return KB_SOURCE_DATA_DIR;
 }

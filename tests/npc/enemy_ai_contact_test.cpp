@@ -85,6 +85,13 @@ class EnemyAIContactTest : public ::testing::Test {
     w.activate(*g);
     return &ai;
   }
+  // Whether `o` is still in the world and not marked for removal; compares addresses first, since a
+  // removed object is freed.
+  bool alive(const kb::SceneObject* o) const {
+    for (const auto& p : w.objects())
+      if (p.get() == o) return !o->isDestroyed();
+    return false;
+  }
   void run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) w.frame(1.0f / 60.0f);
   }
@@ -131,7 +138,7 @@ TEST_F(EnemyAIContactTest, AnArrowThatTouchesAGuardIsTakenInAndKillsIt) {
   w.activate(*arrow);
   body.setVelocity({0, 0, 20});
   run(0.5f);
-  EXPECT_TRUE(arrow->isDestroyed() || w.find("Arrow") == nullptr);
+  EXPECT_FALSE(alive(arrow));
   EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 1);
   EXPECT_EQ(GameConstants::EnemyDiedCounter, 1);
   EXPECT_TRUE(g->isDied);
@@ -153,7 +160,7 @@ TEST_F(EnemyAIContactTest, AShieldedGuardTakesInMissilesButIsNeitherHurtNorCount
     w.activate(*missile);
     body.setVelocity({0, 0, 20});
     run(0.5f);
-    EXPECT_TRUE(missile->isDestroyed() || w.find("Missile") == nullptr) << "the guard takes it in all the same";
+    EXPECT_FALSE(alive(missile)) << "the guard takes it in all the same";
   }
   EXPECT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
   EXPECT_EQ(GameConstants::EnemyDiedBySurrikenCounter, 0);

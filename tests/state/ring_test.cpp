@@ -45,7 +45,13 @@ class RingTest : public ::testing::Test {
     });
     world.flushDestroyed();
   }
-  bool ringAlive() const { return !ringObj->isDestroyed(); }
+  // A destroyed object is removed and freed: look for its address before touching it.
+  bool alive(const kb::SceneObject* object) const {
+    for (const auto& o : world.objects())
+      if (o.get() == object) return !object->isDestroyed();
+    return false;
+  }
+  bool ringAlive() const { return alive(ringObj); }
 
   kb::World world;
   kb::SceneObject* hero = nullptr;
@@ -145,7 +151,7 @@ TEST_F(RingTest, ChainedLevelSixGivesShurikensFreesTheHeroAndOpensTheNext) {
   enter(nextRing);
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
   EXPECT_EQ(stock->maxSurrikenContains, 55);
-  EXPECT_TRUE(next->isDestroyed());
+  EXPECT_FALSE(alive(next));
 }
 
 TEST_F(RingTest, ChainedLevelEightKeepsTheHeroFrozen) {

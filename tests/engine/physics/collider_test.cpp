@@ -195,8 +195,8 @@ TEST(PhysicsTeardown, WorldDestructionCallsNoTriggerHooks) {
   std::vector<std::string> lines;
   {
     auto w = std::make_unique<kb::World>();
-    auto physics = std::make_shared<kb::PhysicsWorld>(*w);
-    w->adopt(physics);
+    // The world owns its physics world, as the program's set-up does: nothing may outlive it.
+    w->adopt(std::make_shared<kb::PhysicsWorld>(*w));
     kb::SceneObject* zone = w->spawn("zone");
     zone->addComponent<kb::BoxCollider>().setTrigger(true);
     auto& l = zone->addComponent<ContactLog>();

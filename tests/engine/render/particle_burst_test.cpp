@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/render/effect_geometry.h"
 
@@ -46,9 +48,11 @@ TEST(ParticleBurst, DestroyWhenDoneRemovesTheEffectObject) {
   World w;
   ParticleBurst& b = addBurst(w, 5);
   b.destroyWhenDone = true;
-  SceneObject* o = &b.object();
+  const SceneObject* o = &b.object();
   for (int i = 0; i < 60; ++i) w.frame(1.0f / 60);
-  EXPECT_TRUE(o->isDestroyed() || w.find("Blood") == nullptr);
+  // Compared by address only: once removed the object is freed.
+  const auto& objects = w.objects();
+  EXPECT_TRUE(std::none_of(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == o; }));
 }
 
 TEST(ParticleBurst, SameSeedSameBurstAndTheGameRandomIsUntouched) {

@@ -80,6 +80,8 @@ class UiFixture : public ::testing::Test {
   std::unique_ptr<InputScriptPlayer> player;
   std::vector<std::string> logged;
   int logSink = 0;
+  // The canvas px() measures with; a test that loads a scene (which unloads this one) points these
+  // at the scene's canvas.
   SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 };

@@ -78,6 +78,9 @@ class UiScene : public test::UiFixture {
       ]}]})" + hudComponents);
     installData(world, dir);
     world.scenes().loadNow("Hud");
+    // Loading a scene unloads the fixture's own canvas: the helpers measure with the HUD's.
+    canvasObject = world.find("HUD");
+    canvas = canvasObject ? canvasObject->getComponent<Canvas>() : nullptr;
     world.frame(1.0f / 60);
   }
   std::string dir;
