@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <iostream>
 
+#include "ads/ads_manager.h"
 #include "app/engine_setup.h"
 #include "app/session_recording.h"
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/core/template.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
@@ -192,6 +194,36 @@ void GameApp::setUp() {
   if (options_.level) GameConstants::currentLevel = *options_.level;
 }
 
+void GameApp::startAsTheChainWould(const std::string& firstScene) {
+  // The first scene of the chain makes the run's sound and ads managers, and they outlive every
+  // later scene. A run started further on (--scene) gets them here, as if it had come that way;
+  // the copies its scenes place then remove themselves. A level started directly is the scene the
+  // loading screen goes back to, as when a level tile started it.
+  auto names = world_.scenes().source()->sceneNames();
+  if (names.empty() || firstScene == names.front()) return;
+  if (firstScene == GameConstants::GAMEPLAY_SCREEN) {
+    GameConstants::currentScene = GameConstants::GAMEPLAY_SCREEN;
+    // The menu's first visit would have read the progress; the level is the one asked for.
+    if (!GameConstants::isGamePlayVisited) {
+      GameConstants::isGamePlayVisited = true;
+      GameConstants::unlockedLevel = store_->getInt("unlockedLevel_ep", GameConstants::unlockedLevel);
+    }
+  }
+  startManagers();
+}
+
+void GameApp::startManagers() {
+  const std::string soundTemplate = world_.assets().dataDir() + "/templates/SoundManager.json";
+  if (std::filesystem::exists(soundTemplate))
+    if (const auto* t = world_.assets().get<kb::Template>("SoundManager"); t && t->root())
+      world_.instantiate(*t->root());
+  if (!AdsManager::Instance()) {
+    kb::SceneObject* ads = world_.createObject("AdsManager");
+    ads->addComponent<AdsManager>();
+    world_.activate(*ads);
+  }
+}
+
 int GameApp::runHeadless() {
   if (options_.replay) {
     for (std::size_t i = 0; i < replayFrames_.size() && !world_.quitRequested(); ++i) world_.frame(replayFrames_[i]);
@@ -223,6 +255,7 @@ int GameApp::run() {
   setUp();
   const std::string first = firstScene();
   startRecording(first);
+  startAsTheChainWould(first);
   if (beforeFirstFrame_) beforeFirstFrame_(world_);
   world_.scenes().loadNow(first);
   if (options_.mode == Options::Mode::Screenshot) {

@@ -42,6 +42,8 @@ class GameApp {
  private:
   void setUp();
   std::string firstScene() const;
+  void startAsTheChainWould(const std::string& firstScene);
+  void startManagers();
   int runHeadless();
   // Flushes the trace; 2 (with a line on standard error) when a trace write failed, else 0.
   int finishTrace();

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/system_pointer.h"
 #include "engine/render/camera.h"
 #include "hero/hero_ctrl.h"
 #include "hero/hero_hud_link.h"
@@ -40,6 +41,7 @@ void HeroCamera::onStart() {
     yAngl = e.y;
   }
   curDist = desDist = finalDist = heroDistance;
+  kb::SystemPointer::setVisible(false);
   if (!headBone) {
     std::vector<kb::Transform*> pending{hero};
     while (!pending.empty()) {

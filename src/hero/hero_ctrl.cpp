@@ -200,6 +200,9 @@ void HeroCtrl::onAnimatorMove() {
   const glm::vec3 delta = a->deltaPosition() * moveSpeed;
   const glm::quat turn = a->deltaRotation();
   if (baseState != BaseState::Base && baseState != BaseState::Combat) return;
+  // Outside play the steps are suspended but the animator keeps the last stick it was given: its
+  // walk would carry the frozen (kinematic) body through walls and off the ground.
+  if (GameConstants::currentGameState != GameState::GamePlay) return;
   if (rb)
     rb->setPosition(rb->position() + delta);
   else

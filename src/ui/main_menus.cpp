@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/services/url_opener.h"
+#include "engine/platform/system_pointer.h"
 #include "state/game_constants.h"
 #include "ui/ui_sounds.h"
 
@@ -25,6 +26,8 @@ void MainMenus::show(kb::SceneObject* o, bool on) {
 
 void MainMenus::onStart() {
   world().setTimeScale(1.0f);
+  // The menus are clicked: a level left through its panels may have hidden the pointer.
+  kb::SystemPointer::setVisible(true);
   show(mainMenu, true);
   kb::KeyValueStore* store = kb::KeyValueStore::current();
   if (!GameConstants::isGamePlayVisited) {

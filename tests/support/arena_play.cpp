@@ -36,6 +36,9 @@ void ArenaPlay::load(int level, bool keepGuards) {
   GameConstants::currentLevel = level;
   w.scenes().loadNow(scene);
   GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
+  // The level is in play: its opening (cut scene, then the objective panel, which stops the hero)
+  // is over.
+  if (kb::SceneObject* opening = w.find("CutScene")) opening->setActive(false);
   heroObj = w.find("Ninja");
   ASSERT_NE(heroObj, nullptr);
   hero = heroObj->getComponent<HeroCtrl>();

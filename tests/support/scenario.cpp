@@ -80,6 +80,8 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
   try {
     app::GameApp game(opt);
     if (o.beforeFirstFrame) game.setBeforeFirstFrame(o.beforeFirstFrame);
+    if (o.afterSceneLoad)
+      game.world().scenes().onSceneLoaded([&](const std::string& name) { o.afterSceneLoad(game.world(), name); });
     run.status = game.run();
   } catch (const app::UsageError& e) {
     run.status = 2;

@@ -37,6 +37,9 @@ struct ScenarioOptions {
   std::string runName;                          // the run's folder; empty: the current test's name
   // Called once the engine is installed, before the first scene: a driver (a bot) joins the frame.
   std::function<void(kb::World&)> beforeFirstFrame;
+  // Called after each scene has been built and activated (a fixture's set-up, such as where the
+  // hero stands); the scene's name is given.
+  std::function<void(kb::World&, const std::string&)> afterSceneLoad;
 };
 
 struct ScenarioRun {

@@ -57,9 +57,13 @@ def control(name, virtual, icon, anchor, pos, size=110, active=True):
                [obj("Icon", [stretch(size * 0.45), image(icon, INK)])], active)
 
 
+def hud_click(op):
+    """A button calling the HUD: the template's root carries it, wherever the button sits."""
+    return {"type": "Button", "onClick": "HUD." + op, "onClickTarget": "HUD"}
+
+
 def menu_button(name, label, op, pos, size=(300, 70), color=WOOD):
-    return obj(name, [rect([0.5, 0.5], pos, size, [0.5, 0.5]), image("panel", color, True),
-                      {"type": "Button", "onClick": "HUD." + op}],
+    return obj(name, [rect([0.5, 0.5], pos, size, [0.5, 0.5]), image("panel", color, True), hud_click(op)],
                [obj("Label", [stretch(), text(label, 30, INK, bold=True)])])
 
 
@@ -91,13 +95,15 @@ def controls():
         control("SprintButton", "Sprint", "sprint", [0, 0], [380, 190], 80),
         control("CamButton", "CamControl", "camera", [1, 1], [-190, -60], 76),
         obj("PauseButton", [rect([1, 1], [-60, -60], [76, 76], [0.5, 0.5]), image("button_round", "#2a2622dd"),
-                            {"type": "Button", "onClick": "HUD.PauseLevel"}],
+                            hud_click("PauseLevel")],
             [obj("Icon", [stretch(34), image("pause", INK)])]),
         obj("MapButton", [rect([1, 1], [-320, -60], [76, 76], [0.5, 0.5]), image("map", INK),
-                          {"type": "Button", "onClick": "HUD.changeMapCameraStatus"}]),
+                          hud_click("changeMapCameraStatus")]),
         obj("HealPackButton", [rect([1, 1], [-450, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
-                               {"type": "Button", "onClick": "HUD.UseHealthPack"}], active=False),
-        obj("WeaponSwitch", [rect([1, 0], [-420, 330], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"}],
+                               hud_click("UseHealthPack")], active=False),
+        # Shown when the drawn weapon's stock runs out: it changes the weapon like the selection button.
+        obj("WeaponSwitch", [rect([1, 0], [-420, 330], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"},
+                             {"type": "VirtualButton", "buttonName": "SelectWeapon"}],
             active=False),
         obj("Profile", [rect([0, 1], [20, -18], [400, 92], [0, 1]), image("panel", DARK, True)], [
             obj("Heart", [rect([0, 0.5], [12, 0], [64, 64], [0, 0.5]), image("heart", "#e8403a")]),

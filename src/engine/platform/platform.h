@@ -9,5 +9,6 @@
 #include "engine/platform/gl_window.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/screenshot.h"
+#include "engine/platform/system_pointer.h"
 #include "engine/platform/window_loop.h"
 #include "engine/platform/window_state.h"

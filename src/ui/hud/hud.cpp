@@ -4,6 +4,7 @@
 #include "engine/core/actions.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/system_pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -70,6 +71,7 @@ void HUD::lateUpdate() {
   if (surrikenCounter) surrikenCounter->text = std::to_string(mPlayerConroller->maxSurrikenContains);
   if (arrowCounter) arrowCounter->text = std::to_string(mPlayerConroller->maxArrowContains);
   if (playerHealthBar) playerHealthBar->setValue(static_cast<float>(mPlayerConroller->currentHealth));
+  watchSupplies();
 
   const GameState s = GameConstants::currentGameState;
   if (s == GameState::LevelFailed && !panelShowing(GP_Menus::LevelFaided) && !isLevelFailed) {
@@ -122,6 +124,7 @@ void HUD::LevelObjective() {
   }
   setActive(panelLayer(), true);
   showPanel(GP_Menus::LevelObjective, true);
+  kb::SystemPointer::setVisible(true);
 }
 
 void HUD::HideLevelObjective() {
@@ -139,6 +142,7 @@ void HUD::PauseLevel() {
   setHeroKinematic(true);
   setActive(panelLayer(), true);
   showPanel(GP_Menus::LevelPaused, true);
+  kb::SystemPointer::setVisible(true);
 }
 
 void HUD::ResumeLevel() {
@@ -151,6 +155,7 @@ void HUD::ResumeLevel() {
   currentMeue = GP_Menus::GamePlayHUD;
   setActive(controlsLayer(), true);
   setHeroKinematic(false);
+  kb::SystemPointer::setVisible(false);
 }
 
 void HUD::LevelFailed() {
@@ -188,11 +193,15 @@ kb::Routine HUD::showLevelEndDelay() {
   HideAllDialogs();
   showPanel(currentMeue, true);
   world().setTimeScale(1.0f);
+  kb::SystemPointer::setVisible(true);
   if (currentMeue == GP_Menus::LevelCompleted) {
     hud::playMusic(3);
     const int level = GameConstants::currentLevel;
     if (level >= 1 && level % 2 == 0 && hud::readInt("RateUS", 0) == 0 && currentMeue == GP_Menus::LevelCompleted)
       ShowRateUs();
+    // The story levels that own a challenge offer it over the completed panel (on top of the
+    // rate-us invitation, which stays behind it after a refusal).
+    if (!GameConstants::isDungeonModeActivated && (level == 1 || level == 4 || level == 7)) ShowChallenge();
   } else if (currentMeue == GP_Menus::LevelFaided) {
     hud::playMusic(2);
   }

@@ -120,6 +120,8 @@ class HUD : public HeroHudLink {
   void AcceptChallenge();
   void RejectChallenge();
   void ShowRateUs();
+  // Opens the challenge offer (after the story levels that own a challenge).
+  void ShowChallenge();
   void HideRateUs();
   void RateUs();
 
@@ -141,11 +143,17 @@ class HUD : public HeroHudLink {
   kb::Routine HideMapCamFromHUDRoutine();
   kb::Routine StartTextAnimation(std::string str);
 
+  // Offers the refill when a stock runs out and the heal pack at half health, during play.
+  void watchSupplies();
   void showPanel(GP_Menus m, bool on);
   void setHeroKinematic(bool on);
   void leaveTo();  // the background load of the loading scene
   void mapChallengeBack();
   static void show(kb::Button* b, bool on);
+
+  int lastArrows_ = -1;  // the stocks at the previous frame; -1 before the first
+  int lastSurrikens_ = -1;
+  bool healPackOffered_ = false;
   static void setImage(kb::Button* b, const std::vector<const kb::Sprite*>& sprites, std::size_t index);
 };
 

@@ -1,5 +1,6 @@
 // HUD: the attack and weapon buttons, heal pack, map button, typed warnings and the small dialogs.
 #include "engine/anim/animator.h"
+#include "engine/platform/system_pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -147,6 +148,7 @@ void HUD::ShowBuySurrikenArrowConfirmationDialog(bool isSurriken) {
   currentMeue = GP_Menus::BuyArrowSurriken;
   if (SceneObject* p = panelLayer()) p->setActive(true);
   showPanel(GP_Menus::BuyArrowSurriken, true);
+  kb::SystemPointer::setVisible(true);
 }
 
 void HUD::WatchVideoToGetSurrikenArrow() {
@@ -172,7 +174,39 @@ void HUD::RejectChallenge() {
   showPanel(GP_Menus::Challenge, false);
 }
 
-void HUD::ShowRateUs() { showPanel(GP_Menus::RateUs, true); }
+void HUD::ShowRateUs() {
+  showPanel(GP_Menus::RateUs, true);
+  kb::SystemPointer::setVisible(true);
+}
+
+void HUD::ShowChallenge() {
+  showPanel(GP_Menus::Challenge, true);
+  kb::SystemPointer::setVisible(true);
+}
+
+void HUD::watchSupplies() {
+  const HeroCtrl& hero = *mPlayerConroller;
+  const int arrows = hero.maxArrowContains;
+  const int surrikens = hero.maxSurrikenContains;
+  if (GameConstants::currentGameState == GameState::GamePlay) {
+    // The last arrow shot with the bow drawn, or the last shuriken thrown: offer a refill, and the
+    // switch button for another weapon once play goes on.
+    const bool arrowsGone = lastArrows_ > 0 && arrows <= 0 && hero.weaponState == HeroCtrl::WeaponState::Bow;
+    const bool surrikensGone = lastSurrikens_ > 0 && surrikens <= 0;
+    if (arrowsGone || surrikensGone) {
+      showWeaponSwitchButton();
+      ShowBuySurrikenArrowConfirmationDialog(surrikensGone);
+    }
+    // One heal pack a level, offered the first time the hero is down to half his health.
+    if (!healPackOffered_ && hero.totalHealth > 0 && hero.currentHealth > 0 &&
+        hero.currentHealth * 2 <= hero.totalHealth) {
+      healPackOffered_ = true;
+      showHealPackButton();
+    }
+  }
+  lastArrows_ = arrows;
+  lastSurrikens_ = surrikens;
+}
 
 void HUD::HideRateUs() {
   hud::playSound(0);

@@ -68,6 +68,7 @@ void registerHudTypes(kb::TypeRegistry& registry) {
            {"AcceptChallenge", &HUD::AcceptChallenge},
            {"RejectChallenge", &HUD::RejectChallenge},
            {"ShowRateUs", &HUD::ShowRateUs},
+           {"ShowChallenge", &HUD::ShowChallenge},
            {"HideRateUs", &HUD::HideRateUs},
            {"RateUs", &HUD::RateUs},
        })

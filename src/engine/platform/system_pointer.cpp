@@ -1,0 +1,25 @@
+#include "engine/platform/system_pointer.h"
+
+#include <SDL.h>
+
+#include "engine/core/trace.h"
+
+namespace kb {
+
+namespace {
+bool& shown() {
+  static bool v = true;
+  return v;
+}
+}  // namespace
+
+void SystemPointer::setVisible(bool visible) {
+  shown() = visible;
+  // Only a run with a window has video up; headless runs and captures never start it.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  Trace::emit("pointer", {{"visible", visible}});
+}
+
+bool SystemPointer::visible() { return shown(); }
+
+}  // namespace kb
