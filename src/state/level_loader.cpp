@@ -23,15 +23,15 @@ bool hasCheckpoint(kb::SceneObject& o) {
 }
 
 // The entry `n` of the object list `field` of `c`, or null when the list has none.
-kb::SceneObject* listEntry(const kb::Component& c, const std::string& field, int n) {
+// Whether the object list `field` of `c` has a place for index n; the place may be empty (a level
+// without an opening cut scene goes straight to its objective).
+bool listCovers(const kb::Component& c, const std::string& field, int n) {
   const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(c);
   const kb::FieldInfo* f = info ? info->field(field) : nullptr;
-  if (!f || !f->isList || f->kind != kb::FieldKind::Object) return nullptr;
+  if (!f || !f->isList || f->kind != kb::FieldKind::Object) return false;
   const kb::FieldValue v = f->get(c);
   const kb::FieldList* list = v.as<kb::FieldList>();
-  if (!list || n < 0 || n >= static_cast<int>(list->size())) return nullptr;
-  kb::SceneObject* const* o = (*list)[static_cast<std::size_t>(n)].as<kb::SceneObject*>();
-  return o ? *o : nullptr;
+  return list && n >= 0 && n < static_cast<int>(list->size());
 }
 }  // namespace
 
@@ -71,9 +71,9 @@ void LevelLoader::onCreate() {
     throw kb::DataError("templates/" + chosen.name() + ".json", "checkpoint",
                         "no object whose name holds \"Ring\" has a Ring and a trigger collider (" + where +
                             ", levelsArray[" + std::to_string(n) + "])");
-  // A scene with opening cut scenes has one for every level.
+  // A scene with opening cut scenes says for every level which one it opens with, if any.
   if (kb::Behaviour* cut = findBehaviourNamed(world(), "CutSceneController"))
-    if (!listEntry(*cut, "cutScenes", n))
+    if (!listCovers(*cut, "cutScenes", n))
       throw kb::DataError(where + ": cut scene: CutSceneController on \"" + cut->object().name() +
                           "\" has no cutScenes entry for level " + std::to_string(n));
   // The level's walkable ground is in place now; without a navigation system this does nothing.

@@ -152,6 +152,13 @@ TEST_F(LevelLoaderTest, ALevelWithoutItsCutSceneEntryNamesTheField) {
   }
 }
 
+// An empty place in the list is a level without an opening cut scene: it loads.
+TEST_F(LevelLoaderTest, AnEmptyCutSceneEntryIsALevelWithoutOne) {
+  GameConstants::currentLevel = 1;
+  addCutScenes(3)->cutScenes[1] = nullptr;
+  EXPECT_NO_THROW(build(4, 4));
+}
+
 // A level that cannot be won fails at its set-up, naming the template's file and the checkpoint;
 // a chained checkpoint that waits switched off still counts.
 struct CheckpointCase {

@@ -199,8 +199,9 @@ void npcClips(std::vector<ClipSpec>& out) {
 // still); the in-level sequence moves its own object. Events type the dialog lines and end them.
 void cutsceneClips(std::vector<ClipSpec>& out) {
   // Dialog lines per level (text ids of the cut-scene dialog).
-  // Level 7 (the wave) is told of the guards; the last level hears of the captains, then of the King.
-  const std::vector<std::vector<int>> lines = {{0, 1}, {1}, {2}, {3}, {4}, {5}, {7}, {1}, {3, 6}};
+  // The wall lookouts (1) and the gate keepers (2) are the captain warnings, the lower town (3) the
+  // castle guards, the wave (7) the guards; the last level hears of the captains, then of the King.
+  const std::vector<std::vector<int>> lines = {{0, 1}, {2}, {2}, {1}, {4}, {5}, {7}, {1}, {3, 6}};
   for (std::size_t level = 0; level < lines.size(); ++level) {
     ClipSpec c;
     c.path = "cutscene/level" + std::to_string(level);
