@@ -2,15 +2,19 @@
 # Plays the game in a real window on a virtual X display and drives it with real key and mouse
 # events (xdotool), then reads the trace: the keyboard's F flies off and lands again (with the
 # flight control switched on), C draws the sword, and a click on the on-screen weapon button draws
-# it too. It checks the path from the window system through the input module to the hero, which
-# the headless tests (input scripts) do not take.
+# it too; from the splash, clicks on PLAY, the first level's tile, the cut scene's Skip, the
+# objective's button, the camera sequence's Skip, the pause button and Resume lead into play,
+# pause it and resume it, the pointer showing on the panels and hidden in play. It checks the path
+# from the window system through the input module to the hero and the interface, which the
+# headless tests (input scripts) do not take.
 #
-#   tools/window_input_check.sh [build/keepblade]
+#   tools/window_input_check.sh [build/keepblade] [folder for the level flow's window pictures]
 #
 # Needs xvfb-run (package xvfb) and xdotool (package xdotool; not installed by scripts/setup.sh).
 set -euo pipefail
 
 game=${1:-build/keepblade}
+pictures=${2:-}
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "window_input_check: $tool is missing (apt-get install ${tool/xvfb-run/xvfb})" >&2; exit 2; }
 done
@@ -37,6 +41,33 @@ EOF
   xvfb-run -a -s "-screen 0 1280x720x24" "$work/run.sh" >"$work/out.txt" 2>&1
 }
 
+# The level flow from the splash, by the window's own mouse; the screen is 1280 x 720, the
+# interface's reference size, so its units are pixels. The ads are counted but not drawn, so no
+# house card covers the level as it starts. A picture of each step goes to $pictures when given.
+flow() {
+  local trace=$1
+  cat >"$work/flow.sh" <<EOF
+#!/usr/bin/env bash
+"$game" --seconds 40 --no-ads --save-dir "$work/flowsave" --trace "$trace" &
+pid=\$!
+win=\$(xdotool search --sync --onlyvisible --name . | head -1)
+xdotool windowactivate --sync "\$win" 2>/dev/null || true
+shot() { [[ -z "$pictures" ]] || import -window root "$pictures/\$1.png"; }
+click() { xdotool mousemove --window "\$win" \$1 \$2 click 1; sleep \$3; shot \$4; }
+sleep 7; shot menu
+click 640 210 1.5 levels      # PLAY
+click 450 395 6 cutscene      # the tile of level 1 (index 0); the cut scene starts 2 s in
+click 1157 60 1.5 objective   # Skip; the objective panel opens 0.2 s later
+click 640 500 1 sequence      # the objective's button
+click 1157 60 1.5 play        # Skip the camera sequence; the controls are back
+click 1220 60 1.5 pause       # the pause button
+click 640 300 1.5 resumed     # Resume
+kill \$pid; wait \$pid
+EOF
+  chmod +x "$work/flow.sh"
+  xvfb-run -a -s "-screen 0 1280x720x24" "$work/flow.sh" >"$work/out.txt" 2>&1 || true
+}
+
 values() { grep -o "\"name\":\"$2\",\"value\":\"[A-Za-z]*\"" "$1" | sed 's/.*"value":"//; s/"$//' | tr '\n' ' '; }
 
 failed=0
@@ -55,5 +86,12 @@ expect "F takes off and lands, C draws the sword" "$(values "$work/keys.jsonl" h
 
 play "$work/click.jsonl" 'xdotool mousemove --window "$win" 860 630 click 1; sleep 1.5'
 expect "a click on the weapon button draws the sword" "$(values "$work/click.jsonl" hero.weaponState)" "None Sword"
+
+[[ -z $pictures ]] || mkdir -p "$pictures"
+flow "$work/flow.jsonl"
+expect "the clicks go through the menu to the level" "$(grep -o '"ev":"scene","name":"[A-Za-z]*"' "$work/flow.jsonl" | sed 's/.*"name":"//; s/"$//' | tr '\n' ' ')" "Splash MainMenu Loading GamePlay"
+expect "skip, objective, pause and resume" "$(values "$work/flow.jsonl" currentGameState)" "GamePlay LevelObjective GamePlay LevelPaused GamePlay"
+expect "the HUD's panel follows" "$(values "$work/flow.jsonl" hud.currentMeue)" "LevelObjective GamePlayHUD LevelPaused GamePlayHUD"
+expect "the pointer shows on the menus and panels, hides in play" "$(grep -o '"ev":"pointer","visible":[a-z]*' "$work/flow.jsonl" | sed 's/.*://' | tr '\n' ' ')" "true false true false true false"
 
 exit $failed
