@@ -11,6 +11,7 @@
 #include "engine/platform/gl_window.h"
 #include "engine/platform/sdl_event_feed.h"
 #include "engine/platform/window_state.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/renderer.h"
 
 namespace kb {
@@ -57,6 +58,7 @@ int runWindowed(World& world, const WindowOptions& o) {
   Uint64 last = SDL_GetPerformanceCounter();
   const Uint64 start = last;
   bool running = true;
+  bool vsyncAsked = o.vsync;
   while (running) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     glm::ivec2 px = window->drawableSize();
@@ -82,12 +84,21 @@ int runWindowed(World& world, const WindowOptions& o) {
     if (state.quitRequested() || world.quitRequested()) running = false;
 
     renderer.render(world, px.x, px.y, true);
+    // The graphics quality may turn vsync off (only where the options allow it) and cap the rate.
+    const RenderQuality& quality = renderer.quality();
+    bool wantVsync = o.vsync && quality.vsync;
+    if (wantVsync != vsyncAsked) {
+      vsyncAsked = wantVsync;
+      if (!wantVsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
+    }
     window->swap();
 
     if (o.maxSeconds > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / freq >= o.maxSeconds)
       running = false;
-    if (o.maxFps > 0) {
-      double budget = 1.0 / o.maxFps;
+    int maxFps = o.maxFps;
+    if (quality.maxFps > 0 && (maxFps <= 0 || quality.maxFps < maxFps)) maxFps = quality.maxFps;
+    if (maxFps > 0) {
+      double budget = 1.0 / static_cast<double>(maxFps);
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }

@@ -19,6 +19,7 @@ Renderer::~Renderer() = default;
 bool Renderer::init(std::string* error, bool gles) { return gl_->init(error, gles); }
 bool Renderer::ready() const { return gl_->ready(); }
 void Renderer::setSamples(int samples) { gl_->setSamples(samples); }
+const RenderQuality& Renderer::quality() const { return gl_->quality(); }
 void Renderer::render(World& world, int width, int height, bool present) { gl_->render(world, width, height, present); }
 void Renderer::finish() { gl_->finish(); }
 std::vector<std::uint8_t> Renderer::readPixels() const { return gl_->readPixels(); }
@@ -80,11 +81,31 @@ bool GlRenderer::init(std::string* error, bool gles) {
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, es, reinterpret_cast<void*>(offsetof(EffectVertex, shape)));
   glBindVertexArray(0);
 
-  // Shadow map: a depth texture compared in the shader (hardware filtered).
+  const GLubyte* rendererName = glGetString(GL_RENDERER);
+  qualitySetting_ = QualitySetting(rendererName ? reinterpret_cast<const char*>(rendererName) : "");
+  quality_ = qualitySetting_.current();
+  ensureShadowMap(quality_.shadowMapSize);
+  if (quality_.shadowMapSize > 0 && !shadowFbo_) {
+    if (error) *error = "the shadow-map framebuffer is incomplete";
+    return false;
+  }
+  waterGrid_ = upload(MeshBuilder::grid(96));
+  ready_ = true;
+  return true;
+}
+
+// Shadow map: a depth texture compared in the shader (hardware filtered). Made again when the
+// quality asks for another size; size 0 frees it.
+void GlRenderer::ensureShadowMap(int size) {
+  if (size == shadowSize_ && (size == 0 || shadowFbo_)) return;
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  shadowFbo_ = shadowTex_ = 0;
+  shadowSize_ = size;
+  if (size <= 0) return;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -97,39 +118,44 @@ bool GlRenderer::init(std::string* error, bool gles) {
   GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "the shadow-map framebuffer is incomplete";
-    return false;
-  }
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  waterGrid_ = upload(MeshBuilder::grid(96));
-  ready_ = true;
-  return true;
+  if (!complete) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+  }
 }
 
 void GlRenderer::destroyTargets() {
-  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
-  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-  unsigned rbs[3] = {msaaColor_, msaaDepth_, resolveColor_};
+  unsigned fbos[3] = {msaaFbo_, scaledFbo_, resolveFbo_};
+  for (unsigned& fb : fbos)
+    if (fb) glDeleteFramebuffers(1, &fb);
+  unsigned rbs[4] = {msaaColor_, msaaDepth_, scaledColor_, resolveColor_};
   for (unsigned& rb : rbs)
     if (rb) glDeleteRenderbuffers(1, &rb);
-  msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = 0;
-  width_ = height_ = 0;
+  msaaFbo_ = scaledFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = scaledColor_ = resolveColor_ = 0;
+  width_ = height_ = sceneW_ = sceneH_ = 0;
 }
 
 void GlRenderer::ensureTargets(int width, int height) {
-  int samples = std::clamp(wantSamples_, 0, maxSamples_);
-  if (width == width_ && height == height_ && samples == samples_ && msaaFbo_) return;
+  int samples = std::clamp(std::min(wantSamples_, quality_.msaaSamples), 0, maxSamples_);
+  float scale = std::clamp(quality_.resolutionScale, 0.1f, 1.0f);
+  int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  if (width == width_ && height == height_ && sw == sceneW_ && sh == sceneH_ && samples == samples_ && msaaFbo_) return;
   destroyTargets();
   width_ = width;
   height_ = height;
+  sceneW_ = sw;
+  sceneH_ = sh;
   samples_ = samples;
   glGenRenderbuffers(1, &msaaColor_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sw, sh);
   glGenRenderbuffers(1, &msaaDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sw, sh);
   glGenFramebuffers(1, &msaaFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
@@ -140,16 +166,41 @@ void GlRenderer::ensureTargets(int width, int height) {
   glGenFramebuffers(1, &resolveFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  // A multisampled target resolves only at its own size: a scaled one goes through scaledFbo_.
+  if (samples > 0 && (sw != width || sh != height)) {
+    glGenRenderbuffers(1, &scaledColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+    glGenFramebuffers(1, &scaledFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The 3D view into resolveFbo_ at full size, stretched with linear filtering when scaled.
+void GlRenderer::resolveScene() {
+  unsigned from = msaaFbo_;
+  if (scaledFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledFbo_);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    from = scaledFbo_;
+  }
+  bool scaled = sceneW_ != width_ || sceneH_ != height_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
 }
 
 GlRenderer::View GlRenderer::viewOf(const Camera& cam) const {
   View v;
   glm::vec4 r = cam.viewport;
-  v.x = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(width_)));
-  v.y = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(height_)));
-  v.w = std::max(1, static_cast<int>(std::lround(std::clamp(r.z, 0.0f, 1.0f) * static_cast<float>(width_))));
-  v.h = std::max(1, static_cast<int>(std::lround(std::clamp(r.w, 0.0f, 1.0f) * static_cast<float>(height_))));
+  v.x = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(sceneW_)));
+  v.y = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(sceneH_)));
+  v.w = std::max(1, static_cast<int>(std::lround(std::clamp(r.z, 0.0f, 1.0f) * static_cast<float>(sceneW_))));
+  v.h = std::max(1, static_cast<int>(std::lround(std::clamp(r.w, 0.0f, 1.0f) * static_cast<float>(sceneH_))));
   float aspect = static_cast<float>(v.w) / static_cast<float>(v.h);
   v.viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
   const Transform& t = cam.transform();
@@ -167,6 +218,8 @@ void GlRenderer::render(World& world, int width, int height, bool present) {
   stats_.staticRebuilds = rebuilds;
   using Clock = std::chrono::steady_clock;
   auto t0 = Clock::now();
+  quality_ = qualitySetting_.current();
+  ensureShadowMap(quality_.shadowMapSize);
   ensureTargets(width, height);
   collector_.collect(world, frame_);
   uploadStatic();
@@ -176,7 +229,7 @@ void GlRenderer::render(World& world, int width, int height, bool present) {
   if (shadowActive_) drawShadowMap();
 
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -203,15 +256,19 @@ void GlRenderer::render(World& world, int width, int height, bool present) {
     drawEffects(v);
     glDisable(GL_SCISSOR_TEST);
   }
+  // At full scale the UI shares the view's target (and its multisampling) as it always has.
+  bool fullScale = sceneW_ == width_ && sceneH_ == height_;
+  if (!fullScale) {
+    resolveScene();
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  }
   glViewport(0, 0, width_, height_);
   drawUi(world);
 
   auto t2 = Clock::now();
   stats_.prepareMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
   stats_.submitMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (fullScale) resolveScene();
   if (present) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

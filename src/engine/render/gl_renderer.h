@@ -13,6 +13,7 @@
 #include "engine/render/effect_geometry.h"
 #include "engine/render/frame_collector.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/static_batcher.h"
 
@@ -30,6 +31,7 @@ class GlRenderer {
   bool init(std::string* error, bool gles);
   bool ready() const { return ready_; }
   void setSamples(int samples) { wantSamples_ = samples; }
+  const RenderQuality& quality() const { return quality_; }
   void render(World& world, int width, int height, bool present);
   void finish();
   std::vector<std::uint8_t> readPixels() const;
@@ -58,6 +60,8 @@ class GlRenderer {
 
   // gl_renderer.cpp
   void ensureTargets(int width, int height);
+  void ensureShadowMap(int size);
+  void resolveScene();
   void destroyTargets();
   View viewOf(const Camera& cam) const;
 
@@ -86,7 +90,13 @@ class GlRenderer {
 
   bool gles_ = false;
   bool ready_ = false;
-  GlProgram scene_, shadow_, sky_, water_, effect_, ui_;
+  // Variants by (surface detail, shadows): index detail + 2 * shadows. Sky variants by detail.
+  GlProgram scenes_[4], waters_[4], skies_[2];
+  GlProgram shadow_, effect_, ui_;
+  GlProgram& sceneProgram() { return scenes_[variant()]; }
+  GlProgram& waterProgram() { return waters_[variant()]; }
+  GlProgram& skyProgram() { return skies_[quality_.surfaceDetail ? 1 : 0]; }
+  int variant() const { return (quality_.surfaceDetail ? 1 : 0) + (shadowActive_ ? 2 : 0); }
   std::map<int, GpuMesh> meshes_;
   GpuMesh waterGrid_;
   unsigned emptyVao_ = 0;
@@ -100,14 +110,22 @@ class GlRenderer {
   GpuMesh static_;
   int staticShadowIndices_ = 0;
 
+  QualitySetting qualitySetting_;
+  RenderQuality quality_;
+
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 0;
   bool shadowActive_ = false;
   glm::mat4 lightViewProj_{1.0f};
 
+  // The 3D view renders into msaaFbo_ at sceneW_ x sceneH_ (the quality's resolution scale); the
+  // frame ends in resolveFbo_ at the full width_ x height_. At full scale the UI is drawn into
+  // msaaFbo_ before one resolve; at a smaller scale the view is resolved (through scaledFbo_ when
+  // multisampled), stretched into resolveFbo_, and the UI is drawn there at full resolution.
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  unsigned scaledFbo_ = 0, scaledColor_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
-  int width_ = 0, height_ = 0, samples_ = -1, wantSamples_ = 4, maxSamples_ = 0;
+  int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0, samples_ = -1, wantSamples_ = 4, maxSamples_ = 0;
 
   unsigned effectVao_ = 0, effectVbo_ = 0;
   std::size_t effectCapacity_ = 0;

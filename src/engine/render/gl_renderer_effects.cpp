@@ -25,8 +25,9 @@ void GlRenderer::drawTransparent(const View& v) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  scene_.use();
-  setLighting(scene_, v);
+  GlProgram& scene = sceneProgram();
+  scene.use();
+  setLighting(scene, v);
   for (int i : order) {
     const GpuMesh& m = mesh(frame_.transparentKeys[i]);
     glBindVertexArray(m.vao);

@@ -19,10 +19,19 @@ constexpr GLsizei kInstanceBytes = kInstanceFloats * sizeof(float);
 
 bool GlRenderer::buildPrograms(std::string* error) {
   auto t = gles_ ? ShaderLibrary::Target::Gles30 : ShaderLibrary::Target::Desktop33;
-  return scene_.build(t, ShaderLibrary::sceneVertex(), ShaderLibrary::sceneFragment(), "scene", error) &&
-         shadow_.build(t, ShaderLibrary::shadowVertex(), ShaderLibrary::shadowFragment(), "shadow", error) &&
-         sky_.build(t, ShaderLibrary::skyVertex(), ShaderLibrary::skyFragment(), "sky", error) &&
-         water_.build(t, ShaderLibrary::waterVertex(), ShaderLibrary::waterFragment(), "water", error) &&
+  for (int i = 0; i < 4; ++i) {
+    bool detail = (i & 1) != 0, shadows = (i & 2) != 0;
+    std::string defines = ShaderLibrary::variantDefines(detail, shadows);
+    std::string scene = defines + ShaderLibrary::sceneFragment(), water = defines + ShaderLibrary::waterFragment();
+    if (!scenes_[i].build(t, ShaderLibrary::sceneVertex(), scene.c_str(), "scene", error) ||
+        !waters_[i].build(t, ShaderLibrary::waterVertex(), water.c_str(), "water", error))
+      return false;
+    if (i < 2) {
+      std::string sky = defines + ShaderLibrary::skyFragment();
+      if (!skies_[i].build(t, ShaderLibrary::skyVertex(), sky.c_str(), "sky", error)) return false;
+    }
+  }
+  return shadow_.build(t, ShaderLibrary::shadowVertex(), ShaderLibrary::shadowFragment(), "shadow", error) &&
          effect_.build(t, ShaderLibrary::effectVertex(), ShaderLibrary::effectFragment(), "effect", error) &&
          ui_.build(t, ShaderLibrary::uiVertex(), ShaderLibrary::uiFragment(), "ui", error);
 }
@@ -148,7 +157,7 @@ void GlRenderer::setStaticConstants() {
 
 void GlRenderer::computeShadowMatrix() {
   const FrameLights& l = frame_.lights;
-  shadowActive_ = l.hasSun && l.shadows && l.shadowStrength > 0.0f && frame_.mainCamera;
+  shadowActive_ = l.hasSun && l.shadows && l.shadowStrength > 0.0f && frame_.mainCamera && shadowFbo_;
   if (!shadowActive_) return;
   const Transform& ct = frame_.mainCamera->transform();
   float radius = std::max(l.shadowDistance, 1.0f) * 0.6f;
@@ -219,7 +228,7 @@ void GlRenderer::setLighting(GlProgram& p, const View& v) {
   p.set("uTime", static_cast<float>(std::fmod(frame_.time, 3600.0)));
   p.set("uLightViewProj", lightViewProj_);
   p.set("uShadowStrength", shadowActive_ ? l.shadowStrength : 0.0f);
-  p.set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
+  p.set("uShadowTexel", 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   p.set("uShadowMap", 0);
@@ -242,16 +251,17 @@ void GlRenderer::drawSky(const View& v, const Camera&) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  sky_.use();
-  sky_.set("uInvViewProj", glm::inverse(v.viewProj));
-  sky_.set("uCameraPos", v.eye);
-  sky_.set("uLightDir", frame_.lights.sunDirection);
-  sky_.set("uLightColor", frame_.lights.hasSun ? frame_.lights.sunColor : glm::vec3(0.0f));
-  sky_.set("uSkyTop", s.skyTopColor);
-  sky_.set("uSkyHorizon", s.skyHorizonColor);
-  sky_.set("uSkyGround", s.skyGroundColor);
-  sky_.set("uSun", s.sun && frame_.lights.hasSun ? 1.0f : 0.0f);
-  sky_.set("uTime", static_cast<float>(std::fmod(frame_.time, 3600.0)));
+  GlProgram& sky = skyProgram();
+  sky.use();
+  sky.set("uInvViewProj", glm::inverse(v.viewProj));
+  sky.set("uCameraPos", v.eye);
+  sky.set("uLightDir", frame_.lights.sunDirection);
+  sky.set("uLightColor", frame_.lights.hasSun ? frame_.lights.sunColor : glm::vec3(0.0f));
+  sky.set("uSkyTop", s.skyTopColor);
+  sky.set("uSkyHorizon", s.skyHorizonColor);
+  sky.set("uSkyGround", s.skyGroundColor);
+  sky.set("uSun", s.sun && frame_.lights.hasSun ? 1.0f : 0.0f);
+  sky.set("uTime", static_cast<float>(std::fmod(frame_.time, 3600.0)));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -264,8 +274,9 @@ void GlRenderer::drawOpaque(const View& v) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  scene_.use();
-  setLighting(scene_, v);
+  GlProgram& scene = sceneProgram();
+  scene.use();
+  setLighting(scene, v);
   if (static_.indexCount > 0) {
     glBindVertexArray(static_.vao);
     setStaticConstants();
@@ -290,16 +301,17 @@ void GlRenderer::drawWater(const View& v) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  water_.use();
-  setLighting(water_, v);
+  GlProgram& water = waterProgram();
+  water.use();
+  setLighting(water, v);
   glBindVertexArray(waterGrid_.vao);
   for (const WaterSurface* w : frame_.water) {
-    water_.set("uModel", w->transform().localToWorld());
-    water_.set("uSize", w->size);
+    water.set("uModel", w->transform().localToWorld());
+    water.set("uSize", w->size);
     float k = 6.2831853f / std::max(w->waveLength, 0.01f);
-    water_.set("uWave", glm::vec3(w->waveHeight, k, w->waveSpeed));
-    water_.set("uDeep", w->color);
-    water_.set("uShallow", w->shallowColor);
+    water.set("uWave", glm::vec3(w->waveHeight, k, w->waveSpeed));
+    water.set("uDeep", w->color);
+    water.set("uShallow", w->shallowColor);
     glDrawElements(GL_TRIANGLES, waterGrid_.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }

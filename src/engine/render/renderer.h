@@ -17,6 +17,7 @@ namespace kb {
 
 class World;
 class GlRenderer;
+struct RenderQuality;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -39,8 +40,11 @@ class Renderer {
   // Returns false with a one-line reason when the context is unusable or a shader fails.
   bool init(std::string* error, bool gles = false);
   bool ready() const;
-  // Multisampling of the internal target (0 = off); takes effect with the next frame.
+  // The most multisampling the caller allows (0 = off); the quality preset may use fewer. Takes
+  // effect with the next frame.
   void setSamples(int samples);
+  // The quality preset in use: the `graphics_quality` setting, read again at each render().
+  const RenderQuality& quality() const;
 
   // Renders one frame of `width` × `height` pixels. With `present`, the frame is also copied to
   // the context's default framebuffer (swap afterwards); without it, it stays for readPixels().

@@ -2,6 +2,13 @@
 
 namespace kb {
 
+std::string ShaderLibrary::variantDefines(bool surfaceDetail, bool shadows) {
+  std::string d;
+  if (!surfaceDetail) d += "#define PLAIN_SURFACES\n";
+  if (!shadows) d += "#define NO_SHADOWS\n";
+  return d;
+}
+
 std::string ShaderLibrary::versionHeader(Target target) {
   if (target == Target::Gles30)
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -57,6 +64,9 @@ const char* const kLightingFunctions = R"(float fbm(vec2 p) {
   return v;
 }
 float shadowAt(vec3 worldPos, vec3 n) {
+#ifdef NO_SHADOWS
+  return 1.0;
+#else
   if (uShadowStrength <= 0.0) return 1.0;
   if (dot(n, -uLightDir) <= 0.0) return 1.0 - uShadowStrength;  // facing away: in its own shade
   vec3 biased = worldPos + n * 0.04;
@@ -72,6 +82,7 @@ float shadowAt(vec3 worldPos, vec3 n) {
             texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * t, z));
   s *= 0.25;
   return mix(1.0 - uShadowStrength, 1.0, s);
+#endif
 }
 vec3 hemisphereAmbient(vec3 n) {
   float up = n.y * 0.5 + 0.5;
@@ -196,6 +207,11 @@ void main() {
   float specStrength = 0.18;
   float shininess = 24.0;
   vec3 albedo = base;
+#ifdef PLAIN_SURFACES
+  if (kind == 4) { specStrength = 0.9; shininess = 90.0; }
+  else if (kind == 6) { specStrength = 1.1; shininess = 70.0; }
+  else if (kind >= 1) { specStrength = 0.05; }
+#else
   if (kind == 1) { albedo = stone(base, uv, abs(n.y) > 0.7); specStrength = 0.08; }
   else if (kind == 2) { albedo = wood(base, uv); specStrength = 0.12; }
   else if (kind == 3) { albedo = grass(base, uv); specStrength = 0.03; }
@@ -206,6 +222,7 @@ void main() {
   }
   else if (kind == 5) { albedo = cloth(base, uv); specStrength = 0.03; shininess = 8.0; }
   else if (kind == 6) { albedo = metal(base, uv); specStrength = 1.1; shininess = 70.0; }
+#endif
 
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 l = -normalize(uLightDir);
@@ -284,10 +301,12 @@ void main() {
   if (t >= 0.0) {
     c = mix(uSkyHorizon, uSkyTop, pow(t, 0.55));
     // Soft clouds on a plane far above.
+#ifndef PLAIN_SURFACES
     vec2 q = dir.xz / max(t, 0.04) * 1.2 + vec2(uTime * 0.01, 0.0);
     float cl = noise2(q) * 0.55 + noise2(q * 2.1 + 3.1) * 0.3 + noise2(q * 4.3 + 7.7) * 0.15;
     cl = smoothstep(0.55, 0.85, cl) * smoothstep(0.0, 0.25, t);
     c = mix(c, mix(uSkyHorizon, vec3(1.0), 0.7), cl * 0.65);
+#endif
   } else {
     c = mix(uSkyHorizon, uSkyGround, pow(min(-t * 3.0, 1.0), 0.6));
   }
@@ -338,8 +357,11 @@ void main() {
   vec2 uv = vWorld.xz;
   vec2 e = vec2(0.15, 0.0);
   vec2 q = uv * 1.3 + vec2(uTime * 0.35, uTime * 0.22);
+  vec3 ripple = vec3(0.0);
+#ifndef PLAIN_SURFACES
   float h0 = fbm(q);
-  vec3 ripple = vec3(fbm(q + e.xy) - h0, 0.0, fbm(q + e.yx) - h0) * 2.2;
+  ripple = vec3(fbm(q + e.xy) - h0, 0.0, fbm(q + e.yx) - h0) * 2.2;
+#endif
   vec3 n = normalize(vNormal - ripple);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 l = -normalize(uLightDir);

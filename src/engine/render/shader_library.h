@@ -10,6 +10,10 @@ class ShaderLibrary {
  public:
   enum class Target { Desktop33, Gles30 };
   static std::string versionHeader(Target target);
+  // Lines put before a fragment source to build a cheaper variant: plain surfaces (no procedural
+  // patterns, clouds or ripples) and no shadow lookups. The rasteriser on the CPU runs every
+  // branch of a shader, so leaving code out is what saves the time, not a uniform switch.
+  static std::string variantDefines(bool surfaceDetail, bool shadows);
 
   static const char* sceneVertex();
   static const char* sceneFragment();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/bone.h"
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/render/render.h"
 #include "gl_test_context.h"
@@ -22,6 +23,8 @@ class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KB_REQUIRE_GL();
+    // These scenes check the full picture: shadows, surfaces, multisampling off by setSamples(0).
+    Settings::instance().set("graphics_quality", "high");
     std::string error;
     ASSERT_TRUE(renderer.init(&error)) << error;
     renderer.setSamples(0);
