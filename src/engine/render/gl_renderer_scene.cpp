@@ -59,11 +59,15 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data) {
   return m;
 }
 
+// Mesh keys are small non-negative numbers; the coarse versions are cached under negative ones.
 const GlRenderer::GpuMesh& GlRenderer::mesh(int key) {
-  auto it = meshes_.find(key);
+  bool coarse = quality_.coarseMeshes;
+  int cacheKey = coarse ? -1 - key : key;
+  auto it = meshes_.find(cacheKey);
   if (it == meshes_.end())
     it = meshes_
-             .emplace(key, upload(MeshBuilder::build(FrameCollector::kindOfKey(key), FrameCollector::aspectOfKey(key))))
+             .emplace(cacheKey, upload(MeshBuilder::build(FrameCollector::kindOfKey(key),
+                                                          FrameCollector::aspectOfKey(key), coarse)))
              .first;
   return it->second;
 }

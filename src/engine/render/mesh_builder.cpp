@@ -57,18 +57,18 @@ void disc(MeshData& m, float y, float r, bool up, int slices) {
 
 }  // namespace
 
-MeshData MeshBuilder::build(MeshKind kind, float aspect) {
+MeshData MeshBuilder::build(MeshKind kind, float aspect, bool coarse) {
   switch (kind) {
     case MeshKind::Box:
       return box();
     case MeshKind::Capsule:
-      return capsule(aspect);
+      return coarse ? capsule(aspect, 8, 2) : capsule(aspect);
     case MeshKind::Sphere:
-      return sphere();
+      return coarse ? sphere(8, 6) : sphere();
     case MeshKind::Cylinder:
-      return cylinder();
+      return coarse ? cylinder(10) : cylinder();
     case MeshKind::Cone:
-      return cone();
+      return coarse ? cone(10) : cone();
     case MeshKind::Plane:
       return plane();
   }

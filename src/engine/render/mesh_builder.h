@@ -24,7 +24,8 @@ class MeshBuilder {
  public:
   // `aspect` matters only for capsules: height / diameter of the capsule (>= 1); the mesh keeps
   // round caps when scaled by (d, d * aspect, d).
-  static MeshData build(MeshKind kind, float aspect = 2.0f);
+  // `coarse`: round primitives with about a third of the triangles (the low graphics quality).
+  static MeshData build(MeshKind kind, float aspect = 2.0f, bool coarse = false);
   static MeshData box();
   static MeshData sphere(int slices = 16, int stacks = 10);
   static MeshData cylinder(int slices = 24);

@@ -17,6 +17,7 @@ RenderQuality RenderQuality::of(QualityPreset preset) {
       q.shadowMapSize = 0;
       q.msaaSamples = 0;
       q.surfaceDetail = false;
+      q.coarseMeshes = true;
       q.maxFps = 60;
       q.vsync = true;
       break;

@@ -16,6 +16,7 @@ struct RenderQuality {
   int shadowMapSize = 2048;      // texels per side; 0: no shadows
   int msaaSamples = 4;           // 0: no multisampling
   bool surfaceDetail = true;     // procedural stone, wood, grass, cloth, metal patterns; clouds
+  bool coarseMeshes = false;     // spheres, capsules, cylinders and cones with fewer segments
   int maxFps = 0;                // frame cap of the window loop; 0: none
   bool vsync = true;             // wait for the display's refresh when the driver allows it
 

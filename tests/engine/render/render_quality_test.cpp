@@ -20,13 +20,13 @@ TEST(RenderQualityTest, EachPresetHasItsParts) {
     const char* name;
     float scale;
     int shadow, msaa;
-    bool detail;
+    bool detail, coarse;
     int maxFps;
   };
   const Row rows[] = {
-      {QualityPreset::Low, "low", 0.5f, 0, 0, false, 60},
-      {QualityPreset::Medium, "medium", 0.75f, 1024, 0, true, 60},
-      {QualityPreset::High, "high", 1.0f, 2048, 4, true, 0},
+      {QualityPreset::Low, "low", 0.5f, 0, 0, false, true, 60},
+      {QualityPreset::Medium, "medium", 0.75f, 1024, 0, true, false, 60},
+      {QualityPreset::High, "high", 1.0f, 2048, 4, true, false, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -38,6 +38,7 @@ TEST(RenderQualityTest, EachPresetHasItsParts) {
     EXPECT_EQ(q.shadowMapSize, r.shadow);
     EXPECT_EQ(q.msaaSamples, r.msaa);
     EXPECT_EQ(q.surfaceDetail, r.detail);
+    EXPECT_EQ(q.coarseMeshes, r.coarse);
     EXPECT_EQ(q.maxFps, r.maxFps);
     EXPECT_TRUE(q.vsync);
   }
