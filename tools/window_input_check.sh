@@ -29,7 +29,7 @@ play() {
   shift 2
   cat >"$work/run.sh" <<EOF
 #!/usr/bin/env bash
-"$game" --scene Arena --seconds 9 --save-dir "$work/save" --trace "$trace" $* &
+"$game" --scene Arena --seconds 16 --save-dir "$work/save" --trace "$trace" $* &
 pid=\$!
 win=\$(xdotool search --sync --onlyvisible --name . | head -1)
 sleep 3
@@ -84,7 +84,9 @@ expect() {
 play "$work/keys.jsonl" 'xdotool key f; sleep 2; xdotool key f; sleep 2; xdotool key c; sleep 1' --set flight_control=true
 expect "F takes off and lands, C draws the sword" "$(values "$work/keys.jsonl" hero.baseState)" "Base Fly Base Combat"
 
-play "$work/click.jsonl" 'xdotool mousemove --window "$win" 860 630 click 1; sleep 1.5'
+# The level opens with its cut scene: Skip it, close the objective and Skip the camera sequence
+# first, for the on-screen controls to be back.
+play "$work/click.jsonl" 'sleep 1; for at in "1157 60" "640 500" "1157 60"; do xdotool mousemove --window "$win" $at click 1; sleep 1.5; done; xdotool mousemove --window "$win" 860 630 click 1; sleep 1.5'
 expect "a click on the weapon button draws the sword" "$(values "$work/click.jsonl" hero.weaponState)" "None Sword"
 
 [[ -z $pictures ]] || mkdir -p "$pictures"
