@@ -2,6 +2,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/type_registry.h"
+#include "state/challenge_group.h"
 #include "state/door.h"
 #include "state/level_loader.h"
 #include "state/level_stock.h"
@@ -12,6 +13,7 @@ void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelStock>("LevelStock");
   registry.add<Door>("Door");
   registry.add<Ring>("Ring");
+  registry.add<ChallengeGroup>("ChallengeGroup");
   // The ring's celebration clip ends the level through its event.
   kb::Actions::instance().add<Ring>("Ring", "setLevelCompleteState", &Ring::setLevelCompleteState);
 }

@@ -23,8 +23,11 @@ void Ring::checkNextState(kb::Transform* player, const SoundSlotPlayer& pSoundMa
   if (GameConstants::currentGameState != GameState::GamePlay) return;
   const RingCounters counters{GameConstants::EnemyDiedCounter, GameConstants::EnemyDiedByArrowCounter,
                               GameConstants::EnemyDiedBySurrikenCounter};
-  const RingVerdict v =
-      judgeCheckpoint(GameConstants::currentLevel, nextRing != nullptr, counters, [this] { return remainingGuards(); });
+  const auto remaining = [this] { return remainingGuards(); };
+  // A challenge plays on a story level's layout but is judged by its own rule.
+  const RingVerdict v = GameConstants::isDungeonModeActivated
+                            ? judgeChallengeCheckpoint(remaining)
+                            : judgeCheckpoint(GameConstants::currentLevel, nextRing != nullptr, counters, remaining);
 
   auto playSound = [&] {
     if (v.playSuccessSound && pSoundManager) pSoundManager(kSuccessSound);

@@ -2,7 +2,8 @@
 // Ring: an objective checkpoint. The hero reaching its trigger (an object whose name contains
 // "Ring") calls checkNextState, which judges the level by its rule (state/ring_verdict.h): the
 // level is completed or failed, the objective panel is shown again, or the next checkpoint of a
-// chained level is opened. Acts only while the game state is GamePlay.
+// chained level is opened. Acts only while the game state is GamePlay. In challenge mode every
+// checkpoint judges "kill them all" instead (state/ring_verdict.h).
 //
 // Scene requirements: a trigger collider; for the ending sequence, child 0 carries a ClipPlayer and
 // child 2 starts inactive. The guards are the active objects tagged "Enemy".

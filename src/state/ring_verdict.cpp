@@ -81,3 +81,7 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
       return {};
   }
 }
+
+RingVerdict judgeChallengeCheckpoint(const std::function<int()>& remainingGuards) {
+  return remainingGuards() <= 0 ? complete() : objective();
+}

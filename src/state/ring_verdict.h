@@ -31,3 +31,8 @@ struct RingCounters {
 // verdict: nothing happens.
 RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& counters,
                             const std::function<int()>& remainingGuards);
+
+// Judges a checkpoint while a challenge is played (on level 0's layout, whose own rule would
+// complete at once): "kill them all". Completed once no guard remains; otherwise the objective
+// panel, since a challenge stays winnable while a guard is left to kill.
+RingVerdict judgeChallengeCheckpoint(const std::function<int()>& remainingGuards);

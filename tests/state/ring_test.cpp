@@ -103,6 +103,60 @@ TEST_F(RingTest, LevelOneObjectiveKeepsTheRingThenFailsWithNoGuardLeft) {
   EXPECT_TRUE(sounds.empty());
 }
 
+// In a challenge every checkpoint asks for all the guards, whatever the story rule of the layout's
+// level would say (level 0 completes at once; level 1 would complete at two arrow kills).
+TEST_F(RingTest, InAChallengeTheCheckpointCompletesOnlyWithEveryGuardDead) {
+  struct Case {
+    int level;
+    int guards, kills, arrowKills;
+    GameState expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 4, 0, 0, GameState::LevelObjective, "level 0's layout, nobody killed"},
+      {0, 4, 3, 0, GameState::LevelObjective, "one guard left"},
+      {1, 4, 2, 2, GameState::LevelObjective, "two arrow kills win level 1, not a challenge"},
+      {0, 4, 4, 0, GameState::LevelCompleted, "all dead"},
+      {0, 0, 0, 0, GameState::LevelCompleted, "a layout without guards"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (kb::SceneObject* g : world.findAllWithTag("Enemy")) world.destroy(g);
+    if (ringAlive()) world.destroy(ringObj);
+    world.flushDestroyed();
+    ringObj = world.spawn("GateRing");
+    ring = &ringObj->addComponent<Ring>();
+    GameConstants::resetToInitialValues();
+    GameConstants::isDungeonModeActivated = true;
+    GameConstants::currentLevel = c.level;
+    addGuards(c.guards);
+    GameConstants::EnemyDiedCounter = c.kills;
+    GameConstants::EnemyDiedByArrowCounter = c.arrowKills;
+    sounds.clear();
+    enter();
+    EXPECT_EQ(GameConstants::currentGameState, c.expected);
+    const bool won = c.expected == GameState::LevelCompleted;
+    EXPECT_EQ(ringAlive(), !won) << "the objective keeps the checkpoint for the next visit";
+    EXPECT_EQ(sounds, won ? std::vector<int>{15} : std::vector<int>{});
+    EXPECT_FALSE(GameConstants::currentGameState == GameState::LevelFailed) << "a challenge never fails here";
+  }
+}
+
+// The count written in by the challenge's group (the wave's waiting guards included) is kept.
+TEST_F(RingTest, InAChallengeTheGivenCountIncludesGuardsStillToCome) {
+  GameConstants::isDungeonModeActivated = true;
+  addGuards(2);
+  ring->totalEnemies = 5;  // three more wait in a wave
+  GameConstants::EnemyDiedCounter = 2;
+  enter();
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
+  EXPECT_EQ(ring->totalEnemies, 5);
+  GameConstants::currentGameState = GameState::GamePlay;
+  GameConstants::EnemyDiedCounter = 5;
+  enter();
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+}
+
 TEST_F(RingTest, GuardsAreCountedOncePerCheckpoint) {
   GameConstants::currentLevel = 2;
   addGuards(5);

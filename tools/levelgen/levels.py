@@ -46,7 +46,8 @@ def outer_wall_with_gate(lv, z, towers=True, **gate):
 def level0():
     lv = Level("Level0", "Outside the castle on a spring morning: fields and trees, the road north to the moat and "
                          "the gatehouse. Five guards on the way; the checkpoint at the gate completes the level. "
-                         "The hero comes without arrows or shurikens: the sword is the lesson.", MORNING)
+                         "The hero comes without arrows or shurikens: the sword is the lesson. The bonus challenges "
+                         "play here too: their guards and waves wait switched off below Challenge.", MORNING)
     lv.stock = (0, 0)
     # Ground around the two stretches of moat (x -43..-7 and 7..43, z 18..26, banks to 17.4 and 26.6).
     lv.ground("Fields", -58, 58, -72, 17.4)
@@ -88,7 +89,68 @@ def level0():
     lv.guard("GateGuard", "GuardArmed", (3.5, 0, 24.5), 180, rangeDistance=5, hitDelayTime=2.4)
     lv.piece("GateRing", "CastleGoal", (0, 0, 25.5),
              comment="the checkpoint before the gate: reaching it completes the level")
+    lv.add(level0_challenges(lv))
     return lv
+
+
+def challenge_guard(lv, name, tpl, pos, yaw=0, parent="Challenge", **ai):
+    """A guard held back for the challenges: written inactive, with his balance in the data."""
+    e = {"type": "EnemyAI", "currentHealth": 200 if tpl == "GuardCaptain" else 100, "hitDelayTime": 2.4,
+         "rangeDistance": 6}
+    e.update(ai)
+    o = {"name": name, "template": tpl, "position": [float(pos[0]), 0.0, float(pos[1])], "active": False,
+         "components": [e]}
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
+    return o
+
+
+def challenge_wave(lv, name, every, per_wave, guards):
+    """A wave for one challenge: its guards below it, hunting the hero from the woods at the fields'
+    sides as they come out."""
+    children = [challenge_guard(lv, "%s%02d" % (name, i + 1), tpl, pos, yaw, isAlwaysTracking=True, hitDelayTime=pace)
+                for i, (tpl, pos, yaw, pace) in enumerate(guards)]
+    return {"name": name, "active": False,
+            "comment": "a wave of the challenges: %d guards, %d every %d s, hunting the hero" % (len(guards), per_wave, every),
+            "components": [{"type": "EnemyWaveController", "enemyActivationTime": every, "perWaveEnemies": per_wave,
+                            "enemies": ["Level0/Challenge/%s/%s" % (name, c["name"]) for c in children]}],
+            "children": children}
+
+
+def level0_challenges(lv):
+    """The bonus challenges after levels 1, 4 and 7 play on this layout. The story level's five guards
+    stay; each challenge wakes more guards along the road and a wave from the woods, and the gate's
+    checkpoint then asks for every guard dead. Each challenge is harder than the one before: more
+    guards, captains (the \"Gladiators\": 200 health and a shield against missiles), quicker strikes,
+    a thicker wave at a shorter interval. As in the story level, the hero has his sword alone."""
+    road = [
+        challenge_guard(lv, "FieldGuardWest", "GuardArmed", (-9, -24), 90),
+        challenge_guard(lv, "FieldGuardEast", "GuardUnarmed", (12, -18), -90),
+        challenge_guard(lv, "MoatGuardWest", "GuardArmed", (-10, 15), 180),
+        challenge_guard(lv, "MoatGuardEast", "GuardArmed", (10, 15), 180, hitDelayTime=2.2),
+        challenge_guard(lv, "GladiatorGate", "GuardCaptain", (-3.5, 24.5), 180, hitDelayTime=2.2),
+        challenge_guard(lv, "GladiatorRoad", "GuardCaptain", (-3.0, -2), 90, hitDelayTime=2.0),
+    ]
+
+    def side(i):
+        return (-46 if i % 2 == 0 else 46, -22 + 9 * (i // 2)), 90 if i % 2 == 0 else -90
+
+    def wave(name, every, per_wave, kinds, pace):
+        return challenge_wave(lv, name, every, per_wave, [(k,) + side(i) + (pace,) for i, k in enumerate(kinds)])
+
+    A, U, C = "GuardArmed", "GuardUnarmed", "GuardCaptain"
+    waves = [wave("Wave0", 25, 2, [U, A, A, U], 2.6),
+             wave("Wave1", 20, 2, [A, C, U, A, C, A], 2.4),
+             wave("Wave2", 15, 3, [C, A, A, C, U, A, C, A], 2.2)]
+    at = lambda o: "Level0/Challenge/" + o["name"]  # noqa: E731
+    lists = [[at(o) for o in road[:3]] + [at(waves[0])],
+             [at(o) for o in road[:5]] + [at(waves[1])],
+             [at(o) for o in road] + [at(waves[2])]]
+    return {"name": "Challenge",
+            "comment": "held back in the story level: woken only in challenge mode, by the challenge's number",
+            "components": [{"type": "ChallengeGroup", "dungeonLevel0": lists[0], "dungeonLevel1": lists[1],
+                            "dungeonLevel2": lists[2], "checkpoint": "Level0/GateRing"}],
+            "children": road + waves}
 
 
 # ---------------------------------------------------------------- level 1

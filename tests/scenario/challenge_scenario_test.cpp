@@ -1,0 +1,142 @@
+// The first challenge as a player meets it once he has accepted it after level 1: level 0's layout
+// with the challenge's guards and wave, its objective, the gate's checkpoint asking for every
+// guard, and the challenge won; the controls are the player's (taps and the stick).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_script_player.h"
+#include "engine/input/screen_locator.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/ui/text.h"
+#include "hero/hero_ctrl.h"
+#include "hero/player_weapon.h"
+#include "npc/enemy_ai.h"
+#include "npc/enemy_wave_controller.h"
+#include "state/game_constants.h"
+#include "state/ring.h"
+#include "support/arena_play.h"
+#include "ui/hud/hud.h"
+
+namespace {
+
+class ChallengeScenario : public kbtest::ArenaPlay {
+ protected:
+  ChallengeScenario() : store_(saveDir()) {
+    scene = "GamePlay";
+    kb::KeyValueStore::setCurrent(&store_);
+  }
+  ~ChallengeScenario() override {
+    player_.reset();
+    kb::KeyValueStore::setCurrent(nullptr);
+  }
+  static std::string saveDir() {
+    const std::string dir = std::string(KB_BINARY_DIR) + "/test-scenarios/challenge-scenario";
+    std::filesystem::remove_all(dir);
+    return dir;
+  }
+  // The input script's `tap NAME`, played from now, once the object holds still on screen (a
+  // panel's entrance has ended), as a player waits before tapping.
+  bool tap(const std::string& name) {
+    auto* locator = w.service<kb::ScreenLocator>();
+    std::optional<glm::vec2> last;
+    bool still = false;
+    for (int i = 0; i < 600 && !still; ++i) {
+      const std::optional<glm::vec2> now = locator->locate(name).centre;
+      still = now && last && glm::distance(*last, *now) < 1.0f;
+      last = now;
+      frames(1);
+    }
+    if (!still) return false;
+    player_ =
+        std::make_unique<kb::InputScriptPlayer>(kb::InputScript::parse("0 tap " + name + "\n", "challenge"), *input);
+    player_->install(w);
+    frames(3);
+    return true;
+  }
+  // Strikes every guard in play with the sword, through the weapon-hit rule, until it dies.
+  void strikeDownTheGuardsOut(const std::function<bool(const kb::SceneObject&)>& which = nullptr) {
+    auto& sword = w.spawn("SwordStrike")->addComponent<PlayerWeapon>();
+    sword.currentWeapon = PlayerWeapon::Weapon::Sword;
+    for (kb::SceneObject* g : w.findAllWithTag("Enemy"))
+      if (auto* ai = g->getComponent<EnemyAI>(); ai && (!which || which(*g)))
+        for (int i = 0; i < 100 && !ai->isDied; ++i) sword.WeaponAttack(&g->transform());
+    w.destroy(&sword.object());
+  }
+  // Walks the hero with the stick from 3 m south of the checkpoint into it.
+  void walkInto(const char* ring) {
+    stick(0.0f, 0.0f);
+    place(object(ring).transform().position() - glm::vec3(0.0f, 0.0f, 3.0f), 0.0f);
+    stick(0.0f, 1.0f);
+  }
+  std::string objectiveText() {
+    HUD* hud = w.findObjectOfType<HUD>();
+    return hud && hud->objectiveTxt ? hud->objectiveTxt->text : std::string("(no objective text)");
+  }
+
+  kb::KeyValueStore store_;
+  std::unique_ptr<kb::InputScriptPlayer> player_;
+};
+
+TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
+  // Level 0 built as the challenge after level 1, with the state HUD.AcceptChallenge leaves.
+  GameConstants::currentScene = GameConstants::GAMEPLAY_SCREEN;
+  GameConstants::isDungeonModeActivated = true;
+  GameConstants::currentDungeonLevel = 0;
+  GameConstants::unlockedLevel = 2;
+  load(0, true);
+  ASSERT_NE(w.find("Level0"), nullptr);
+
+  // The opening: its dialog skipped, the objective closed, the camera sequence skipped.
+  ASSERT_TRUE(tap("SkipButton"));
+  ASSERT_TRUE(tap("ObjectiveButton"));
+  EXPECT_EQ(objectiveText(), GameConstants::dungeonTxts[0]);
+  ASSERT_TRUE(tap("SkipButton"));
+  ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::GamePlay; }, 3.0f));
+  EXPECT_TRUE(object("Level0/Challenge/FieldGuardWest").activeInHierarchy()) << "the challenge's guards are awake";
+  int asleep = 0;
+  for (kb::Transform* c : object("Level0/Challenge").transform().children()) asleep += c->object().activeSelf() ? 0 : 1;
+  EXPECT_EQ(asleep, 5) << "the later challenges' guards and waves sleep";
+  EXPECT_EQ(object("Level0/GateRing").getComponent<Ring>()->totalEnemies, 12);
+  auto* waves = object("Level0/Challenge/Wave0").getComponent<EnemyWaveController>();
+  ASSERT_NE(waves, nullptr);
+
+  GameConstants::isShieldVisible = true;  // the hunters cost the hero nothing while the test waits
+  // The gate's own guards struck down (a guard beside him turns the hero to face him); at the gate
+  // with the others standing: the challenge's objective again, the checkpoint stays.
+  const glm::vec3 gate = object("Level0/GateRing").transform().position();
+  strikeDownTheGuardsOut(
+      [&](const kb::SceneObject& g) { return glm::distance(g.transform().position(), gate) < 16.0f; });
+  const int nearGate = GameConstants::EnemyDiedCounter;
+  ASSERT_GT(nearGate, 0);
+  walkInto("Level0/GateRing");
+  ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::LevelObjective; }, 4.0f))
+      << "the hero stopped at " << heroPosition().x << ", " << heroPosition().z << " in state "
+      << gameStateName(GameConstants::currentGameState);
+  EXPECT_LT(GameConstants::EnemyDiedCounter, 12);
+  EXPECT_EQ(objectiveText(), GameConstants::dungeonTxts[0]);
+  stick(0.0f, 0.0f);
+  ASSERT_TRUE(tap("ObjectiveButton"));
+  ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::GamePlay; }, 2.0f));
+
+  // The guards struck down as they come out, the wave's last ones too.
+  place(gate - glm::vec3(0.0f, 0.0f, 10.0f), 0.0f);
+  for (int s = 0; s < 120 && (waves->isReleasing() || GameConstants::EnemyDiedCounter < 12); ++s) {
+    strikeDownTheGuardsOut();
+    run(0.5f);
+  }
+  EXPECT_EQ(GameConstants::EnemyDiedCounter, 12);
+  walkInto("Level0/GateRing");
+  ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::LevelCompleted; }, 4.0f));
+  run(2.0f);
+  EXPECT_EQ(GameConstants::unlockedLevel, 2) << "a challenge unlocks nothing";
+  EXPECT_FALSE(store_.hasKey("unlockedLevel_ep"));
+}
+
+}  // namespace
