@@ -17,11 +17,13 @@
 #include "engine/ui/text.h"
 #include "hero/hero_ctrl.h"
 #include "hero/player_weapon.h"
+#include "level_flow_support.h"
 #include "npc/enemy_ai.h"
 #include "npc/enemy_wave_controller.h"
 #include "state/game_constants.h"
 #include "state/ring.h"
 #include "support/arena_play.h"
+#include "support/scenario.h"
 #include "ui/hud/hud.h"
 
 namespace {
@@ -92,13 +94,9 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
   GameConstants::unlockedLevel = 2;
   load(0, true);
   ASSERT_NE(w.find("Level0"), nullptr);
+  frames(6);  // the group's start
 
-  // The opening: its dialog skipped, the objective closed, the camera sequence skipped.
-  ASSERT_TRUE(tap("SkipButton"));
-  ASSERT_TRUE(tap("ObjectiveButton"));
-  EXPECT_EQ(objectiveText(), GameConstants::dungeonTxts[0]);
-  ASSERT_TRUE(tap("SkipButton"));
-  ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::GamePlay; }, 3.0f));
+  // The level's opening is over (the fixture leaves it out): the challenge's objective stood in it.
   EXPECT_TRUE(object("Level0/Challenge/FieldGuardWest").activeInHierarchy()) << "the challenge's guards are awake";
   int asleep = 0;
   for (kb::Transform* c : object("Level0/Challenge").transform().children()) asleep += c->object().activeSelf() ? 0 : 1;
@@ -137,6 +135,47 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
   run(2.0f);
   EXPECT_EQ(GameConstants::unlockedLevel, 2) << "a challenge unlocks nothing";
   EXPECT_FALSE(store_.hasKey("unlockedLevel_ep"));
+}
+
+// The whole program from level 4's checkpoint: the challenge offered on the level-complete panel is
+// accepted by a tap, level 0's layout comes up as the second challenge with its group awake, and
+// the gate's checkpoint, reached with the guards standing, shows the objective instead of ending it.
+TEST(ChallengeFromTheCompletedPanel, AcceptedAfterLevelFourTheGateAsksForEveryGuard) {
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = 4;
+  o.seconds = 8.0f;
+  o.noAds = true;
+  o.input = "0.0 axis Vertical 1\n3.0 tap AcceptChallengeButton\n";
+  const auto beforeTheRing = kbtest::heroBeforeTheLastCheckpoint();
+  // In the challenge the hero comes up in the gate's checkpoint.
+  const auto atTheGate = kbtest::heroStartsAt({0.0f, 0.0f, 25.5f});
+  o.afterSceneLoad = [&](kb::World& w, const std::string& scene) {
+    if (GameConstants::isDungeonModeActivated)
+      atTheGate(w, scene);
+    else
+      beforeTheRing(w, scene);
+  };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  using kbtest::Seen;
+  const std::string missing =
+      kbtest::missingInOrder(run, {{"var", {{"name", "currentGameState"}, {"value", "LevelCompleted"}}},
+                                   {"var", {{"name", "isDungeonModeActivated"}, {"value", true}}},
+                                   {"var", {{"name", "currentDungeonLevel"}, {"value", 1}}},
+                                   {"scene", {{"name", "GamePlay"}}},
+                                   {"log", {{"text", "Challenge:16"}}},
+                                   {"log", {{"text", "Wave:2"}}},
+                                   {"var", {{"name", "currentGameState"}, {"value", "LevelObjective"}}}});
+  EXPECT_TRUE(missing.empty()) << missing;
+  // The checkpoint's objective, at once: the opening's own comes two seconds after the scene.
+  const auto scenes = run.all("scene", {{"name", "GamePlay"}});
+  ASSERT_EQ(scenes.size(), 2u);
+  const auto objectives = run.all("var", {{"name", "currentGameState"}, {"value", "LevelObjective"}});
+  ASSERT_FALSE(objectives.empty());
+  EXPECT_LT(objectives.front()->t - scenes.back()->t, 1.0);
+  const auto completed = run.all("var", {{"name", "currentGameState"}, {"value", "LevelCompleted"}});
+  EXPECT_EQ(completed.size(), 1u) << "only level 4 was completed: the challenge goes on";
 }
 
 }  // namespace
