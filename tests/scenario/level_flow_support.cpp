@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "hero/hero_camera.h"
+#include "state/challenge_group.h"
 #include "state/ring.h"
 
 namespace kbtest {
@@ -44,6 +45,8 @@ std::function<void(kb::World&, const std::string&)> heroBeforeTheLastCheckpoint(
     }
     // The guards sleep: near the gate one would turn the hero to face him.
     for (kb::SceneObject* guard : w.findAllWithTag("Enemy")) guard->setActive(false);
+    // A challenge's group would wake its own; asleep, the checkpoint finds every guard gone.
+    for (ChallengeGroup* group : w.findObjectsOfType<ChallengeGroup>()) group->object().setActive(false);
     heroStartsAt(last->transform().position() - glm::vec3(0.0f, 0.0f, 3.0f))(w, scene);
   };
 }
