@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The checks CI runs after scripts/test.sh, each in its own build folder and timed:
+#   release   a Release build as a packager makes it (no -Werror), and the suite on it
+#   sanitize  an ASan+UBSan build: the suite, then a headless play of every scene and every level;
+#             any sanitizer report fails
+#   package   the .deb from the Release build: its contents, the unpacked game playing from its own
+#             prefix, and (under CI, as root) installed with apt-get and started from /usr/bin
+# Arguments pick steps (default: all three, in that order). Expects scripts/setup.sh to have run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+jobs=${KB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+launch=()
+if command -v ccache >/dev/null; then
+  launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+steps=("$@")
+[ ${#steps[@]} -eq 0 ] && steps=(release sanitize package)
+
+timed() {
+  local name=$1 t0=$SECONDS
+  shift
+  echo "ci-extra: $name ..."
+  "$@"
+  echo "ci-extra: step $name took $((SECONDS - t0)) s"
+}
+
+configure_and_build() {  # DIR CMAKE-ARGS...
+  local dir=$1
+  shift
+  cmake -S "$here" -B "$here/$dir" "${launch[@]}" "$@" >/dev/null
+  cmake --build "$here/$dir" -j "$jobs"
+}
+
+release() {
+  configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF
+  (cd build-release && ctest --output-on-failure -j "$jobs")
+}
+
+# Scene names from data/scenes/scenes.json, and the level count from the gameplay scene's loader.
+scene_names() { tr -d '\n' <data/scenes/scenes.json | grep -o '\[[^]]*\]' | head -1 | grep -o '"[^"]*"' | tr -d '"'; }
+level_count() {
+  tr -d '\n' <data/scenes/GamePlay.json | grep -o '"levelsArray": *\[[^]]*\]' | grep -o '"[^"]*"' | grep -vc levelsArray
+}
+
+sanitize() {
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=address,undefined
+  # The GL driver's leaks are suppressed by library name; the driver is kept loaded until exit so
+  # that the leak checker can still name it (an unloaded library's frames have no name).
+  local driver
+  driver=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0 2>/dev/null | tr '\n' ':' || true)
+  export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$here/packaging/lsan.supp
+  [ -n "$driver" ] && export LD_PRELOAD=$driver
+  (cd build-asan && ctest --output-on-failure -j "$jobs")
+  local save plays=() failed=0
+  save=$(mktemp -d)
+  for s in $(scene_names); do plays+=("--scene $s"); done
+  for ((n = 0; n < $(level_count); n++)); do plays+=("--scene GamePlay --level $n"); done
+  for p in "${plays[@]}"; do
+    # shellcheck disable=SC2086  # $p is a list of options
+    if ! build-asan/keepblade --headless $p --frames 300 --save-dir "$save" >"$save/out.txt" 2>&1; then
+      echo "ci-extra: sanitizer play failed: keepblade --headless $p --frames 300"
+      tail -40 "$save/out.txt"
+      failed=1
+    fi
+  done
+  rm -rf "$save"
+  unset LD_PRELOAD
+  echo "ci-extra: ${#plays[@]} headless plays under the sanitizers"
+  return $failed
+}
+
+package() {
+  [ -x build-release/keepblade ] || configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF
+  rm -f build-release/keepblade_*.deb
+  (cd build-release && cpack -G DEB >/dev/null)
+  local deb root
+  deb=$(ls "$here"/build-release/keepblade_*.deb)
+  dpkg-deb --field "$deb" Package Version Depends
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate packaging/org.keepblade.Keepblade.desktop
+  fi
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --explain packaging/org.keepblade.Keepblade.metainfo.xml
+  fi
+  root=$(mktemp -d)
+  dpkg-deb -x "$deb" "$root"
+  for f in usr/bin/keepblade usr/share/keepblade/scenes/scenes.json \
+    usr/share/applications/org.keepblade.Keepblade.desktop \
+    usr/share/metainfo/org.keepblade.Keepblade.metainfo.xml \
+    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png; do
+    [ -e "$root/$f" ] || { echo "ci-extra: the package lacks /$f"; return 1; }
+  done
+  # Unpacked anywhere, the game plays from its own prefix's data, not from this source tree: with
+  # its Sandbox scene removed from the prefix it must fail, naming the prefix's file.
+  "$root/usr/bin/keepblade" --headless --scene Sandbox --frames 60 --save-dir "$root/save" >/dev/null
+  rm "$root/usr/share/keepblade/scenes/Sandbox.json"
+  if "$root/usr/bin/keepblade" --headless --scene Sandbox --frames 1 --save-dir "$root/save" 2>"$root/err.txt"; then
+    echo "ci-extra: the unpacked game did not read its own data"
+    return 1
+  fi
+  grep -q "$root/usr/share/keepblade" "$root/err.txt" || {
+    echo "ci-extra: the unpacked game read another data folder:"
+    cat "$root/err.txt"
+    return 1
+  }
+  rm -rf "$root"
+  # Installing into the system is for CI machines only.
+  if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
+    save=$(mktemp -d)
+    (cd / && keepblade --headless --scene Sandbox --frames 60 --save-dir "$save" >/dev/null)
+    rm -rf "$save"
+    echo "ci-extra: installed $(dpkg-query -W -f='${Package} ${Version}' keepblade) and played it from $(command -v keepblade)"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq keepblade >/dev/null
+  fi
+}
+
+for s in "${steps[@]}"; do
+  case $s in
+    release | sanitize | package) timed "$s" "$s" ;;
+    *)
+      echo "ci_extra.sh: unknown step \"$s\" (release, sanitize, package)" >&2
+      exit 2
+      ;;
+  esac
+done
