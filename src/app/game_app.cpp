@@ -183,6 +183,8 @@ void GameApp::setUp() {
   store_ =
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
+  // A screenshot is a picture of the game at its best, whatever renderer makes it; --set may say otherwise.
+  if (options_.mode == Options::Mode::Screenshot) kb::Settings::instance().set("graphics_quality", "high");
   for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);
   // Run facts the platform stand-ins read, set last so that neither data nor --set can change
   // them: no device actions (opening addresses) in headless runs, no ads on screen.
