@@ -1,7 +1,10 @@
 #include "state/level_loader.h"
 
+#include <cmath>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/collider.h"
@@ -22,9 +25,16 @@ bool hasCheckpoint(kb::SceneObject& o) {
   return false;
 }
 
-// The entry `n` of the object list `field` of `c`, or null when the list has none.
 // Whether the object list `field` of `c` has a place for index n; the place may be empty (a level
 // without an opening cut scene goes straight to its objective).
+// The first object named `name` at or below `o`, switched-off ones too.
+kb::SceneObject* findNamed(kb::SceneObject& o, const std::string& name) {
+  if (o.name() == name) return &o;
+  for (kb::Transform* child : o.transform().children())
+    if (kb::SceneObject* found = findNamed(child->object(), name)) return found;
+  return nullptr;
+}
+
 bool listCovers(const kb::Component& c, const std::string& field, int n) {
   const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(c);
   const kb::FieldInfo* f = info ? info->field(field) : nullptr;
@@ -71,6 +81,21 @@ void LevelLoader::onCreate() {
     throw kb::DataError("templates/" + chosen.name() + ".json", "checkpoint",
                         "no object whose name holds \"Ring\" has a Ring and a trigger collider (" + where +
                             ", levelsArray[" + std::to_string(n) + "])");
+  // A development start: `--set dev_start=NAME` puts the hero 1.5 m short of the level's object NAME
+  // (a checkpoint, say), facing it, so a picture or a quick try needs no walk across the level.
+  if (const std::string dev = kb::Settings::instance().get("dev_start"); !dev.empty() && level_) {
+    kb::SceneObject* mark = findNamed(*level_, dev);
+    if (!mark)
+      throw kb::DataError("templates/" + chosen.name() + ".json", "dev_start",
+                          "no object named \"" + dev + "\" (--set dev_start)");
+    const glm::vec3 target = mark->transform().position();
+    glm::vec3 back = start->position() - target;
+    back.y = 0.0f;
+    back = glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0.0f, 0.0f, -1.0f);
+    currentPlayer->setPosition(glm::vec3(target.x, start->position().y, target.z) + back * 1.5f);
+    currentPlayer->setRotation(glm::angleAxis(std::atan2(-back.x, -back.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+    kb::Log::write("LevelLoader: development start before " + dev);
+  }
   // A scene with opening cut scenes says for every level which one it opens with, if any.
   if (kb::Behaviour* cut = findBehaviourNamed(world(), "CutSceneController"))
     if (!listCovers(*cut, "cutScenes", n))

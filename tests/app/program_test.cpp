@@ -230,4 +230,21 @@ TEST(Program, RecordAndReplayRefuseWhatTheyCannotKeep) {
   }
 }
 
+// The development start puts the hero just short of a named object of the level: level 0's gate is a
+// step away, and the level completes through the player's own taps and stick. A name the level does
+// not hold is a data error naming the template and the setting.
+TEST(Program, ADevelopmentStartBeforeTheGate) {
+  const std::string d = tmpDir("dev-start");
+  std::ofstream(d + "/in.txt")
+      << "2.3 tap SkipButton\n3.0 tap ObjectiveButton\n3.6 tap SkipButton\n4.0 axis Vertical 1\n";
+  const std::string run0 =
+      "--headless --scene GamePlay --level 0 --seconds 6 --save-dir " + d + "/save --input " + d + "/in.txt";
+  Result r = run(run0 + " --set dev_start=GateRing --trace " + d + "/t.jsonl");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(slurp(d + "/t.jsonl").find(R"("name":"currentGameState","value":"LevelCompleted")"), std::string::npos);
+  r = run(run0 + " --set dev_start=NoSuchGate");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.out.find("templates/Level0.json: dev_start: no object named \"NoSuchGate\""), std::string::npos) << r.out;
+}
+
 }  // namespace
