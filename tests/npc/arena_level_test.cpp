@@ -24,6 +24,7 @@
 #include "state/level.h"
 #include "state/level_loader.h"
 #include "state/ring.h"
+#include "support/level_world.h"
 
 namespace {
 
@@ -36,23 +37,12 @@ struct ArenaHeroState : kb::Behaviour {
   }
 };
 
-class ArenaLevelTest : public ::testing::Test {
+class ArenaLevelTest : public kbtest::LevelWorld {
  protected:
   static void SetUpTestSuite() {
-    app::registerAllTypes();
+    LevelWorld::SetUpTestSuite();
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();
     if (!reg.find("ArenaHeroState")) reg.add<ArenaHeroState>("ArenaHeroState");
-  }
-  void SetUp() override {
-    GameConstants::resetToInitialValues();
-    app::EngineSetup setup;
-    setup.dataDir = KB_SOURCE_DIR "/data";
-    app::installEngine(w, setup);
-    nav = w.service<kb::NavSystem>();
-  }
-  void TearDown() override {
-    w.unloadScene();
-    kb::uninstallAnimation(w);
   }
   void load(int level) {
     GameConstants::currentLevel = level;
@@ -81,9 +71,7 @@ class ArenaLevelTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) w.frame(1.0f / 60.0f);
   }
 
-  kb::World w;
   kb::SceneObject* heroObj = nullptr;
-  kb::NavSystem* nav = nullptr;
 };
 
 TEST_F(ArenaLevelTest, EveryLevelBuildsTheArenaAtItsStartPoint) {

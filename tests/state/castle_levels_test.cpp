@@ -18,6 +18,7 @@
 #include "state/game_constants.h"
 #include "state/level_loader.h"
 #include "state/ring.h"
+#include "support/level_world.h"
 
 namespace {
 
@@ -37,20 +38,8 @@ const LevelCase kLevels[] = {
     {4, 7, 9, 0, 0, "KeyRing", "ExitRing"},
 };
 
-class CastleLevels : public ::testing::Test {
+class CastleLevels : public kbtest::LevelWorld {
  protected:
-  static void SetUpTestSuite() { app::registerAllTypes(); }
-  void SetUp() override {
-    GameConstants::resetToInitialValues();
-    app::EngineSetup setup;
-    setup.dataDir = KB_SOURCE_DIR "/data";
-    app::installEngine(w, setup);
-    nav = w.service<kb::NavSystem>();
-  }
-  void TearDown() override {
-    w.unloadScene();
-    kb::uninstallAnimation(w);
-  }
   void load(int level) {
     GameConstants::currentLevel = level;
     w.scenes().loadNow("GamePlay");
@@ -97,9 +86,7 @@ class CastleLevels : public ::testing::Test {
     return nav->mesh()->findPath(from, to).status;
   }
 
-  kb::World w;
   kb::SceneObject* hero = nullptr;
-  kb::NavSystem* nav = nullptr;
 };
 
 class EachCastleLevel : public CastleLevels, public ::testing::WithParamInterface<LevelCase> {};

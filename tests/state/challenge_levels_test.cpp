@@ -19,6 +19,7 @@
 #include "state/challenge_group.h"
 #include "state/game_constants.h"
 #include "state/ring.h"
+#include "support/level_world.h"
 #include "ui/cutscene/cut_scene_controller.h"
 #include "ui/cutscene/cut_scene_text.h"
 
@@ -42,20 +43,8 @@ const ChallengeCase kChallenges[] = {
     {2, 19, 8, 5, "Wave2"},
 };
 
-class ChallengeLevels : public ::testing::Test {
+class ChallengeLevels : public kbtest::LevelWorld {
  protected:
-  static void SetUpTestSuite() { app::registerAllTypes(); }
-  void SetUp() override {
-    GameConstants::resetToInitialValues();
-    app::EngineSetup setup;
-    setup.dataDir = KB_SOURCE_DIR "/data";
-    app::installEngine(w, setup);
-    nav = w.service<kb::NavSystem>();
-  }
-  void TearDown() override {
-    w.unloadScene();
-    kb::uninstallAnimation(w);
-  }
   // Level 0 as a story level (-1) or as challenge `n`, the state set as HUD.AcceptChallenge sets it.
   void load(int dungeonLevel) {
     GameConstants::isDungeonModeActivated = dungeonLevel >= 0;
@@ -113,10 +102,8 @@ class ChallengeLevels : public ::testing::Test {
     w.destroy(&sword.object());
   }
 
-  kb::World w;
   kb::SceneObject* hero = nullptr;
   kb::SceneObject* ring = nullptr;
-  kb::NavSystem* nav = nullptr;
 };
 
 class EachChallenge : public ChallengeLevels, public ::testing::WithParamInterface<ChallengeCase> {};

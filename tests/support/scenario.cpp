@@ -1,5 +1,6 @@
 #include "support/scenario.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,10 @@
 
 namespace kbtest {
 
+std::string scenarioRoot() {
+  return std::string(KB_BINARY_DIR) + "/test-scenarios/" + program_invocation_short_name + "/";
+}
+
 namespace {
 
 std::string runDir() {
@@ -21,7 +26,7 @@ std::string runDir() {
   std::string name = info ? std::string(info->test_suite_name()) + "-" + info->name() : "scenario";
   for (char& c : name)
     if (c == '/') c = '_';
-  return std::string(KB_BINARY_DIR) + "/test-scenarios/" + name;
+  return scenarioRoot() + name;
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ std::vector<nlohmann::json> ScenarioRun::values(const std::string& var) const {
 
 ScenarioRun runScenario(const ScenarioOptions& o) {
   ScenarioRun run;
-  const std::string dir = o.runName.empty() ? runDir() : std::string(KB_BINARY_DIR) + "/test-scenarios/" + o.runName;
+  const std::string dir = o.runName.empty() ? runDir() : scenarioRoot() + o.runName;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   run.saveDir = dir + "/save";

@@ -61,4 +61,8 @@ struct ScenarioRun {
 
 ScenarioRun runScenario(const ScenarioOptions& options);
 
+// The folder scenario runs keep their saves and traces in, one per test program: programs built
+// from the same tests (the sanitized copies) run side by side under ctest and must not share one.
+std::string scenarioRoot();
+
 }  // namespace kbtest

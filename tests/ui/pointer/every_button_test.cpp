@@ -27,6 +27,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/button.h"
 #include "state/game_constants.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ class ShippedWorld {
 // must click once.
 int sweep(const std::string& what, const std::function<void(ShippedWorld&)>& build) {
   SCOPED_TRACE(what);
-  ShippedWorld w(std::string(KB_BINARY_DIR) + "/test-scenarios/every-button-" + what);
+  ShippedWorld w(kbtest::scenarioRoot() + "every-button-" + what);
   std::vector<std::string> lines;
   const int sink = kb::Log::instance().addSink([&](const std::string& l) { lines.push_back(l); });
   std::vector<std::pair<kb::SceneObject*, bool>> shown;  // as the build left them
@@ -204,7 +205,7 @@ TEST(EveryButton, EveryButtonOfEveryShippedSceneReachesItsOperationWhenTapped) {
   for (const std::string& scene : shippedScenes()) {
     // These two hand over to the next scene by themselves within their first frames.
     if (scene == "Splash" || scene == "Loading") {
-      ShippedWorld w(std::string(KB_BINARY_DIR) + "/test-scenarios/every-button-" + scene);
+      ShippedWorld w(kbtest::scenarioRoot() + "every-button-" + scene);
       w.world.scenes().loadNow(scene);
       EXPECT_TRUE(w.buttons().empty()) << scene << " has buttons: sweep it like the others";
       continue;
