@@ -29,7 +29,7 @@ struct Options {
   std::optional<std::string> saveDir;
   std::optional<std::string> dataDir;
   bool noAds = false;
-  bool verbose = false;  // the debug log on standard error too
+  bool verbose = false;                                       // the debug log on standard error too
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
   std::string screenshotFile;
   int width = 1280, height = 720;
