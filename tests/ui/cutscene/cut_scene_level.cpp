@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/engine_setup.h"
-#include "engine/anim/anim.h"
 #include "engine/core/core.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -16,13 +14,8 @@
 
 namespace kbtest {
 
-void CutSceneLevel::SetUpTestSuite() { app::registerAllTypes(); }
-
 void CutSceneLevel::SetUp() {
-  GameConstants::resetToInitialValues();
-  app::EngineSetup setup;
-  setup.dataDir = KB_SOURCE_DIR "/data";
-  app::installEngine(w, setup);
+  LevelWorld::SetUp();
   kb::Trace::setSink([this](const std::string& ev, const std::vector<kb::TraceField>& fields) {
     if (ev != "sound") return;
     SoundAt s{now(), "", -1};
@@ -40,8 +33,7 @@ void CutSceneLevel::TearDown() {
   script_.reset();
   kb::Trace::setSink({});
   kb::Log::instance().removeSink(logSink_);
-  w.unloadScene();
-  kb::uninstallAnimation(w);
+  LevelWorld::TearDown();
 }
 
 void CutSceneLevel::load(int level) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_script_player.h"
+#include "support/level_world.h"
 
 class CutSceneController;
 class CutSceneText;
@@ -22,12 +23,11 @@ struct SoundAt {
   int slot;
 };
 
-class CutSceneLevel : public ::testing::Test {
+class CutSceneLevel : public LevelWorld {
  public:
   static constexpr float kStep = 1.0f / 60.0f;
 
  protected:
-  static void SetUpTestSuite();
   void SetUp() override;
   void TearDown() override;
 
@@ -45,7 +45,6 @@ class CutSceneLevel : public ::testing::Test {
   bool logged(const std::string& line) const;
   bool active(const std::string& path) const;
 
-  kb::World w;
   CutSceneController* controller = nullptr;
   CutSceneText* sequence = nullptr;
   HUD* hud = nullptr;
