@@ -1,45 +1,18 @@
-// Runs the real program: exit statuses, error lines and the byte-identical trace of a seeded run.
+// Runs the real program: exit statuses, error lines, stored progress, record and replay.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "program_run.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;  // standard output and standard error together
-};
+using kbtest::slurp;
+using Result = kbtest::ProgramResult;
 
-Result run(const std::string& args, const std::string& env = "") {
-  // The runs' log file lands in the build folder, not in the user's state folder.
-  std::string cmd =
-      "XDG_STATE_HOME=" KB_BINARY_DIR "/test-program/state " + env + std::string(KB_PROGRAM) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
-std::string tmpDir(const std::string& name) {
-  std::string d = std::string(KB_BINARY_DIR) + "/test-program/" + name;
-  std::filesystem::remove_all(d);
-  std::filesystem::create_directories(d);
-  return d;
-}
-
-std::string slurp(const std::string& f) {
-  std::ifstream in(f);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+Result run(const std::string& args, const std::string& env = "") { return kbtest::runProgram(args, env); }
+std::string tmpDir(const std::string& name) { return kbtest::programTmpDir(name); }
 
 TEST(Program, UnknownOptionExitsTwo) {
   Result r = run("--headless --warp 9");
@@ -77,20 +50,6 @@ TEST(Program, MalformedInputScriptExitsTwoWithItsLineNumber) {
   Result r = run("--headless --frames 1 --scene Sandbox --save-dir " + d + " --input " + d + "/in.txt");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.rfind("keepblade: " + d + "/in.txt:3: ", 0), 0u) << r.out;
-}
-
-TEST(Program, SameSeedGivesTheSameTraceByteForByte) {
-  std::string d = tmpDir("seeded");
-  std::ofstream(d + "/in.txt") << "0.0 axis Vertical 1\n1.0 press Jump\n2.0 back\n";
-  const std::string common =
-      " --headless --scene Sandbox --seconds 8 --seed 5 --input " + d + "/in.txt --save-dir " + d + "/save --trace ";
-  ASSERT_EQ(run(common + d + "/a.jsonl").status, 0);
-  ASSERT_EQ(run(common + d + "/b.jsonl").status, 0);
-  std::string a = slurp(d + "/a.jsonl");
-  EXPECT_GT(a.size(), 1000u);
-  EXPECT_EQ(a, slurp(d + "/b.jsonl"));
-  EXPECT_NE(a.find(R"("ev":"var","name":"timeScale","value":0.5)"), std::string::npos);
-  EXPECT_NE(a.find(R"("ev":"scene","name":"Sandbox")"), std::string::npos);
 }
 
 // Each bad input of a run, and how the program answers it: the status and the start of its line.

@@ -25,9 +25,7 @@ class FootstepsArena : public kbtest::ArenaPlay {
       if (clip && v.samples == clip->sharedSamples()) return v;
     return std::nullopt;
   }
-  const kb::AudioClip* footstepClip() {
-    return w.assets().get<kb::AudioClip>("foot_steps");
-  }
+  const kb::AudioClip* footstepClip() { return w.assets().get<kb::AudioClip>("foot_steps"); }
   // Whether the device would make it heard: a playing voice at a pitch and a gain above nothing.
   static bool audible(const std::optional<kb::AudioVoice>& v) { return v && v->pitch > 0.0f && v->gain > 0.0f; }
 };
