@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script_player.h"
+#include "engine/platform/control_settings.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window_loop.h"
 #include "state/game_constants.h"
@@ -37,6 +38,7 @@ GameApp::~GameApp() {
   if (trace_) world_.removeSystem(trace_.get());
   script_.reset();
   recorder_.reset();
+  controls_.reset();
   store_.reset();
   if (!replayStoreDir_.empty()) {
     std::error_code ec;
@@ -183,6 +185,7 @@ void GameApp::setUp() {
   store_ =
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
+  controls_ = std::make_unique<kb::ControlSettings>(*input_, *store_);
   // A screenshot is a picture of the game at its best, whatever renderer makes it; --set may say otherwise.
   if (options_.mode == Options::Mode::Screenshot) kb::Settings::instance().set("graphics_quality", "high");
   for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);

@@ -14,6 +14,7 @@
 #include "engine/platform/key_value_store.h"
 
 namespace kb {
+class ControlSettings;
 class Input;
 class InputRecorder;
 class InputScriptPlayer;
@@ -59,6 +60,7 @@ class GameApp {
   int consoleSink_ = 0;
   kb::World world_;
   std::unique_ptr<kb::KeyValueStore> store_;
+  std::unique_ptr<kb::ControlSettings> controls_;  // the player's bindings and mouse look, in store_
   std::ofstream traceFile_;
   std::unique_ptr<TraceWriter> trace_;
   kb::Input* input_ = nullptr;  // adopted by the world

@@ -68,10 +68,11 @@ glm::vec2 HeroCamera::touchPad() const {
 void HeroCamera::lateUpdate() {
   if (GameConstants::currentGameState != GameState::GamePlay) return;
   kb::Input* in = world().service<kb::Input>();
-  camInput.doFPS = in && (in->getKeyDown("1") || in->getButtonDown("CamFirstPerson"));
-  camInput.doOrbit = in && (in->getKeyDown("2") || in->getButtonDown("CamOrbit"));
-  camInput.do3rdP = in && (in->getKeyDown("3") || in->getButtonDown("CamThirdPerson"));
-  camInput.doLShift = in && (in->getKey("LeftShift") || in->getButton("CamHoldPitch"));
+  // Keys "1", "2", "3" and left shift by default, through the bindings so that a rebinding holds.
+  camInput.doFPS = in && in->getButtonDown("CamFirstPerson");
+  camInput.doOrbit = in && in->getButtonDown("CamOrbit");
+  camInput.do3rdP = in && in->getButtonDown("CamThirdPerson");
+  camInput.doLShift = in && in->getButton("CamHoldPitch");
   camInput.mX = touchPad().x;
 
   // The mode placed this frame: the first movement out of an idle orbit turns the hero this frame

@@ -134,16 +134,18 @@ void HeroCtrl::readControls() {
   if (!in) return;
   h = in->getAxis("Horizontal");
   v = in->getAxis("Vertical");
+  // Keys reach the controls through the bindings only, so a player's rebinding holds and no key
+  // serves two actions (1, 2 and 3 are the camera's).
   doJumpDown = in->getButtonDown("Jump");
-  doAtk1Down = in->getButtonDown("Punch") || in->getKeyDown("1");
-  doAtk1 = in->getButton("Punch") || in->getKey("1");
-  doAtk2Down = in->getButtonDown("Kick") || in->getKeyDown("2");
-  doAtk2 = in->getButton("Kick") || in->getKey("2");
-  doCombat = in->getButtonDown("SelectWeapon") || in->getKeyDown("C");
-  doClimb = in->getButtonDown("Climb") || in->getKeyDown("E");
-  doWalk = in->getButtonDown("PlayerWalk") || in->getKeyDown("X");
-  doSprint = in->getButtonDown("Sprint") || in->getKeyDown("Z");
-  doThrow = in->getButtonDown("Throw") || in->getKeyDown("G");
+  doAtk1Down = in->getButtonDown("Punch");
+  doAtk1 = in->getButton("Punch");
+  doAtk2Down = in->getButtonDown("Kick");
+  doAtk2 = in->getButton("Kick");
+  doCombat = in->getButtonDown("SelectWeapon");
+  doClimb = in->getButtonDown("Climb");
+  doWalk = in->getButtonDown("PlayerWalk");
+  doSprint = in->getButtonDown("Sprint");
+  doThrow = in->getButtonDown("Throw");
   doFly = flyRequested();
   changeCamState = in->getButtonDown("CamControl");
 }

@@ -185,7 +185,9 @@ void Input::mouseButton(MouseButton button, bool isDown, glm::vec2 px) {
   InputSwitch& s = mouseButtons_[static_cast<int>(button)];
   const bool wasDown = s.held();
   s.set(isDown, true, clock_);
+  trackMouse(px);
   if (button != MouseButton::Left || isDown == wasDown) return;
+  if (isDown && pointerCaptured_) return;  // a captured pointer plays, it touches nothing
   if (isDown)
     beginTouch(kMouseTouchId, px);
   else
@@ -199,8 +201,25 @@ void Input::mouseMove(glm::vec2 px) {
     e.a = px.x;
     e.b = px.y;
   });
+  trackMouse(px);
   if (mouseButtons_[static_cast<int>(MouseButton::Left)].held()) moveTouch(kMouseTouchId, px);
 }
+
+void Input::trackMouse(glm::vec2 px) {
+  if (!mouseSeen_) lastFrameMouse_ = px;  // the first position is where the mouse is, not a move
+  mouseSeen_ = true;
+  mousePosition_ = px;
+}
+
+void Input::setPointerCaptured(bool captured) {
+  captured = captured && mouseLook_ == MouseLook::Captured;
+  if (captured == pointerCaptured_) return;
+  pointerCaptured_ = captured;
+  // The mouse's touch ends where it is, so no widget keeps a press it will never see released.
+  if (captured) endTouch(kMouseTouchId, mousePosition_);
+}
+
+bool Input::mouseLooking() const { return pointerCaptured_ || getButton("MouseLook"); }
 
 // --- frame ---------------------------------------------------------------------------------
 
@@ -213,6 +232,10 @@ void Input::beginFrame(World& world) {
   for (SwitchMap* m : {&keys_, &padButtons_, &virtualButtons_[0], &virtualButtons_[1]})
     for (auto& [name, s] : *m) s.beginFrame(clock_);
   for (InputSwitch& s : mouseButtons_) s.beginFrame(clock_);
+  for (int b = 0; b < 3; ++b)
+    if (!mouseButtons_[b].held()) mouseClaimed_[b] = false;
+  mouseDelta_ = mousePosition_ - lastFrameMouse_;
+  lastFrameMouse_ = mousePosition_;
 
   // The device back key has no level of its own: each press is down for one frame, up the next.
   if (deviceBack_.held()) deviceBack_.set(false, false, clock_);
@@ -277,6 +300,10 @@ bool Input::anySource(std::string_view button, Fn fn) const {
       if (fn(find(keys_, k))) return true;
     for (const std::string& p : b->gamepadButtons)
       if (fn(find(padButtons_, p))) return true;
+    for (const std::string& m : b->mouseButtons) {
+      const int i = m == "left" ? 0 : m == "right" ? 1 : 2;
+      if (!mouseClaimed_[i] && fn(&mouseButtons_[i])) return true;
+    }
   }
   return false;
 }
@@ -328,6 +355,10 @@ float Input::getAxis(std::string_view name) const {
         consider(v);
       }
     }
+    if (!a->mouse.empty() && mouseLooking()) {
+      // Window y points down; the look axes point up like the sticks' inverted y.
+      consider(a->mouse == "x" ? mouseDelta_.x * a->mouseScale : -mouseDelta_.y * a->mouseScale);
+    }
   }
   return best;
 }
@@ -349,6 +380,17 @@ bool Input::backKeyDown() const {
   for (const std::string& p : bindings_.back.gamepadButtons)
     if (const InputSwitch* s = find(padButtons_, p); s && s->wentDown(clock_, false)) return true;
   return false;
+}
+
+std::optional<Control> Input::pressedControl() const {
+  for (const auto& [name, s] : keys_)
+    if (s.wentDown(clock_, false)) return Control{ControlDevice::Keyboard, name};
+  for (const auto& [name, s] : padButtons_)
+    if (s.wentDown(clock_, false)) return Control{ControlDevice::Gamepad, name};
+  static const char* const kMouse[] = {"left", "right", "middle"};
+  for (int b = 0; b < 3; ++b)
+    if (!mouseClaimed_[b] && mouseButtons_[b].wentDown(clock_, false)) return Control{ControlDevice::Mouse, kMouse[b]};
+  return std::nullopt;
 }
 
 const Touch* Input::touch(int id) const {

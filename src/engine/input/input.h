@@ -14,6 +14,7 @@
 // "went up". Repeated key-down events of a held key (auto-repeat) are not new presses.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct Touch {
 };
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
+
+// How the mouse turns the camera: while the button bound to "MouseLook" is held (right, by
+// default), or always while the pointer is captured during play.
+enum class MouseLook : std::uint8_t { Hold, Captured };
 
 // Who drives a virtual button or axis; each source keeps its own state and the named button or
 // axis combines them.
@@ -88,6 +93,23 @@ class Input : public FrameSystem {
   // Every feeding call above is reported to `listener` (none: nullptr) before it takes effect.
   void setFeedListener(InputFeedListener* listener) { feedListener_ = listener; }
 
+  // --- mouse look ----------------------------------------------------------------------------
+  // Mouse movement reaches the axes bound to "mouse" x/y (scaled by their mouseScale) while
+  // looking: the "MouseLook" button held, or the pointer captured. A captured pointer is hidden
+  // and takes no part in the interface: its left button begins no touch. The platform feeds a
+  // captured pointer's relative motion as positions that run on past the window's edges.
+  void setMouseLook(MouseLook mode) { mouseLook_ = mode; }
+  MouseLook mouseLook() const { return mouseLook_; }
+  // Play asks for capture when it hides the pointer; it is granted only in MouseLook::Captured.
+  void setPointerCaptured(bool captured);
+  bool pointerCaptured() const { return pointerCaptured_; }
+  // The mouse's movement this frame in window pixels, and whether it turns the camera now.
+  glm::vec2 mouseDelta() const { return mouseDelta_; }
+  bool mouseLooking() const;
+  // The interface took this press of the mouse button (a click on a widget): the buttons bound
+  // to it do not see it, until it is released.
+  void claimMouseButton(MouseButton b) { mouseClaimed_[static_cast<int>(b)] = true; }
+
   // --- virtual sources (on-screen controls and the script) ----------------------------------
   // Called during step 1 (after this system's beginFrame) they act in the current frame;
   // called between frames they act in the next one.
@@ -111,6 +133,9 @@ class Input : public FrameSystem {
   bool backKeyDown() const;
   const std::vector<Touch>& touches() const { return touches_; }
   const Touch* touch(int id) const;
+  // The first key, gamepad button or mouse button that went down this frame (for "press the
+  // new control" prompts), or nullopt.
+  std::optional<Control> pressedControl() const;
   bool getMouseButtonDown(MouseButton b) const { return down(&mouseButtons_[static_cast<int>(b)]); }
   bool getMouseButton(MouseButton b) const { return mouseButtons_[static_cast<int>(b)].held(); }
   bool getMouseButtonUp(MouseButton b) const { return up(&mouseButtons_[static_cast<int>(b)]); }
@@ -126,6 +151,7 @@ class Input : public FrameSystem {
   void beginTouch(int id, glm::vec2 px);
   void moveTouch(int id, glm::vec2 px);
   void endTouch(int id, glm::vec2 px);
+  void trackMouse(glm::vec2 px);
   template <class Fill>
   void report(Fill fill) const;
 
@@ -157,6 +183,11 @@ class Input : public FrameSystem {
   std::map<std::string, float, std::less<>> padAxes_;
   std::map<std::string, float, std::less<>> virtualAxes_[2];
   InputSwitch mouseButtons_[3];
+  bool mouseClaimed_[3] = {false, false, false};
+  MouseLook mouseLook_ = MouseLook::Hold;
+  bool pointerCaptured_ = false;
+  glm::vec2 mousePosition_{0.0f}, lastFrameMouse_{0.0f}, mouseDelta_{0.0f};
+  bool mouseSeen_ = false;
   InputSwitch deviceBack_;
   int deviceBackPresses_ = 0;
   std::map<int, RawTouch> rawTouches_;

@@ -120,6 +120,10 @@ void UiSystem::deliver(const Touch& t) {
     SceneObject* hit = hitTest(t.position);
     if (!hit) return;
     Capture cap = targetsFor(hit);
+    // A click on the interface is not also a press of what the mouse button plays (a punch); the
+    // touch pad is the playfield's, so a drag there still plays.
+    if (t.id == Input::kMouseTouchId && !(cap.object && cap.object->getComponent<TouchPad>()))
+      if (Input* input = world_->service<Input>()) input->claimMouseButton(MouseButton::Left);
     std::erase_if(cap.targets, [](PointerTarget* target) { return !target->acceptsPointer(); });
     if (cap.targets.empty()) return;  // a widget that ignores input swallows the touch
     captures_[t.id] = std::move(cap);

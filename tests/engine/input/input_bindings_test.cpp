@@ -9,6 +9,29 @@ namespace {
 
 // The shipped bindings: every name the game's controls use, with the keys and pad controls that
 // reach it.
+// No key, gamepad button or mouse button serves two actions in the shipped table (movement keys
+// and the back key count as actions), and every action a player sees has a name for him.
+TEST(InputBindings, ShippedTableHasNoControlOnTwoActions) {
+  const InputBindings b = InputBindings::load(KB_SOURCE_DIR "/data/input/bindings.json");
+  EXPECT_EQ(b.conflicts(), std::vector<std::string>{});
+  for (const ButtonBinding& button : b.buttons) EXPECT_FALSE(button.label.empty()) << button.name << " has no label";
+}
+
+TEST(InputBindings, ConflictsNameTheControlAndEveryActionOnIt) {
+  const InputBindings b = InputBindings::parse(R"({
+    "buttons": {"Punch": {"label": "Punch", "keys": ["1"], "mouse": ["left"]},
+                "CamFirstPerson": {"label": "First-person camera", "keys": ["1"]},
+                "Fire": {"mouse": ["left"], "gamepad": ["a"]}},
+    "axes": {"Vertical": {"positive": ["W"], "negative": ["S"], "negativeLabel": "Move back"}},
+    "back": {"keys": ["S"], "gamepad": ["a"]}})",
+                                               "b.json");
+  EXPECT_EQ(b.conflicts(), (std::vector<std::string>{"key 1: Punch, First-person camera", "mouse left: Punch, Fire",
+                                                     "gamepad a: Fire, Back", "key S: Move back, Back"}));
+  ASSERT_EQ(b.ownersOf({ControlDevice::Keyboard, "W"}).size(), 1u);
+  EXPECT_EQ(b.ownersOf({ControlDevice::Keyboard, "W"})[0].label, "Vertical");  // no label: the axis name
+  EXPECT_TRUE(b.ownersOf({ControlDevice::Gamepad, "W"}).empty());              // devices are apart
+}
+
 TEST(InputBindings, ShippedTableBindsTheGameControls) {
   const InputBindings b = InputBindings::load(KB_SOURCE_DIR "/data/input/bindings.json");
   struct Row {
@@ -16,7 +39,7 @@ TEST(InputBindings, ShippedTableBindsTheGameControls) {
     std::vector<std::string> keys;
   };
   const Row rows[] = {
-      {"Jump", {"Space"}},       {"Punch", {"1"}},      {"Kick", {"2"}},           {"SelectWeapon", {"C"}},
+      {"Jump", {"Space"}},       {"Punch", {"Q"}},      {"Kick", {"R"}},           {"SelectWeapon", {"C"}},
       {"Climb", {"E"}},          {"PlayerWalk", {"X"}}, {"Sprint", {"Z"}},         {"Throw", {"G"}},
       {"CamFirstPerson", {"1"}}, {"CamOrbit", {"2"}},   {"CamThirdPerson", {"3"}}, {"CamHoldPitch", {"LeftShift"}},
   };
@@ -28,6 +51,10 @@ TEST(InputBindings, ShippedTableBindsTheGameControls) {
   for (const char* name :
        {"Jump", "Punch", "Kick", "SelectWeapon", "Climb", "PlayerWalk", "Sprint", "Throw", "CamControl"})
     EXPECT_FALSE(b.button(name)->gamepadButtons.empty()) << name << " has no gamepad button";
+
+  EXPECT_EQ(b.button("Punch")->mouseButtons, (std::vector<std::string>{"left"}));
+  EXPECT_EQ(b.button("Kick")->mouseButtons, (std::vector<std::string>{"middle"}));
+  EXPECT_EQ(b.button("MouseLook")->mouseButtons, (std::vector<std::string>{"right"}));
 
   const AxisBinding* h = b.axis("Horizontal");
   ASSERT_NE(h, nullptr);
