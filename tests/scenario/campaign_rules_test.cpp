@@ -1,0 +1,75 @@
+// Levels lost the way their rules say, played through the player's controls (the stick and taps)
+// and read back from the trace: a lookout on the walls of level 1 who notices the hero ends the
+// level, a guard below does not; at level 2's gate too few arrow kills with no guard left fails.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "level_flow_support.h"
+
+namespace {
+
+using kbtest::Seen;
+
+// The level's opening: skip the cut scene (2 s in), close the objective, skip the camera sequence.
+constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.2 tap SkipButton\n";
+
+Seen var(const char* name, nlohmann::json value) { return {"var", {{"name", name}, {"value", value}}}; }
+const Seen kAlert{"sound", {{"kind", "voice"}, {"slot", 1}}};
+const Seen kFailed = var("currentGameState", "LevelFailed");
+
+struct CaughtCase {
+  const char* name;
+  glm::vec3 start;   // where the hero comes up
+  const char* walk;  // the stick that takes him into the guard's sight
+  bool endsTheLevel;
+};
+void PrintTo(const CaughtCase& c, std::ostream* os) { *os << c.name; }
+
+class NoticedOnTheWalls : public ::testing::TestWithParam<CaughtCase> {};
+
+TEST_P(NoticedOnTheWalls, OnlyALookoutEndsTheLevel) {
+  const CaughtCase& c = GetParam();
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = 1;
+  o.seconds = 13.0f;  // the alarm's half second runs at a tenth of the speed
+  o.noAds = true;
+  o.input = std::string(kOpening) + "3.4 axis " + c.walk + " 1\n";
+  o.afterSceneLoad = kbtest::heroStartsAt(c.start);
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const kbtest::TraceEvent* alert = run.first(kAlert.ev, kAlert.match);
+  ASSERT_NE(alert, nullptr) << "the guard noticed the hero";
+  EXPECT_GT(alert->t, 3.4) << "not before play";
+  if (c.endsTheLevel) {
+    // Slow motion while he raises the alarm, then the failed panel.
+    EXPECT_EQ(kbtest::missingInOrder(run, {kAlert,
+                                           var("timeScale", static_cast<double>(0.1f)),
+                                           kFailed,
+                                           var("hud.currentMeue", "LevelFaided"),
+                                           {"sound", {{"kind", "music"}, {"slot", 2}}}}),
+              "");
+    const kbtest::TraceEvent* failed = run.first(kFailed.ev, kFailed.match);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_NEAR(failed->t - alert->t, 0.5, 0.05) << "half a second of game time after the alarm";
+    EXPECT_EQ(run.values("hero.isDied"), (std::vector<nlohmann::json>{false})) << "the hero was not killed";
+  } else {
+    EXPECT_FALSE(run.has(kFailed.ev, kFailed.match)) << "a guard below fights; he does not end the level";
+    EXPECT_EQ(run.values("currentGameState").back(), "GamePlay");
+  }
+  EXPECT_FALSE(run.has("store", {{"key", "unlockedLevel_ep"}}));
+}
+
+// The wall walk runs east-west at z 0, 6 m up; LookoutWest stands on it at x -14 and sees 5.5 m.
+// StairGuard stands in the bailey at (30, 0, 20) and sees 5 m.
+const CaughtCase kCaught[] = {
+    {"ALookoutOnTheWallWalk", {-22.0f, 6.0f, 0.0f}, "Horizontal", true},
+    {"AGuardInTheBailey", {30.0f, 0.0f, 12.0f}, "Vertical", false},
+};
+INSTANTIATE_TEST_SUITE_P(LevelOne, NoticedOnTheWalls, ::testing::ValuesIn(kCaught),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

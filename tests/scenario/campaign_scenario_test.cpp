@@ -1,0 +1,82 @@
+// The whole story from a fresh install, played as a player plays it: the splash, PLAY and the first
+// level's tile in the main menu, every level with the level bot, each completed panel's Next level,
+// every challenge offered accepted and played, one retry after a failure; it ends on level 8's
+// completed panel, or where the bot gives up. The table of the run is printed whatever the outcome.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/key_value_store.h"
+#include "support/campaign_player.h"
+#include "support/scenario.h"
+
+namespace {
+
+// The campaign in the order a player meets it: every story level, each challenge after the level
+// that offers it.
+struct Step {
+  int level;
+  int challenge;
+};
+const std::vector<Step> kCampaign = {{0, -1}, {1, -1}, {1, 0},  {2, -1}, {3, -1}, {4, -1},
+                                     {4, 1},  {5, -1}, {6, -1}, {7, -1}, {7, 2},  {8, -1}};
+// How many of those steps the level bot wins today: the run must get at least this far. Raise it
+// as the bot learns; at the full twelve the run asserts the whole campaign.
+constexpr std::size_t kStepsTheBotWins = 0;
+
+TEST(Campaign, FromAnEmptySaveEveryLevelAndChallengeIsPlayedThroughThePlayersControls) {
+  auto player = std::make_shared<kbtest::CampaignPlayer>();
+  kbtest::ScenarioOptions o;
+  o.seconds = 4 * 3600.0f;  // the player ends the run sooner
+  o.noAds = true;           // the ads are requested and traced; no card to close between taps
+  o.beforeFirstFrame = [player](kb::World& w) { player->install(w); };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  std::printf("%s", player->table().c_str());
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_FALSE(player->stopReason().empty()) << "the player ended the run";
+
+  // The menu was passed by taps and every attempt was a gameplay scene of its own.
+  const auto scenes = run.all("scene");
+  ASSERT_GE(scenes.size(), 4u);
+  EXPECT_EQ(scenes[0]->data["name"], "Splash");
+  EXPECT_EQ(scenes[1]->data["name"], "MainMenu");
+  EXPECT_EQ(scenes[2]->data["name"], "Loading");
+  EXPECT_EQ(scenes[3]->data["name"], "GamePlay");
+  const auto& attempts = player->attempts();
+  ASSERT_FALSE(attempts.empty());
+  EXPECT_EQ(run.all("scene", {{"name", "GamePlay"}}).size(), attempts.size());
+
+  // The attempts follow the campaign: a step lost is tried again.
+  std::size_t step = 0;
+  for (std::size_t i = 0; i < attempts.size(); ++i) {
+    const kbtest::CampaignAttempt& a = attempts[i];
+    SCOPED_TRACE(a.label());
+    ASSERT_LT(step, kCampaign.size());
+    EXPECT_EQ(a.level, kCampaign[step].level);
+    EXPECT_EQ(a.challenge, kCampaign[step].challenge);
+    if (a.result == "completed") {
+      if (a.challenge < 0 && a.level < 8) {
+        EXPECT_TRUE(run.has("store", {{"key", "unlockedLevel_ep"}, {"value", a.level + 1}})) << "unlocked and saved";
+      }
+      ++step;
+    } else if (i + 1 < attempts.size()) {
+      // A retry: the restart after a challenge replays the level that offered it.
+      EXPECT_EQ(attempts[i + 1].level, a.level);
+      EXPECT_EQ(attempts[i + 1].challenge, -1);
+      if (a.challenge >= 0) --step;
+    }
+  }
+  EXPECT_GE(step, kStepsTheBotWins) << "the bot won fewer steps than it does today";
+  kb::KeyValueStore store(run.saveDir);
+  const int unlocked = store.getInt("unlockedLevel_ep", 0);
+  std::printf("campaign: %zu of %zu steps won, unlockedLevel_ep %d\n", step, kCampaign.size(), unlocked);
+  if (step == kCampaign.size() || kStepsTheBotWins == kCampaign.size()) {
+    EXPECT_TRUE(player->finished()) << player->stopReason();
+    EXPECT_EQ(unlocked, 8);
+  }
+}
+
+}  // namespace

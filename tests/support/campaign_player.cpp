@@ -1,0 +1,222 @@
+#include "support/campaign_player.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/screen_locator.h"
+#include "hero/hero_ctrl.h"
+#include "state/game_constants.h"
+
+namespace kbtest {
+
+namespace {
+
+// What each checkpoint rule asks of the bot. Stands in until LevelBot::goalFor lands; a challenge
+// wants every guard, which the bot reads as "more than there are".
+LevelBot::Goal campaignGoal(int level, bool challenge) {
+  if (challenge) return {99, 0, false};
+  switch (level) {
+    case 1:
+      return {2, 2, true};
+    case 2:
+      return {4, 4, true};
+    case 3:
+      return {6, 0, false};
+    case 5:
+      return {9, 0, false};
+    case 6:
+      return {8, 0, false};  // the rule counts shuriken strikes
+    case 7:
+      return {10, 10, true};
+    default:
+      return {};  // 0, 4 and 8: reach the checkpoints
+  }
+}
+
+constexpr int kLastLevel = GameConstants::Total_Levels_In_Game - 1;
+
+}  // namespace
+
+std::string CampaignAttempt::label() const {
+  return challenge >= 0 ? "challenge " + std::to_string(challenge) + " (after " + std::to_string(level) + ")"
+                        : "level " + std::to_string(level);
+}
+
+CampaignPlayer::~CampaignPlayer() {
+  bot_.reset();
+  if (world_ && kb::World::currentOrNull() == world_) world_->removeSystem(this);
+}
+
+void CampaignPlayer::install(kb::World& world) {
+  world_ = &world;
+  world.addSystem(this);
+}
+
+int CampaignPlayer::triesOf(const CampaignAttempt& a) const {
+  return static_cast<int>(std::count_if(attempts_.begin(), attempts_.end(), [&](const CampaignAttempt& b) {
+    return b.level == a.level && b.challenge == a.challenge;
+  }));
+}
+
+void CampaignPlayer::stop(kb::World& world, const std::string& reason) {
+  stopReason_ = reason;
+  world.quit();
+}
+
+bool CampaignPlayer::onScreen(kb::World& world, const std::string& name) {
+  kb::ScreenLocator* locator = world.service<kb::ScreenLocator>();
+  return locator && locator->locate(name).centre.has_value();
+}
+
+bool CampaignPlayer::tapWhenStill(kb::World& world, kb::Input& in, const std::string& name) {
+  kb::ScreenLocator* locator = world.service<kb::ScreenLocator>();
+  const std::optional<glm::vec2> at = locator ? locator->locate(name).centre : std::nullopt;
+  if (!at) {
+    lastSpot_.erase(name);
+    return false;
+  }
+  const auto last = lastSpot_.find(name);
+  const bool still = last != lastSpot_.end() && glm::distance(last->second, *at) < 1.0f;
+  lastSpot_[name] = *at;
+  if (!still || world.unscaledTime() < nextTap_) return false;
+  const int finger = nextFinger_++;
+  in.touchBegin(finger, *at);
+  fingers_.emplace_back(finger, *at);
+  nextTap_ = world.unscaledTime() + 0.5;
+  return true;
+}
+
+void CampaignPlayer::startAttempt(kb::World& world) {
+  sceneOfAttempt_ = scenesBuilt_;
+  answered_ = false;
+  CampaignAttempt a;
+  a.challenge = GameConstants::isDungeonModeActivated ? GameConstants::currentDungeonLevel : -1;
+  // A challenge is played as level 0; the table names the level that offered it.
+  static constexpr int kOfferedBy[] = {1, 4, 7};
+  a.level = a.challenge >= 0 && a.challenge < 3 ? kOfferedBy[a.challenge] : GameConstants::currentLevel;
+  current_ = a;
+  attemptStart_ = world.time();
+  kills_ = arrows_ = shurikens_ = 0;  // the HUD resets the counters as the scene starts
+  bot_ = std::make_unique<LevelBot>(campaignGoal(GameConstants::currentLevel, a.challenge >= 0));
+}
+
+void CampaignPlayer::endAttempt(kb::World& world, const std::string& result) {
+  CampaignAttempt a = *current_;
+  current_.reset();
+  a.result = result;
+  a.seconds = world.time() - attemptStart_;
+  if (HeroCtrl* hero = world.findObjectOfType<HeroCtrl>()) {
+    a.health = std::max(hero->currentHealth, 0);
+    a.totalHealth = hero->getTotalHealth();
+  }
+  if (result != "completed" && bot_) a.botReport = bot_->report();
+  attempts_.push_back(a);
+  std::printf("campaign: %s %s after %.0f s\n", a.label().c_str(), a.result.c_str(), a.seconds);
+  std::fflush(stdout);
+}
+
+// Sampled once a frame after the late step: a kill in a frame where a missile counter rose went to
+// that missile.
+void CampaignPlayer::afterLateUpdate(kb::World&) {
+  if (!current_) return;
+  const int kills = GameConstants::EnemyDiedCounter, arrows = GameConstants::EnemyDiedByArrowCounter,
+            shurikens = GameConstants::EnemyDiedBySurrikenCounter;
+  if (kills < kills_ || arrows < arrows_ || shurikens < shurikens_) kills_ = arrows_ = shurikens_ = 0;
+  int fresh = kills - kills_;
+  const int byArrow = std::min(fresh, arrows - arrows_);
+  fresh -= byArrow;
+  const int byShuriken = std::min(fresh, shurikens - shurikens_);
+  current_->arrowKills += byArrow;
+  current_->shurikenKills += byShuriken;
+  current_->swordKills += fresh - byShuriken;
+  kills_ = kills, arrows_ = arrows, shurikens_ = shurikens;
+}
+
+void CampaignPlayer::answerMenu(kb::World& world, kb::Input& in) {
+  if (answered_) return;
+  // The furthest tile the locks leave open, once the level selection shows.
+  const std::string tile = "Level" + std::to_string(GameConstants::unlockedLevel);
+  if (onScreen(world, tile)) {
+    answered_ = tapWhenStill(world, in, tile);
+    return;
+  }
+  tapWhenStill(world, in, "PlayButton");
+}
+
+void CampaignPlayer::answerEndPanel(kb::World& world, kb::Input& in) {
+  if (answered_ || attempts_.empty()) return;
+  const CampaignAttempt& last = attempts_.back();
+  if (last.result == "completed") {
+    if (last.challenge < 0 && last.level == kLastLevel) {
+      if (onScreen(world, "NextLevelButton")) {
+        finished_ = true;
+        stop(world, "the campaign is won");
+      }
+      return;
+    }
+    if (onScreen(world, "AcceptChallengeButton")) {
+      answered_ = tapWhenStill(world, in, "AcceptChallengeButton");
+      return;
+    }
+    if (onScreen(world, "HideRateUsButton")) {
+      tapWhenStill(world, in, "HideRateUsButton");
+      return;
+    }
+    answered_ = tapWhenStill(world, in, "NextLevelButton");
+    return;
+  }
+  if (last.result == "failed" && triesOf(last) < limits_.attemptsPerLevel) {
+    answered_ = tapWhenStill(world, in, "RestartButton");
+    return;
+  }
+  stop(world, last.label() + " " + last.result + " " + std::to_string(triesOf(last)) + " time(s)");
+}
+
+void CampaignPlayer::beginFrame(kb::World& world) {
+  world_ = &world;
+  kb::Input* in = world.service<kb::Input>();
+  if (!in) return;
+  for (const auto& [finger, at] : fingers_) in->touchEnd(finger, at);
+  fingers_.clear();
+  if (world.quitRequested()) return;
+
+  if (world.scenes().activeSceneName() != "GamePlay") {
+    bot_.reset();
+    if (sceneOfAttempt_ != scenesBuilt_) answered_ = false;  // a new scene asks afresh
+    sceneOfAttempt_ = scenesBuilt_;
+    if (world.scenes().activeSceneName() == "MainMenu") answerMenu(world, *in);
+    return;
+  }
+  if (sceneOfAttempt_ != scenesBuilt_) startAttempt(world);
+  if (current_) {
+    if (GameConstants::currentGameState == GameState::LevelCompleted)
+      endAttempt(world, "completed");
+    else if (GameConstants::currentGameState == GameState::LevelFailed)
+      endAttempt(world, "failed");
+    else if (world.time() - attemptStart_ > limits_.attemptSeconds)
+      endAttempt(world, "gave up");
+  }
+  // The bot keeps its hands on the controls to the end of the scene (it lets go at the outcome).
+  if (bot_) bot_->beginFrame(world);
+  if (!current_) answerEndPanel(world, *in);
+}
+
+std::string CampaignPlayer::table() const {
+  std::string s = "level                result     game time  sword arrow shuriken  health\n";
+  for (const CampaignAttempt& a : attempts_) {
+    char line[160];
+    const int t = static_cast<int>(a.seconds + 0.5);
+    std::snprintf(line, sizeof line, "%-20s %-10s %4d:%02d    %5d %5d %8d  %3d/%d\n", a.label().c_str(),
+                  a.result.c_str(), t / 60, t % 60, a.swordKills, a.arrowKills, a.shurikenKills, a.health,
+                  a.totalHealth);
+    s += line;
+  }
+  s += "end: " + (stopReason_.empty() ? std::string("the run's time ran out") : stopReason_) + "\n";
+  for (const CampaignAttempt& a : attempts_)
+    if (!a.botReport.empty()) s += a.label() + ", " + a.result + ": " + a.botReport + "\n";
+  return s;
+}
+
+}  // namespace kbtest
