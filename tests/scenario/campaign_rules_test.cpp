@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "level_flow_support.h"
 
 namespace {
@@ -70,6 +71,61 @@ const CaughtCase kCaught[] = {
     {"AGuardInTheBailey", {30.0f, 0.0f, 12.0f}, "Vertical", false},
 };
 INSTANTIATE_TEST_SUITE_P(LevelOne, NoticedOnTheWalls, ::testing::ValuesIn(kCaught),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Level 2 asks for four arrow kills at GateRing, behind the gate: with none, the checkpoint fails
+// the level once no guard is left who could still be shot, and sends the hero back to his
+// objective while enough stand. The hero walks from before the gate, through it, into the ring.
+struct GateCase {
+  const char* name;
+  bool guardsGone;  // every guard out of play before the walk
+};
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+
+class AtTheGateWithoutArrowKills : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(AtTheGateWithoutArrowKills, FailsOnlyWithNoGuardLeft) {
+  const GateCase& c = GetParam();
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = 2;
+  o.seconds = 12.0f;
+  o.noAds = true;
+  o.input = std::string(kOpening) + "3.4 axis Vertical 1\n" + (c.guardsGone ? "10.0 tap RestartButton\n" : "");
+  const auto beforeTheGate = kbtest::heroStartsAt({0.0f, 0.0f, 27.5f});
+  o.afterSceneLoad = [&](kb::World& w, const std::string& scene) {
+    if (scene != "GamePlay") return;
+    beforeTheGate(w, scene);
+    if (c.guardsGone)
+      for (kb::SceneObject* guard : w.findAllWithTag("Enemy")) guard->setActive(false);
+  };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const Seen gateOpens{"sound", {{"kind", "effect"}, {"slot", 1}}};
+  const Seen success{"sound", {{"kind", "effect"}, {"slot", 15}}};
+  EXPECT_FALSE(run.has(success.ev, success.match)) << "no success sound";
+  EXPECT_FALSE(run.has("store", {{"key", "unlockedLevel_ep"}}));
+  EXPECT_EQ(run.values("EnemyDiedByArrowCounter"), (std::vector<nlohmann::json>{0}));
+  EXPECT_EQ(run.values("hero.isDied"), (std::vector<nlohmann::json>{false})) << "the checkpoint judged, not a blow";
+  if (c.guardsGone) {
+    EXPECT_EQ(kbtest::missingInOrder(run, {gateOpens,
+                                           kFailed,
+                                           var("hud.currentMeue", "LevelFaided"),
+                                           {"sound", {{"kind", "music"}, {"slot", 2}}},
+                                           {"scene", {{"name", "Loading"}}},
+                                           {"scene", {{"name", "GamePlay"}}},
+                                           var("currentGameState", "GamePlay")}),
+              "")
+        << "failed, and Restart plays level 2 again";
+    EXPECT_EQ(run.values("currentLevel").back(), 2);
+  } else {
+    EXPECT_EQ(kbtest::missingInOrder(run, {gateOpens, var("currentGameState", "LevelObjective")}), "");
+    EXPECT_FALSE(run.has(kFailed.ev, kFailed.match));
+  }
+}
+
+const GateCase kGate[] = {{"EveryGuardGone", true}, {"TheGuardsStanding", false}};
+INSTANTIATE_TEST_SUITE_P(LevelTwo, AtTheGateWithoutArrowKills, ::testing::ValuesIn(kGate),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "state/level_loader.h"
 #include "state/ring.h"
 #include "support/level_world.h"
+#include "ui/cutscene/cut_scene_controller.h"
 
 namespace {
 
@@ -174,21 +175,53 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachCastleLevel, ::testing::ValuesIn(kLevels),
                            return "Level" + std::to_string(i.param.level);
                          });
 
-TEST_F(CastleLevels, EachStoryLevelHasATemplateAndAStartPointOfItsOwn) {
-  load(0);
-  auto* loader = w.find("LevelLoader")->getComponent<LevelLoader>();
-  ASSERT_NE(loader, nullptr);
-  std::set<std::string> templates;
-  std::set<std::vector<float>> starts;
-  for (int n = 0; n < 5; ++n) {
-    ASSERT_LT(n, static_cast<int>(loader->levelsArray.size()));
-    templates.insert(loader->levelsArray[static_cast<std::size_t>(n)]->name());
-    const glm::vec3 p = loader->playerPositionForEachLevel->child(n)->localPosition();
-    starts.insert({p.x, p.y, p.z});
+// Each of the nine levels built from a place of its own (not yet the arena's stand-in) has its own
+// template, start point and opening flight: a level copied from another, or a start or cut scene
+// left pointing at another level's, shows here.
+TEST_F(CastleLevels, EveryBuiltLevelHasItsOwnTemplateStartPointAndOpeningFlight) {
+  struct Built {
+    int level;
+    std::string templateName;
+    glm::vec3 start;
+    std::vector<glm::vec3> flight;  // the cut-scene camera about the hero, once a second
+  };
+  std::vector<Built> built;
+  for (int n = 0; n < GameConstants::Total_Levels_In_Game; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    if (n > 0) w.unloadScene();
+    load(n);
+    auto* loader = w.find("LevelLoader")->getComponent<LevelLoader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->levelsArray.size(), 9u);
+    const std::string name = loader->levelsArray[static_cast<std::size_t>(n)]->name();
+    if (name == "LevelArena") continue;
+    Built b{n, name, loader->playerPositionForEachLevel->child(n)->localPosition(), {}};
+    auto* cut = w.findObjectOfType<CutSceneController>();
+    ASSERT_NE(cut, nullptr);
+    ASSERT_LT(static_cast<std::size_t>(n), cut->cutScenes.size());
+    if (kb::SceneObject* entry = cut->cutScenes[static_cast<std::size_t>(n)]) {
+      run(2.0f);  // the opening starts two seconds in
+      for (int second = 0; second < 6; ++second) {
+        run(1.0f);
+        b.flight.push_back(entry->transform().localPosition());
+      }
+    }
+    built.push_back(b);
   }
-  EXPECT_EQ(templates.size(), 5u);
-  EXPECT_EQ(templates.count("LevelArena"), 0u);
-  EXPECT_EQ(starts.size(), 5u);
+  ASSERT_GE(built.size(), 5u) << "levels 0 to 4 have their places";
+  EXPECT_EQ(built.front().level, 0);
+  for (std::size_t i = 0; i < built.size(); ++i)
+    for (std::size_t j = i + 1; j < built.size(); ++j) {
+      const Built &a = built[i], &b = built[j];
+      SCOPED_TRACE("levels " + std::to_string(a.level) + " and " + std::to_string(b.level));
+      EXPECT_NE(a.templateName, b.templateName);
+      EXPECT_GT(glm::distance(a.start, b.start), 1.0f) << "start points apart";
+      if (a.flight.empty() || b.flight.empty()) continue;
+      float apart = 0.0f;
+      for (std::size_t k = 0; k < std::min(a.flight.size(), b.flight.size()); ++k)
+        apart = std::max(apart, glm::distance(a.flight[k], b.flight[k]));
+      EXPECT_GT(apart, 0.5f) << "each opening flies its own way";
+    }
 }
 
 TEST_F(CastleLevels, LevelZeroEndsAtTheGateCheckpoint) {
