@@ -341,12 +341,12 @@ Json flyController() {
   return controller(Json{{"name", "Base"}, {"default", home}, {"states", states}, {"anyState", damageAnyState()}});
 }
 
-Json cutsceneController() {
+Json cutsceneController(const std::vector<int>& withClips) {
   Json params = Json::array();
   Json states = all(state("Waiting", "", Json::array()));
   Json any = Json::array();
   Json levels = Json::array();
-  for (int i = 0; i <= 8; ++i) {
+  for (int i : withClips) {
     const std::string p = "isLevel" + std::to_string(i);
     params.push_back(Json{{"name", p}, {"type", "bool"}});
     levels.push_back(state("Level" + std::to_string(i), "cutscene/level" + std::to_string(i), Json::array()));
@@ -366,12 +366,12 @@ std::string text(const Json& j) { return j.dump(1) + "\n"; }
 
 }  // namespace
 
-void controllers(Files& out) {
+void controllers(Files& out, const std::vector<int>& cutsceneLevels) {
   out.push_back({"controllers/baseC.json", text(baseController())});
   out.push_back({"controllers/climb.json", text(climbController())});
   out.push_back({"controllers/swim.json", text(swimController())});
   out.push_back({"controllers/fly.json", text(flyController())});
-  out.push_back({"controllers/cutscene.json", text(cutsceneController())});
+  out.push_back({"controllers/cutscene.json", text(cutsceneController(cutsceneLevels))});
   out.push_back({"controllers/camera_sequence.json", text(single("Sequence", "cutscene/camera_sequence"))});
   out.push_back({"controllers/dialog.json", text(single("Open", "cutscene/dialog_open"))});
 }

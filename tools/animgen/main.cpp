@@ -17,7 +17,8 @@ using namespace animgen;
 
 namespace {
 
-Files generate() {
+// `anim` is the data folder's anim/; the cut scenes read the levels beside it.
+Files generate(const std::filesystem::path& anim) {
   Files files;
   for (const std::string& kind : rigKinds()) files.push_back({"rigs/" + kind + ".json", rigJson(kind)});
   const std::unique_ptr<kb::Rig> hero = kb::Rig::parse(rigJson("hero"), "rigs/hero.json");
@@ -25,9 +26,10 @@ Files generate() {
   std::vector<ClipSpec> clips;
   heroClips(clips);
   npcClips(clips);
-  cutsceneClips(clips);
+  sequenceClips(clips);
+  cutsceneClips(clips, (anim / "..").lexically_normal());
   for (const ClipSpec& c : clips) files.push_back({"clips/" + c.path + ".json", builder.build(c)});
-  controllers(files);
+  controllers(files, cutsceneLevels());
   clipSets(files);
   return files;
 }
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[argc - 1];
   Files files;
   try {
-    files = generate();
+    files = generate(dir);
   } catch (const kb::DataError& e) {
     std::fprintf(stderr, "animgen: %s\n", e.what());
     return 3;

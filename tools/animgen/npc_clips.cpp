@@ -194,36 +194,9 @@ void npcClips(std::vector<ClipSpec>& out) {
                      {{0, open}, {0.25f, shut, Ease::In}, {0.5f, open}}));
 }
 
-// Camera paths for the opening cut scenes and the in-level sequence. An opening cut scene moves the
-// child "CutSceneCam" of the object that runs it (a scene without that child keeps its camera
-// still); the in-level sequence moves its own object. Events type the dialog lines and end them.
-void cutsceneClips(std::vector<ClipSpec>& out) {
-  // Dialog lines per level (text ids of the cut-scene dialog).
-  // The wall lookouts (1) and the gate keepers (2) are the captain warnings, the lower town (3) the
-  // castle guards, the wave (7) the guards; the last level hears of the captains, then of the King.
-  const std::vector<std::vector<int>> lines = {{0, 1}, {2}, {2}, {1}, {4}, {5}, {7}, {1}, {3, 6}};
-  for (std::size_t level = 0; level < lines.size(); ++level) {
-    ClipSpec c;
-    c.path = "cutscene/level" + std::to_string(level);
-    c.name = "level" + std::to_string(level);
-    const float perLine = 13.5f;
-    c.length = 1.0f + perLine * static_cast<float>(lines[level].size()) + 0.5f;
-    c.fps = 10.0f;
-    c.objectName = "CutSceneCam";
-    const float len = c.length;
-    const float radius = 6.0f + static_cast<float>(level % 3);
-    c.objectTrack = [len, radius, level](float t, glm::vec3& pos, glm::vec3& euler) {
-      const float a = t / len;
-      const float yaw = -40.0f + 80.0f * ease(Ease::InOut, a) + 15.0f * static_cast<float>(level);
-      const float r = glm::radians(yaw);
-      pos = {-radius * std::sin(r), 2.5f + 0.8f * a, -radius * std::cos(r)};  // circling and rising
-      euler = {12.0f - 4.0f * a, yaw, 0.0f};
-    };
-    for (std::size_t i = 0; i < lines[level].size(); ++i)
-      c.events.push_back(event(1.0f + perLine * static_cast<float>(i), "showNextCutSceneText", lines[level][i]));
-    c.events.push_back(event(len, "SkipCutScene"));
-    out.push_back(c);
-  }
+// The in-level camera sequence (it moves its own object) and the dialog box's opening swing; the
+// opening cut scenes' flights are in cutscene_paths.cpp.
+void sequenceClips(std::vector<ClipSpec>& out) {
   ClipSpec seq;
   seq.path = "cutscene/camera_sequence";
   seq.name = "camera_sequence";

@@ -1,14 +1,9 @@
 #include "ui/cutscene/cut_scene_controller.h"
 
-#include <cmath>
-
-#include <glm/gtc/quaternion.hpp>
-
 #include "audio/sound_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "state/game_constants.h"
@@ -68,7 +63,6 @@ kb::Routine CutSceneController::StartCutScene() {
     if (SoundManager* m = SoundManager::Instance()) m->PlayMusic(5);
     setActive(skipBtn, true);
     HideAndShowOtherControls(false);
-    standAtTheHero();
     scene->setActive(true);
     if (auto* animator = getComponent<kb::Animator>()) {
       animator->setEnabled(true);
@@ -78,14 +72,6 @@ kb::Routine CutSceneController::StartCutScene() {
     HideAndShowOtherControls(true);
     if (mHUD) mHUD->LevelObjective();
   }
-}
-
-void CutSceneController::standAtTheHero() {
-  kb::SceneObject* hero = mHUD ? mHUD->ninja : nullptr;
-  if (!hero || !hero->activeInHierarchy()) return;
-  const glm::vec3 facing = hero->transform().forward();
-  transform().setPosition(hero->transform().position());
-  transform().setRotation(glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 void CutSceneController::showNextCutSceneText(int textID) {

@@ -56,9 +56,6 @@ class CutSceneController : public kb::Behaviour {
 
  private:
   kb::Animator* dialogAnimator() const;
-  // The clips move CutSceneCam about this object: it takes the hero's place and facing (his
-  // level's start point), so that every level's opening looks at him.
-  void standAtTheHero();
   bool started_ = false;
   kb::RoutineHandle typing_;
   glm::vec2 dialogSize_{0.0f};  // the dialog's size as the scene gives it, restored on each opening

@@ -1,0 +1,156 @@
+// Every level's opening cut scene as the gameplay scene plays it: its own flight over its own place,
+// clear of the level's walls and ground, the dialog lines chosen for it, and the objective after.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/core.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/text.h"
+#include "state/game_constants.h"
+#include "ui/cutscene/cut_scene_controller.h"
+#include "ui/cutscene/cut_scene_level.h"
+#include "ui/hud/hud.h"
+
+namespace {
+
+// The lines each level's opening types, in order (docs/cut-scenes.md); none: no cut scene.
+const std::vector<std::vector<int>> kLines = {{0, 1}, {2}, {3}, {1}, {4}, {5}, {}, {7}, {3, 6}};
+
+constexpr float kClearance = 0.3f;  // the camera's near plane and a little more
+
+struct Flight {
+  std::vector<glm::vec3> path;  // the cut-scene camera's world position, frame by frame
+  std::vector<int> lines;       // the lines the dialog showed in full, in order
+  double objectiveAt = -1;      // when the objective panel opened
+  glm::vec3 heroStart{0.0f};
+};
+
+class CutScenePaths : public kbtest::CutSceneLevel {
+ protected:
+  // Plays level `level` from its load until its objective panel is open (or `limit` seconds).
+  Flight fly(int level, double limit = 40.0) {
+    load(level);
+    Flight f;
+    f.heroStart = hud->ninja->transform().position();
+    const kb::SceneObject* cam = controller->cutScenes[static_cast<std::size_t>(level)];
+    while (now() < limit && f.objectiveAt < 0) {
+      run(kStep);
+      if (cam && cam->activeInHierarchy()) f.path.push_back(cam->transform().position());
+      const std::string& shown = controller->cutSceneTxt->text;
+      for (int id = 0; id < static_cast<int>(controller->cutSceneTexts.size()); ++id)
+        if (shown == controller->cutSceneTexts[static_cast<std::size_t>(id)] && (f.lines.empty() || f.lines.back() != id))
+          f.lines.push_back(id);
+      if (GameConstants::currentGameState == GameState::LevelObjective) f.objectiveAt = now();
+    }
+    return f;
+  }
+
+  // The solid collider the point lies in (or within kClearance of), or null.
+  const kb::Collider* solidAt(const glm::vec3& p) {
+    for (kb::Collider* c : w.findObjectsOfType<kb::Collider>()) {
+      if (c->isTrigger() || !c->enabled() || c->attachedRigidBody()) continue;  // moving bodies: guards, the hero
+      std::vector<kb::ColliderShape> shapes;
+      c->shapes(shapes);
+      const kb::Transform& t = c->object().transform();
+      const glm::vec3 local = t.inverseTransformPoint(p);
+      const glm::mat4& m = t.localToWorld();
+      const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+      for (const kb::ColliderShape& s : shapes) {
+        if (s.kind != kb::ColliderShape::Kind::Box) {
+          kb::Bounds b = c->bounds();
+          b.extents += glm::vec3(kClearance);
+          if (b.contains(p)) return c;
+          continue;
+        }
+        const glm::vec3 q = glm::abs(glm::conjugate(s.rotation) * (local - s.center));
+        if (glm::all(glm::lessThanEqual(q, s.halfExtents + kClearance / glm::max(scale, glm::vec3(1e-3f))))) return c;
+      }
+    }
+    return nullptr;
+  }
+
+  static std::string where(const kb::Collider* c) {
+    std::string path;
+    for (const kb::Transform* t = &c->object().transform(); t; t = t->parent())
+      path = t->object().name() + (path.empty() ? "" : "/" + path);
+    return path;
+  }
+};
+
+TEST_F(CutScenePaths, EachLevelFliesItsOwnWayClearOfItsWallsTypesItsLinesAndEndsOnTheObjective) {
+  std::vector<std::vector<glm::vec3>> paths;
+  for (int level = 0; level <= 8; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const Flight f = fly(level);
+    ASSERT_GT(f.objectiveAt, 0.0) << "the objective panel opened";
+    EXPECT_EQ(f.lines, kLines[static_cast<std::size_t>(level)]);
+    EXPECT_EQ(hud->currentMeue, HUD::GP_Menus::LevelObjective);
+    paths.push_back(f.path);
+    if (kLines[static_cast<std::size_t>(level)].empty()) {
+      EXPECT_TRUE(f.path.empty()) << "no cut-scene camera";
+      EXPECT_NEAR(f.objectiveAt, 2.0, 0.05) << "straight to the objective";
+      continue;
+    }
+    const float clip = 1.0f + 13.5f * static_cast<float>(kLines[static_cast<std::size_t>(level)].size()) + 0.5f;
+    EXPECT_NEAR(f.objectiveAt, 2.0 + clip + 0.2, 0.1) << "the clip ran to its end, which ended the cut scene";
+    EXPECT_FALSE(active("CutScene")) << "the cut scene has ended";
+    ASSERT_FALSE(f.path.empty());
+    auto* physics = kb::PhysicsWorld::of(w);
+    ASSERT_NE(physics, nullptr);
+    int faults = 0;
+    for (std::size_t i = 0; i < f.path.size() && faults < 3; ++i) {
+      const glm::vec3 p = f.path[i];
+      const double t = static_cast<double>(i) * kStep;
+      if (const kb::Collider* c = solidAt(p)) {
+        ADD_FAILURE() << "level " << level << " at " << t << " s the camera (" << p.x << ", " << p.y << ", " << p.z << ") is in " << where(c);
+        ++faults;
+      }
+      const auto ground = physics->raycast(p, {0, -1, 0}, 500.0f);
+      if (!ground || p.y - ground->point.y < 0.5f) {
+        ADD_FAILURE() << "level " << level << " at " << t << " s the camera (" << p.x << ", " << p.y << ", " << p.z << ") has no ground below it";
+        ++faults;
+      }
+    }
+    // It flies over the level, not about the hero, and comes down behind him at the end.
+    float furthest = 0.0f;
+    for (const glm::vec3& p : f.path) furthest = std::max(furthest, glm::length(p - f.heroStart));
+    EXPECT_GT(furthest, 15.0f);
+    const glm::vec3 last = f.path.back() - f.heroStart;
+    const glm::vec3 facing = hud->ninja->transform().forward();
+    EXPECT_LT(glm::length(last), 6.0f);
+    EXPECT_LT(glm::dot(last, facing), 0.0f) << "behind him";
+  }
+  // No two levels share a flight: their cameras are metres apart at the same moment.
+  for (std::size_t a = 0; a < paths.size(); ++a)
+    for (std::size_t b = a + 1; b < paths.size(); ++b) {
+      if (paths[a].empty() || paths[b].empty()) continue;
+      float apart = 0.0f;
+      const std::size_t n = std::min(paths[a].size(), paths[b].size());
+      for (std::size_t i = 0; i < n; i += 30) apart = std::max(apart, glm::length(paths[a][i] - paths[b][i]));
+      EXPECT_GT(apart, 5.0f) << "levels " << a << " and " << b;
+    }
+}
+
+// A player's tap on the skip button ends any level's flight: the objective opens 0.2 s later.
+TEST_F(CutScenePaths, ATapOnSkipEndsTheFlightOfAnyLevel) {
+  for (int level : {1, 4, 8}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    load(level);
+    std::ostringstream s;
+    s << (w.unscaledTime() + 6.0 - now()) << " tap SkipButton\n";
+    play(s.str());
+    run(6.1f);
+    EXPECT_FALSE(active("CutSceneCanvas/SkipButton"));
+    EXPECT_NE(GameConstants::currentGameState, GameState::LevelObjective);
+    run(0.2f);
+    EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
+    EXPECT_FALSE(active("CutScene/CutSceneCam"));
+  }
+}
+
+}  // namespace
