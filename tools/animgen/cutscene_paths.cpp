@@ -45,26 +45,28 @@ std::vector<Recipe> recipes() {
   std::vector<Recipe> r(9);
   // 0: the fields, the road and the guards on it, the gate at its end.
   r[0].lines = {0, 1};
-  r[0].views = {{"start", 0, 0, 8, 16, 8},      {"Gatehouse", 6, 0, 40, 14, 6},    {"Gatehouse", 12, 25, 20, 12, 6},
-                {"GateGuard", 15.5, -30, 10, 6, 1}, {"CausewayGuard", 18.5, 20, 9, 5, 1}, {"CartTalkerA", 21.5, -50, 10, 5, 1},
-                {"RoadPatrol", 24.5, 40, 10, 6, 1}};
+  r[0].views = {
+      {"start", 0, 0, 8, 16, 8},          {"Gatehouse", 6, 0, 40, 14, 6},       {"Gatehouse", 12, 25, 20, 12, 6},
+      {"GateGuard", 15.5, -30, 10, 6, 1}, {"CausewayGuard", 18.5, 20, 9, 5, 1}, {"CartTalkerA", 21.5, -50, 10, 5, 1},
+      {"RoadPatrol", 24.5, 40, 10, 6, 1}};
   // 1: the wall walk and its two lookouts, whose sight ends the level.
   r[1].lines = {2};
-  r[1].views = {{"start", 0, 0, 10, 10, 6},          {"LookoutWest", 3.5, 10, 10, 3, 1.5},
-                {"LookoutWest", 6, -10, 9, 2.5, 1.5}, {"LookoutEast", 9.5, 10, 9, 2.5, 1.5},
+  r[1].views = {{"start", 0, 0, 10, 10, 6},
+                {"LookoutWest", 3.5, 10, 10, 3, 1.5},
+                {"LookoutWest", 6, -10, 9, 2.5, 1.5},
+                {"LookoutEast", 9.5, 10, 9, 2.5, 1.5},
                 {"start", 12, 0, 10, 8, 2}};
   // 2: the square before the gate and its four keepers.
   r[2].lines = {3};
-  r[2].views = {{"Gatehouse", 0, 0, 55, 15, 6},  {"GateKeeper3", 4, 15, 12, 7, 1}, {"GateKeeper1", 6.5, -35, 11, 7, 1},
+  r[2].views = {{"Gatehouse", 0, 0, 55, 15, 6},   {"GateKeeper3", 4, 15, 12, 7, 1}, {"GateKeeper1", 6.5, -35, 11, 7, 1},
                 {"GateKeeper2", 9, 35, 11, 7, 1}, {"GateKeeper4", 11, 0, 12, 8, 1}, {"start", 13, 0, 6, 8, 2}};
   // 3: the main street, its barricades and the groups behind them.
   r[3].lines = {1};
-  r[3].views = {{"start", 0, 0, 6, 9, 4},           {"Barricade0A", 3, 0, 12, 6, 1.5},
-                {"GroupOneA", 5, 0, 9, 4.5, 1.5},   {"CartSquare", 7.5, 0, 10, 6, 1.5},
-                {"GroupTwoC", 10, 0, 9, 5.5, 1.5}, {"start", 12.5, 0, 5, 12, 2}};
+  r[3].views = {{"start", 0, 0, 6, 9, 4},           {"Barricade0A", 3, 0, 12, 6, 1.5}, {"GroupOneA", 5, 0, 9, 4.5, 1.5},
+                {"CartSquare", 7.5, 0, 10, 6, 1.5}, {"GroupTwoC", 10, 0, 9, 5.5, 1.5}, {"start", 12.5, 0, 5, 12, 2}};
   // 4: the key on its pedestal, then the guards of the yard between it and the exit.
   r[4].lines = {4};
-  r[4].views = {{"KeyRing", 0, 0, 6, 3, 1},           {"KeyRing", 3, 180, 7, 3.5, 1.2},
+  r[4].views = {{"KeyRing", 0, 0, 6, 3, 1},          {"KeyRing", 3, 180, 7, 3.5, 1.2},
                 {"DoorGuardW", 5.5, 180, 9, 5, 1.5}, {"YardTalkerA", 8, 0, 10, 7, 1.5},
                 {"ExitGuardW", 10, 10, 10, 8, 1.5},  {"KeyRing", 12.5, 0, 8, 12, 1}};
   r[4].endDistance = 2.0f;  // the treasury's south wall stands 3 m behind his start
@@ -78,7 +80,9 @@ std::vector<Recipe> recipes() {
   r[7].views = {{"start", 0, 0, 14, 14, 0, 40}, {"start", 5, -30, 12, 9, 0, 24}, {"start", 10, 20, 10, 6, 0, 8}};
   // 8: the royal walls and their captains, then the last stand.
   r[8].lines = {3, 6};
-  r[8].views = {{"start", 0, 0, 16, 16, 4, 45}, {"start", 7, 40, 14, 12, 3, 30}, {"start", 14, -40, 14, 10, 2, 25},
+  r[8].views = {{"start", 0, 0, 16, 16, 4, 45},
+                {"start", 7, 40, 14, 12, 3, 30},
+                {"start", 14, -40, 14, 10, 2, 25},
                 {"start", 21, 0, 12, 7, 1, 12}};
   return r;
 }
@@ -154,7 +158,8 @@ class LevelMap {
       const Json* next = nullptr;
       for (const Json& c : children(*o, "children"))
         if (c.value("name", "") == name) next = &c;
-      if (!next) throw kb::DataError(templateFile_.string() + ": the cut scene looks at \"" + path + "\", which it lacks");
+      if (!next)
+        throw kb::DataError(templateFile_.string() + ": the cut scene looks at \"" + path + "\", which it lacks");
       pos += rot * vec(*next, "position", glm::vec3(0.0f));
       rot = rot * rotation(*next);
       o = next;

@@ -43,7 +43,8 @@ class CutScenePaths : public kbtest::CutSceneLevel {
       if (cam && cam->activeInHierarchy()) f.path.push_back(cam->transform().position());
       const std::string& shown = controller->cutSceneTxt->text;
       for (int id = 0; id < static_cast<int>(controller->cutSceneTexts.size()); ++id)
-        if (shown == controller->cutSceneTexts[static_cast<std::size_t>(id)] && (f.lines.empty() || f.lines.back() != id))
+        if (shown == controller->cutSceneTexts[static_cast<std::size_t>(id)] &&
+            (f.lines.empty() || f.lines.back() != id))
           f.lines.push_back(id);
       if (GameConstants::currentGameState == GameState::LevelObjective) f.objectiveAt = now();
     }
@@ -107,12 +108,14 @@ TEST_F(CutScenePaths, EachLevelFliesItsOwnWayClearOfItsWallsTypesItsLinesAndEnds
       const glm::vec3 p = f.path[i];
       const double t = static_cast<double>(i) * kStep;
       if (const kb::Collider* c = solidAt(p)) {
-        ADD_FAILURE() << "level " << level << " at " << t << " s the camera (" << p.x << ", " << p.y << ", " << p.z << ") is in " << where(c);
+        ADD_FAILURE() << "level " << level << " at " << t << " s the camera (" << p.x << ", " << p.y << ", " << p.z
+                      << ") is in " << where(c);
         ++faults;
       }
       const auto ground = physics->raycast(p, {0, -1, 0}, 500.0f);
       if (!ground || p.y - ground->point.y < 0.5f) {
-        ADD_FAILURE() << "level " << level << " at " << t << " s the camera (" << p.x << ", " << p.y << ", " << p.z << ") has no ground below it";
+        ADD_FAILURE() << "level " << level << " at " << t << " s the camera (" << p.x << ", " << p.y << ", " << p.z
+                      << ") has no ground below it";
         ++faults;
       }
     }
