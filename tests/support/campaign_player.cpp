@@ -97,7 +97,7 @@ void CampaignPlayer::startAttempt(kb::World& world) {
   static constexpr int kOfferedBy[] = {1, 4, 7};
   a.level = a.challenge >= 0 && a.challenge < 3 ? kOfferedBy[a.challenge] : GameConstants::currentLevel;
   current_ = a;
-  attemptStart_ = world.time();
+  attemptStart_ = stillSince_ = world.time();
   kills_ = arrows_ = shurikens_ = 0;  // the HUD resets the counters as the scene starts
   bot_ = std::make_unique<LevelBot>(campaignGoal(GameConstants::currentLevel, a.challenge >= 0));
 }
@@ -112,9 +112,22 @@ void CampaignPlayer::endAttempt(kb::World& world, const std::string& result) {
     a.totalHealth = hero->getTotalHealth();
   }
   if (result != "completed" && bot_) a.botReport = bot_->report();
+  if (result != "completed" && result != "failed") letGo(world);
   attempts_.push_back(a);
   std::printf("campaign: %s %s after %.0f s\n", a.label().c_str(), a.result.c_str(), a.seconds);
   std::fflush(stdout);
+}
+
+// The bot's hands off the controls: stick and buttons released, and the bot gone, so that the
+// pause panel it would close stays open.
+void CampaignPlayer::letGo(kb::World& world) {
+  if (kb::Input* in = world.service<kb::Input>()) {
+    in->setVirtualAxis("Vertical", 0.0f, kb::InputSource::Script);
+    in->setVirtualAxis("Horizontal", 0.0f, kb::InputSource::Script);
+    for (const char* button : {"Punch", "Kick", "Throw", "Jump", "SelectWeapon", "Climb"})
+      in->setVirtualButton(button, false, kb::InputSource::Script);
+  }
+  bot_.reset();
 }
 
 // Sampled once a frame after the late step: a kill in a frame where a missile counter rose went to
@@ -132,6 +145,23 @@ void CampaignPlayer::afterLateUpdate(kb::World&) {
   current_->shurikenKills += byShuriken;
   current_->swordKills += fresh - byShuriken;
   kills_ = kills, arrows_ = arrows, shurikens_ = shurikens;
+}
+
+// Stuck: for `stuckSeconds` of play the hero has neither got 3 m away from where he stood nor
+// brought a guard down.
+bool CampaignPlayer::stuck(kb::World& world) {
+  HeroCtrl* hero = world.findObjectOfType<HeroCtrl>();
+  if (!hero || GameConstants::currentGameState != GameState::GamePlay) {
+    stillSince_ = world.time();
+    return false;
+  }
+  const glm::vec3 at = hero->object().transform().position();
+  if (glm::distance(at, stillAt_) > 3.0f || GameConstants::EnemyDiedCounter != stillKills_) {
+    stillAt_ = at;
+    stillKills_ = GameConstants::EnemyDiedCounter;
+    stillSince_ = world.time();
+  }
+  return world.time() - stillSince_ > limits_.stuckSeconds;
 }
 
 void CampaignPlayer::answerMenu(kb::World& world, kb::Input& in) {
@@ -167,8 +197,12 @@ void CampaignPlayer::answerEndPanel(kb::World& world, kb::Input& in) {
     answered_ = tapWhenStill(world, in, "NextLevelButton");
     return;
   }
-  if (last.result == "failed" && triesOf(last) < limits_.attemptsPerLevel) {
-    answered_ = tapWhenStill(world, in, "RestartButton");
+  if (triesOf(last) < limits_.attemptsPerLevel) {
+    // After a failure its panel's Restart; a level given up on is restarted from the pause panel.
+    if (last.result != "failed" && GameConstants::currentGameState != GameState::LevelPaused)
+      tapWhenStill(world, in, "PauseButton");
+    else
+      answered_ = tapWhenStill(world, in, "RestartButton");
     return;
   }
   stop(world, last.label() + " " + last.result + " " + std::to_string(triesOf(last)) + " time(s)");
@@ -196,7 +230,9 @@ void CampaignPlayer::beginFrame(kb::World& world) {
     else if (GameConstants::currentGameState == GameState::LevelFailed)
       endAttempt(world, "failed");
     else if (world.time() - attemptStart_ > limits_.attemptSeconds)
-      endAttempt(world, "gave up");
+      endAttempt(world, "timed out");
+    else if (stuck(world))
+      endAttempt(world, "stuck");
   }
   // The bot keeps its hands on the controls to the end of the scene (it lets go at the outcome).
   if (bot_) bot_->beginFrame(world);
@@ -213,7 +249,7 @@ std::string CampaignPlayer::table() const {
                   a.totalHealth);
     s += line;
   }
-  s += "end: " + (stopReason_.empty() ? std::string("the run's time ran out") : stopReason_) + "\n";
+  s += "end: " + (stopReason_.empty() ? std::string("still playing") : stopReason_) + "\n";
   for (const CampaignAttempt& a : attempts_)
     if (!a.botReport.empty()) s += a.label() + ", " + a.result + ": " + a.botReport + "\n";
   return s;

@@ -31,7 +31,9 @@ namespace kbtest {
 struct CampaignAttempt {
   int level = 0;       // the story level, or the one that offered the challenge
   int challenge = -1;  // 0 to 2 in a challenge
-  std::string result;  // "completed", "failed", "gave up" (still playing at the time limit)
+  // "completed", "failed", "stuck" (the hero went nowhere for a while), "timed out" (still
+  // playing at the time limit)
+  std::string result;
   double seconds = 0;  // game time from the scene's start to the outcome
   int swordKills = 0;  // kills in frames where no missile counter rose (sword, fists, kicks)
   int arrowKills = 0;  // kills in frames where the arrow counter rose
@@ -45,6 +47,7 @@ class CampaignPlayer : public kb::FrameSystem {
  public:
   struct Limits {
     double attemptSeconds = 600.0;  // game time before the player gives up on an attempt
+    double stuckSeconds = 90.0;     // game time in play without getting anywhere or a kill
     int attemptsPerLevel = 2;       // a level (or challenge) is tried at most this often
   };
   explicit CampaignPlayer(Limits limits) : FrameSystem(LevelBot::kOrder), limits_(limits) {}
@@ -68,6 +71,8 @@ class CampaignPlayer : public kb::FrameSystem {
   void answerMenu(kb::World& world, kb::Input& in);
   void answerEndPanel(kb::World& world, kb::Input& in);
   void stop(kb::World& world, const std::string& reason);
+  void letGo(kb::World& world);
+  bool stuck(kb::World& world);
   // A tap at the object's centre once it holds still on screen (a panel's entrance has ended);
   // false while it is not there yet.
   bool tapWhenStill(kb::World& world, kb::Input& in, const std::string& name);
@@ -80,6 +85,9 @@ class CampaignPlayer : public kb::FrameSystem {
   std::vector<CampaignAttempt> attempts_;
   std::optional<CampaignAttempt> current_;  // the attempt being played
   double attemptStart_ = 0;
+  glm::vec3 stillAt_{0.0f};
+  double stillSince_ = 0;
+  int stillKills_ = 0;
   int scenesBuilt_ = 0, sceneOfAttempt_ = -1;
   bool answered_ = false;  // the end panel of the last attempt was answered
   bool finished_ = false;
