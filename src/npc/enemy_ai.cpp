@@ -154,6 +154,12 @@ void EnemyAI::update() {
   if (isPatrolling && !hero_.isDied()) patrolStep();
 }
 
+// The agent carries a walking guard over the mesh and his body only answers contacts: left to
+// gravity it gathers speed between the agent's moves until it drops through the ground.
+void EnemyAI::fixedUpdate() {
+  if (reg && !reg->isKinematic() && nav && nav->enabled()) reg->setVelocity(glm::vec3(0.0f));
+}
+
 void EnemyAI::startWalking() {
   if (nav) nav->setEnabled(true);
   if (reg) reg->setKinematic(false);

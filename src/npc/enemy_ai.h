@@ -66,6 +66,7 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
 
   void onStart() override;
   void update() override;
+  void fixedUpdate() override;
   void onCollisionEnter(const kb::Collision& collision) override;
 
   // A hit by the hero's weapon or missile (from the weapon-hit rule). `isDefend` allows a parry;

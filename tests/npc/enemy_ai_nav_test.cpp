@@ -44,10 +44,18 @@ class EnemyAINavTest : public ::testing::Test {
   }
   void TearDown() override { kb::Log::instance().removeSink(logSink); }
 
-  EnemyAI& guard(glm::vec3 at, std::vector<glm::vec3> route) {
+  EnemyAI& guard(glm::vec3 at, std::vector<glm::vec3> route, bool body = false) {
     kb::SceneObject* g = w.createObject("Guard");
     g->setTag("Enemy");
     g->transform().setPosition(at);
+    if (body) {  // as the guard templates have it: a falling body with its box, carried by the agent
+      auto& rb = g->addComponent<kb::RigidBody>();
+      rb.setMass(70.0f);
+      rb.setFreezeRotation(true);
+      auto& box = g->addComponent<kb::BoxCollider>();
+      box.setSize({0.6f, 1.8f, 0.5f});
+      box.setCenter({0.0f, 0.9f, 0.0f});
+    }
     g->addComponent<kb::NavAgent>().radius = 0.4f;
     auto& player = g->addComponent<kb::ClipPlayer>();
     for (const char* name : {"idle", "walking", "run"}) {
@@ -79,6 +87,7 @@ class EnemyAINavTest : public ::testing::Test {
   std::vector<std::unique_ptr<kb::AnimationClip>> clips;
   kb::World w;
   kb::NavSystem nav{w};
+  kb::PhysicsWorld physics{w};
   kb::SceneObject* hero = nullptr;
   std::vector<std::string> log;
   int logSink = 0;
@@ -126,6 +135,24 @@ TEST_F(EnemyAINavTest, TheChaseEndsAtStrikingDistanceAndIsGivenUpFarAway) {
   EXPECT_NE(std::find(log.begin(), log.end(), "Patrol:True"), log.end());
   EXPECT_TRUE(g.nav->enabled());
   EXPECT_FLOAT_EQ(g.nav->speed, 1.5f);
+}
+
+// The agent carries the guard over the mesh while his body falls under gravity: speed picked up
+// over a long walk must not take him through the ground, where no blade reaches him.
+TEST_F(EnemyAINavTest, AGuardWalkingALongWayStaysOnTheGround) {
+  EnemyAI& g = guard({-15, 0, -15}, {{-15, 0, -15}, {15, 0, -15}, {15, 0, 15}}, true);
+  kb::NavSystem::build(w);
+  float lowest = 0.0f;
+  runUntil(40, [&] {
+    lowest = std::min(lowest, g.transform().position().y);
+    return false;
+  });
+  EXPECT_GT(lowest, -0.25f) << "sank through the floor";
+  EXPECT_GT(g.reg->velocity().y, -3.0f);
+  // Stopped to strike, he stands on the floor.
+  hero->transform().setPosition(g.transform().position() + glm::vec3(2.5f, 0, 0));
+  ASSERT_TRUE(runUntil(10, [&] { return g.isReached; }));
+  EXPECT_NEAR(g.transform().position().y, 0.0f, 0.25f);
 }
 
 TEST_F(EnemyAINavTest, AlwaysFollowingGuardsNeverGiveUp) {

@@ -3,14 +3,24 @@
 // movement stick and the camera pad (the same Input calls as the input script's `axis` and `pad`
 // lines), the named buttons (`press`), and taps of the interface's buttons through the pointer path.
 // It sees the world as a player does on screen: where the hero, the guards, the pick-ups and the
-// checkpoints are, which panel is open, the hero's weapon and ammunition. It never moves anything
-// itself and never calls a game operation.
+// checkpoints are, whether a guard runs at him or carries a shield, which panel is open, the hero's
+// health, weapon and ammunition. It never moves anything itself and never calls a game operation.
 //
 // It decides four times a second (a human's reaction time) and steers the camera like a thumb on
-// the pad: a turn of a few degrees is left alone, and the drag comes in coarse steps. Each decision
-// picks a target: the nearest guard while the level's rule still wants kills, else the nearest
-// open checkpoint; the way there follows the navigation mesh. Near a guard it draws the sword and
-// strikes; with the bow wanted and arrows left it stops at range, aims and shoots.
+// the pad: a turn of a few degrees is left alone while walking (finer while aiming), and the drag
+// comes in coarse steps. Each decision picks one thing to do, in this order:
+//   - answer an open panel (skip the cut scene, close the objective, resume a pause);
+//   - heal when the health bar runs low and the HUD offers the heal pack;
+//   - fight back a guard who runs at the hero or stands within reach (sword; the bow or shurikens
+//     when the goal wants those kills and he is still far enough);
+//   - while the goal wants kills: fetch arrows if the bow is wanted and the quiver is empty, shoot
+//     (or throw at) a guard in plain sight from out of his notice, else walk to the nearest guard
+//     who counts;
+//   - else walk into the nearest open checkpoint.
+// The way anywhere follows the navigation mesh. Usage:
+//
+//   auto bot = std::make_shared<kbtest::LevelBot>(kbtest::LevelBot::goalFor(level, challenge));
+//   options.beforeFirstFrame = [bot](kb::World& w) { bot->install(w); };
 #include <string>
 #include <vector>
 
@@ -30,10 +40,16 @@ namespace kbtest {
 class LevelBot : public kb::FrameSystem {
  public:
   struct Goal {
-    int kills = 0;        // guards the level's rule wants dead before its checkpoint
-    int arrowKills = 0;   // of them, by arrow
-    bool useBow = false;  // shoot where the bow reaches
+    int kills = 0;              // guards the level's rule wants dead before its checkpoint
+    int arrowKills = 0;         // of them, by arrow
+    bool useBow = false;        // shoot where the bow reaches
+    int shurikenKills = 0;      // of them, by shuriken
+    bool useShurikens = false;  // throw where a shuriken reaches
+    bool allGuards = false;     // every guard of the level (a challenge)
   };
+  // What the checkpoint rule of a story level (or a challenge, played on level 0) asks for.
+  static Goal goalFor(int level, bool challenge = false);
+
   static constexpr int kOrder = -1020;  // before the script player and Input: it feeds them
   static constexpr float kReaction = 0.25f;
 
@@ -47,37 +63,59 @@ class LevelBot : public kb::FrameSystem {
   int taps() const { return taps_; }
   int strikes() const { return strikes_; }
   int shots() const { return shots_; }
+  int throws() const { return throws_; }
+  int heals() const { return heals_; }
   const std::string& lastTarget() const { return lastTarget_; }
   // Where the hero stood at each decision, for a report of where the bot got stuck.
   const std::vector<glm::vec3>& trail() const { return trail_; }
   std::string report() const;
 
  private:
+  enum class Aim { Walk, Fine };
   void decide(kb::World& world, kb::Input& in);
   bool handlePanels(kb::World& world, kb::Input& in);
+  void logDecision(kb::World& world, const HeroCtrl& hero) const;
   void tap(kb::World& world, kb::Input& in, const std::string& name);
   void steer(kb::World& world, kb::Input& in);
-  kb::SceneObject* nearestGuard(kb::World& world, const glm::vec3& from) const;
-  kb::SceneObject* nearestCheckpoint(kb::World& world, const glm::vec3& from) const;
-  bool wantsKills() const;
+  // The plans of one decision; each sets the waypoint, the stick and the buttons.
+  void fight(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard);
+  bool shoot(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard);
+  bool throwAt(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard);
+  void walkTo(kb::World& world, const glm::vec3& at, const glm::vec3& goal);
+  void select(HeroCtrl& hero, int wantedWeapon);
+  // Presses a named button now, held for `hold` seconds (one frame when 0); `next` := now + pause.
+  void press(const char* button, double& next, double pause, double hold = 0.0);
+
+  kb::SceneObject* threat(kb::World& world, const glm::vec3& at) const;
+  kb::SceneObject* nearestGuard(kb::World& world, const glm::vec3& at, bool missileTarget) const;
+  kb::SceneObject* nearestNamed(kb::World& world, const glm::vec3& at, const char* part) const;
+  kb::SceneObject* nearestCheckpoint(kb::World& world, const glm::vec3& at) const;
+  bool inPlainSight(kb::World& world, const glm::vec3& eye, const kb::SceneObject& guard) const;
+  glm::vec3 lead(const kb::SceneObject& guard, float seconds) const;
+  bool wantsKills(kb::World& world) const;
+  bool wantsArrowKills() const;
+  bool wantsShurikenKills() const;
 
   Goal goal_;
   kb::World* world_ = nullptr;
+  double now_ = 0.0;
   double nextDecision_ = 0.0;
   // The plan of the last decision, followed until the next.
   glm::vec3 waypoint_{0.0f};
   bool moving_ = false;
+  Aim aim_ = Aim::Walk;
   float forward_ = 0.0f;
   float side_ = 0.0f;  // a sidestep while working free of a corner
   double sideUntil_ = 0.0;
   int sidestepTurn_ = 0;
-  float wantedPitch_ = 10.0f;
-  bool aimPitch_ = false;
-  std::vector<std::string> presses_;                // named buttons to press this frame
+  std::vector<std::pair<std::string, double>> presses_;  // named buttons pressed, held until then
+  std::vector<std::pair<std::string, double>> held_;
   std::vector<std::pair<int, glm::vec2>> fingers_;  // tap fingers to lift this frame, where they went down
   int nextFinger_ = 2000;
-  double nextStrike_ = 0.0, nextShot_ = 0.0, nextSelect_ = 0.0, nextTap_ = 0.0;
-  int taps_ = 0, strikes_ = 0, shots_ = 0;
+  double nextStrike_ = 0.0, nextShot_ = 0.0, nextSelect_ = 0.0, nextTap_ = 0.0, nextThrow_ = 0.0;
+  int taps_ = 0, strikes_ = 0, shots_ = 0, throws_ = 0, heals_ = 0;
+  // Where each guard stood at the last decision: a player sees which way one walks.
+  std::vector<std::pair<const kb::SceneObject*, glm::vec3>> seen_, seenBefore_;
   std::string lastTarget_;
   std::vector<glm::vec3> trail_;
   std::string lastPath_;  // the last way planned, for the report

@@ -78,15 +78,17 @@ def level0():
     lv.piece("Crates", "CastleCrates", (-6, 0, 12), -20)
     lv.piece("TorchWest", "CastleTorch", (-5, 0, 17))
     lv.piece("TorchEast", "CastleTorch", (5, 0, 17))
-    # Five guards, met one or two at a time along the road.
+    # Five guards, met one or two at a time along the road. The first level teaches the sword: two
+    # cuts fell a guard, and a guard strikes slowly enough to be answered.
+    g = dict(currentHealth=60, hitDelayTime=3.4)
     lv.route("RoadRoute", [(-8, -36), (8, -36), (8, -30), (-8, -30)])
-    lv.guard("RoadPatrol", "GuardUnarmed", (-8, 0, -36), 90, ("RoadRoute", 4), rangeDistance=6, hitDelayTime=2.6)
-    lv.guard("CartTalkerA", "GuardUnarmed", (4.5, 0, -9), -90, isTalking=True, rangeDistance=5, hitDelayTime=2.6)
-    lv.guard("CartTalkerB", "GuardArmed", (3.0, 0, -9), 90, isTalking=True, rangeDistance=5, hitDelayTime=2.6)
+    lv.guard("RoadPatrol", "GuardUnarmed", (-8, 0, -36), 90, ("RoadRoute", 4), rangeDistance=6, **g)
+    lv.guard("CartTalkerA", "GuardUnarmed", (4.5, 0, -9), -90, isTalking=True, rangeDistance=5, **g)
+    lv.guard("CartTalkerB", "GuardArmed", (3.0, 0, -9), 90, isTalking=True, rangeDistance=5, **g)
     lv.route("CausewayRoute", [(-4, 12), (4, 12)])
-    lv.guard("CausewayGuard", "GuardArmed", (-4, 0, 12), 90, ("CausewayRoute", 2), rangeDistance=6, hitDelayTime=2.4,
-             isDelayedRequired=True, atTargetWaitTime=2.5)
-    lv.guard("GateGuard", "GuardArmed", (3.5, 0, 24.5), 180, rangeDistance=5, hitDelayTime=2.4)
+    lv.guard("CausewayGuard", "GuardArmed", (-4, 0, 12), 90, ("CausewayRoute", 2), rangeDistance=6,
+             isDelayedRequired=True, atTargetWaitTime=2.5, **g)
+    lv.guard("GateGuard", "GuardArmed", (3.5, 0, 24.5), 180, rangeDistance=5, **g)
     lv.piece("GateRing", "CastleGoal", (0, 0, 25.5),
              comment="the checkpoint before the gate: reaching it completes the level")
     lv.add(level0_challenges(lv))
@@ -306,7 +308,8 @@ def level3():
         lv.piece("Barricade%dA" % i, "CastleBarricade", (-3 * gap, 0, z))
         lv.piece("Barricade%dB" % i, "CastleBarricade", (1 * gap, 0, z))
     lv.piece("BarricadeLane", "CastleBarricade", (-18, 0, -27.5), 90)
-    g = dict(hitDelayTime=2.2)
+    # Groups of two or three: the hero is struck often but each guard falls to three cuts.
+    g = dict(hitDelayTime=3.0, currentHealth=80)
     # Group one behind the first barricade.
     lv.guard("GroupOneA", "GuardArmed", (-1.5, 0, -28), 180, rangeDistance=6, **g)
     lv.guard("GroupOneB", "GuardUnarmed", (1.8, 0, -27), 180, rangeDistance=6, **g)
