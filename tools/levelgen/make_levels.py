@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the castle kit (data/templates/Castle*.json) and story levels 0 to 4
-(data/templates/Level0.json .. Level4.json), keeps the levels' entries of the gameplay scene's
+"""Writes the castle kit (data/templates/Castle*.json) and the nine story levels
+(data/templates/Level0.json .. Level8.json: 0 to 4 from levels.py, 5 to 8 from levels_late.py), keeps the levels' entries of the gameplay scene's
 `levelsArray` and `StartPoints` in step with them, and writes the arena scene
 (data/scenes/Arena.json) as a copy of the gameplay scene that builds the arena for every level.
 
@@ -14,6 +14,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kit import all_pieces  # noqa: E402
 from levels import START, all_levels  # noqa: E402
+from levels_late import START as START_LATE, extra_files, extra_templates, late_levels  # noqa: E402
+
+START = {**START, **START_LATE}
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 TEMPLATES = os.path.join(ROOT, "data", "templates")
@@ -55,7 +59,7 @@ def write_arena():
     with open(GAMEPLAY) as f:
         text = f.read()
     at = text.index('"levelsArray"')
-    end = text.index("]", at)
+    end = text.index("]", at) + 1  # the lookahead below needs the closing bracket
     text = text[:at] + re.sub(r'"[A-Za-z0-9]+"(?=\s*[,\]])', '"LevelArena"', text[at:end]) + text[end:]
     starts = text.index('"name": "StartPoints"')
     stop = text.index('"name": "LevelLoader"')
@@ -69,7 +73,11 @@ def write_arena():
 def main():
     for piece in all_pieces():
         write(os.path.join(TEMPLATES, piece["name"] + ".json"), piece)
-    levels = all_levels()
+    for t in extra_templates():
+        write(os.path.join(TEMPLATES, t["name"] + ".json"), t)
+    for path, data in extra_files().items():
+        write(os.path.join(DATA, path), data)
+    levels = all_levels() + late_levels()
     for lv in levels:
         write(os.path.join(TEMPLATES, lv.name + ".json"), lv.build())
     if "--no-scene" not in sys.argv:

@@ -1,0 +1,319 @@
+"""Story levels 5 to 8, the castle's heart: the inner halls (5), the alarm inside (6), the great
+courtyard under attack (7) and the royal walls (8). Coordinates as in levels.py: x east, z north,
+y up; START holds each level's start point (GamePlay.json's StartPoints child n)."""
+from kit import obj, solid, vis, STONE, STONE_LIGHT, WOOD, WOOD_DARK, RED, GOLD
+from layout import Level, NOON, COBBLE, DIRT
+from late_pieces import (AFTERNOON, DUSK, Rooms, checkpoint, ending_files, final_ring, lockup, shield_captain_off,
+                         shielded_guard, townsfolk)
+
+START = {5: ((2, 0, -31), 0), 6: ((-3, 0, -30), 0), 7: ((0, 0, -34), 0), 8: ((-20, 0, -42), 0)}
+
+CARPET = "#7a1c1f"
+FLOOR = "#a39a88"
+
+
+def tables(lv, prefix, x, z0, count, step=4.0):
+    """Long tables down a hall; solid, so they are cover and the guards walk round them."""
+    for i in range(count):
+        lv.add(solid("%s%02d" % (prefix, i), (x, 0.45, z0 + i * step), (1.2, 0.9, 3.0), WOOD, "Wood"))
+
+
+def pillars(lv, prefix, xs, zs):
+    n = 0
+    for x in xs:
+        for z in zs:
+            lv.add(solid("%s%02d" % (prefix, n), (x, 3.0, z), (1.0, 6.0, 1.0), STONE_LIGHT))
+            n += 1
+
+
+# ---------------------------------------------------------------- level 5
+def level5():
+    lv = Level("Level5", "The inner halls at noon: rooms of the castle's heart joined by doorways, each held by guards; "
+                         "the way snakes from the entrance hall through the great hall, the guard room, the armoury, "
+                         "the chapel and the antechamber to the treasury, where the Royal's chest is the checkpoint "
+                         "(nine kills). Servants in the kitchen, the priest in the chapel, prisoners behind the "
+                         "kitchen's barred gate.", NOON)
+    lv.stock = (10, 10)
+    rooms = Rooms(lv, cols=3, rows=4)
+    rooms.ground(FLOOR)
+    rooms.outer()
+    # Doorways: "N" of room (c, r) is its boundary with (c, r + 1), "E" with (c + 1, r).
+    rooms.inner({(1, 0, "N"): "door", (0, 1, "N"): "door", (1, 2, "N"): "door",
+                 (0, 1, "E"): "door", (1, 1, "E"): "door", (0, 2, "E"): "door", (0, 3, "E"): "door",
+                 (1, 3, "E"): "door"})
+    lv.paving("Carpet", -1.5, 1.5, -34, 10, CARPET, "Cloth")
+    lv.paving("CarpetNorth", -1.5, 1.5, 26, 58, CARPET, "Cloth")
+    # Entrance hall: one warden at the far door, out of sight of the start.
+    lv.piece("TorchEntranceW", "CastleTorch", (-8, 0, -30))
+    lv.piece("TorchEntranceE", "CastleTorch", (8, 0, -30))
+    lv.guard("DoorWarden", "GuardUnarmed", (2, 0, -16), 180, rangeDistance=5.5, hitDelayTime=2.2)
+    # Great hall: tables, pillars, two talkers and a patrol.
+    tables(lv, "TableW", -5, -6, 4)
+    tables(lv, "TableE", 5, -6, 4)
+    pillars(lv, "HallPillar", (-9, 9), (-8, 8))
+    lv.route("HallRoute", [(-2.5, -8), (-2.5, 8), (2.5, 8), (2.5, -8)])
+    lv.guard("HallPatrol", "GuardArmed", (-2.5, 0, -8), 0, ("HallRoute", 4), rangeDistance=6, hitDelayTime=2.2)
+    lv.guard("HallTalkerA", "GuardArmed", (-7, 0, 9), 90, isTalking=True, rangeDistance=5.5, hitDelayTime=2.2)
+    lv.guard("HallTalkerB", "GuardUnarmed", (-5.5, 0, 9), -90, isTalking=True, rangeDistance=5.5, hitDelayTime=2.2)
+    # Guard room (west): a sitter and a standing guard; arrows on the rack.
+    lv.add(solid("GuardTable", (-26, 0.45, 2), (3.0, 0.9, 1.6), WOOD, "Wood"))
+    lv.guard("GuardRoomSitter", "GuardUnarmed", (-26, 0, 4), 180, isSitting=True, rangeDistance=5.5, hitDelayTime=2.2)
+    lv.guard("GuardRoomWatch", "GuardArmed", (-18, 0, -6), 90, rangeDistance=6, hitDelayTime=2.2)
+    lv.piece("Arrows01", "CastleArrows", (-32, 0, -8), comment="ten arrows in the guard room")
+    # Armoury (west, second row): crates and a patrol pair.
+    lv.piece("CratesArmouryA", "CastleCrates", (-31, 0, 30), 90)
+    lv.piece("CratesArmouryB", "CastleCrates", (-18, 0, 32), 0)
+    lv.route("ArmouryRoute", [(-30, 18), (-18, 18), (-18, 28), (-30, 28)])
+    lv.guard("ArmouryPatrol", "GuardArmed", (-30, 0, 18), 90, ("ArmouryRoute", 4), rangeDistance=6, hitDelayTime=2.1)
+    lv.guard("ArmouryKeeper", "GuardArmed", (-24, 0, 33), 180, rangeDistance=6, hitDelayTime=2.1, currentHealth=120)
+    lv.piece("Surrikens01", "CastleSurrikens", (-33, 0, 20), comment="ten shurikens in the armoury")
+    # Chapel (middle, second row): the priest's touch shields the hero; two who came to pray.
+    lv.add(solid("Altar", (9, 0.6, 24), (1.2, 1.2, 3.0), STONE_LIGHT))
+    lv.add(vis("AltarCloth", (9, 1.22, 24), (1.3, 0.05, 3.1), GOLD, "Cloth"))
+    for i, z in enumerate((20, 28)):
+        lv.add(solid("Pew%d" % i, (3, 0.4, z), (0.8, 0.8, 4.0), WOOD_DARK, "Wood"))
+    lv.route("ChapelPoints", [(-7, 27), (7, 27), (7, 17), (-7, 17), (0, 28)])
+    townsfolk(lv, "Chapel", "ChapelPoints", [("Priest", -3, 27, 180), ("CivilianWoman", 5, 18, 0),
+                                             ("CivilianMan", -6, 19, 90)])
+    # Antechamber (middle, north row): two sturdier guards before the treasury door.
+    pillars(lv, "AntePillar", (-6, 6), (42, 54))
+    lv.guard("AnteGuardW", "GuardArmed", (-6, 0, 48), 90, rangeDistance=6, hitDelayTime=2.1, currentHealth=120)
+    lv.guard("AnteGuardE", "GuardArmed", (6, 0, 46), -90, rangeDistance=6, hitDelayTime=2.1, currentHealth=120)
+    # The royal bedchamber (east, north row): a maid and one guard, off the way.
+    lv.add(solid("Bed", (28, 0.5, 54), (3.0, 1.0, 4.0), CARPET, "Cloth"))
+    lv.route("BedchamberPoints", [(20, 44), (30, 44), (30, 50), (18, 52)])
+    townsfolk(lv, "Bedchamber", "BedchamberPoints", [("CivilianWoman", 22, 46, 90)])
+    lv.guard("BedchamberGuard", "GuardUnarmed", (16, 0, 48), 90, rangeDistance=5.5, hitDelayTime=2.2)
+    # Kitchen (east, middle row): servants at work; the cells behind its barred gate.
+    lv.add(solid("KitchenTable", (26, 0.45, -4), (4.0, 0.9, 1.6), WOOD, "Wood"))
+    lv.add(solid("Hearth", (33.5, 1.2, 0), (1.4, 2.4, 4.0), "#5f5a52"))
+    lv.add(vis("HearthFire", (32.9, 0.5, 0), (0.4, 0.6, 2.0), "#ff8a2a", "Glow"))
+    lv.route("KitchenPoints", [(15, -9), (32, -9), (31, 1), (15, 1), (20, -3)])
+    townsfolk(lv, "Kitchen", "KitchenPoints", [("CivilianMan", 18, -6, 90), ("CivilianWoman", 29, 0, -90),
+                                               ("CivilianWoman", 16, 0, 180)])
+    lockup(lv, "Cells", (22, 0, 2), ("KitchenExit", (14, 0, -10)), 2)
+    # Treasury (west, north row): the chest at the back, two guards before it.
+    for i, (x, z, r) in enumerate(((-32, 57, 1.4), (-30.5, 57.5, 1.0), (-17, 57, 1.2))):
+        lv.add(vis("Gold%d" % i, (x, 0.25 * r, z), (r * 1.6, r * 0.7, r * 1.3), "#e0b13a", "Metal", "Sphere"))
+    lv.guard("TreasuryGuardW", "GuardArmed", (-28, 0, 46), 90, rangeDistance=6, hitDelayTime=2.0, currentHealth=130)
+    lv.guard("TreasuryGuardE", "GuardArmed", (-20, 0, 50), -90, rangeDistance=6, hitDelayTime=2.0, currentHealth=130)
+    lv.piece("ChestRing", "CastleChest", (-24, 0, 55), 180,
+             comment="the Royal's chest, behind the guarded rooms: nine kills complete the level")
+    return lv
+
+
+# ---------------------------------------------------------------- level 6
+def level6():
+    lv = Level("Level6", "The alarm inside, late afternoon: the hero starts in the armoury passage; the shuriken rack "
+                         "is the first checkpoint (fifty shurikens) and sounds the alarm: waves of guards pour from the "
+                         "side rooms and hunt him through the gallery to the door of the Royal area, the last "
+                         "checkpoint (eight shuriken strikes). A priest in the east chapel, servants in the gallery.",
+               AFTERNOON)
+    lv.stock = (5, 0)
+    rooms = Rooms(lv, cols=3, rows=4)
+    rooms.ground(FLOOR)
+    rooms.outer()
+    rooms.inner({(1, 0, "N"): "door", (1, 1, "N"): "door", (0, 2, "N"): "door",
+                 (0, 0, "E"): "door", (1, 0, "E"): "door", (0, 1, "E"): "door", (1, 1, "E"): "door",
+                 (0, 2, "E"): "door", (1, 2, "E"): "door", (0, 3, "E"): "door"})
+    lv.paving("Carpet", -1.5, 1.5, -34, 34, CARPET, "Cloth")
+    pillars(lv, "GalleryPillar", (-7, 7), (-6, 6, 18, 30))
+    checkpoint(lv, "ArmouryRing", (0, 0, -22), "rack", "AlarmRing",
+               comment="the shuriken rack: fifty shurikens, and the alarm opens the last checkpoint")
+    # Four guards at their posts; the rest wait in the side rooms for the alarm.
+    lv.guard("GalleryGuardA", "GuardArmed", (-3, 0, 2), 180, rangeDistance=6, hitDelayTime=2.1)
+    lv.guard("GalleryGuardB", "GuardUnarmed", (3, 0, 20), 180, rangeDistance=6, hitDelayTime=2.1)
+    lv.guard("GalleryGuardC", "GuardArmed", (3, 0, 26), 180, rangeDistance=6, hitDelayTime=2.1)
+    lv.guard("RoyalDoorGuard", "GuardArmed", (7, 0, 44), -90, rangeDistance=6, hitDelayTime=2.0, currentHealth=120)
+    lv.route("GalleryPoints", [(-4, -4), (4, -4), (4, 10), (-4, 10)])
+    townsfolk(lv, "Gallery", "GalleryPoints", [("CivilianMan", -4, 6, 0), ("CivilianWoman", 4, -2, 180)])
+    lv.route("ChapelPoints", [(18, -30), (30, -30), (30, -18), (18, -18)])
+    townsfolk(lv, "Chapel", "ChapelPoints", [("Priest", 24, -24, 180)])
+    lv.add(solid("Altar", (24, 0.6, -33), (3.0, 1.2, 1.2), STONE_LIGHT))
+    lv.piece("Surrikens01", "CastleSurrikens", (-30, 0, 30), comment="ten more in the west hall")
+    # The alarm: four guards every ten seconds from the side rooms, hunting the hero.
+    doors = [(-24, 0), (24, 0), (-24, 24), (24, 24)]
+    guards = []
+    for i in range(12):
+        x, z = doors[i % 4]
+        guards.append(("GuardArmed" if i % 3 else "GuardUnarmed", (x + (i // 4 - 1) * 2.0, z - 4 + (i // 4) * 1.5)))
+    waves = wave_group(lv, "Alarm", guards, every=10, per_wave=4, hunting=True, pace=2.2, parent="AlarmRing")
+    alarm = lv.piece("AlarmRing", "CastleGoal", (0, 0, 56), active=False,
+                     comment="the door of the Royal area: eight shuriken strikes complete; opened by the rack")
+    # The waves live below the last checkpoint, so the alarm sounds when the rack opens it; their
+    # object sits back at the level's origin so the guards' places read as the level's own.
+    waves["position"] = [0, 0, -56]
+    alarm["children"] = [waves]
+    return lv
+
+
+def wave_group(lv, name, guards, every, per_wave, hunting=False, pace=2.2, lanes=None, sight=6, parent=""):
+    """An object holding a wave controller and its guards (written inactive, released in order)."""
+    children = []
+    for i, (tpl, (x, z)) in enumerate(guards):
+        e = {"type": "EnemyAI", "currentHealth": 100, "hitDelayTime": pace, "rangeDistance": sight}
+        if hunting:
+            e["isAlwaysTracking"] = True
+        if lanes:
+            e["patrolWayPoints"] = lanes[i]
+        children.append({"name": "%s%02d" % (name, i + 1), "template": tpl, "position": [float(x), 0.0, float(z)],
+                         "rotation": [0, 180, 0], "active": False, "components": [e]})
+    path = "/".join(p for p in (lv.name, parent, name) if p)
+    return {"name": name, "comment": "%d guards, %d every %d s" % (len(guards), per_wave, every),
+            "components": [{"type": "EnemyWaveController", "enemyActivationTime": every, "perWaveEnemies": per_wave,
+                            "enemies": ["%s/%s" % (path, c["name"]) for c in children]}],
+            "children": children}
+
+
+# ---------------------------------------------------------------- level 7
+def level7():
+    lv = Level("Level7", "The great courtyard under attack, late afternoon: the hero holds the barricades at the south "
+                         "end; guards come out of the barracks along the north wall three at a time, every fifteen "
+                         "seconds, and march south across the marked strip where the bow takes them. Ten arrow "
+                         "strikes and the checkpoint before the north gate complete it. Townsfolk shelter by the "
+                         "stalls; two prisoners wait in the stocks' cell.", AFTERNOON)
+    lv.stock = (10, 10)
+    lv.ground("Courtyard", -46, 46, -44, 62)
+    lv.paving("Yard", -40, 40, -38, 56, COBBLE, "Stone")
+    lv.paving("Road", -3, 3, -38, 56, DIRT)
+    lv.wall_run("WallSouth", (-40, -41.6), 8, "x", "S", {2: "CastleWallBanner", 5: "CastleWallBanner"})
+    lv.wall_run("WallWest", (-41.6, -40), 10, "z", "W", {3: "CastleWallTorch", 7: "CastleWallBanner"})
+    lv.wall_run("WallEast", (41.6, -40), 10, "z", "E", {3: "CastleWallTorch", 7: "CastleWallBanner"})
+    lv.wall_run("WallNorthW", (-40, 60), 3, "x", "N", {1: "CastleWallBanner"})
+    lv.wall_run("WallNorthE", (10, 60), 3, "x", "N", {1: "CastleWallBanner"})
+    lv.piece("Gatehouse", "CastleGatehouse", (0, 0, 60), 180,
+             overrides=[{"path": "LockupGate", "components": [{"type": "Door", "isKeyExist": False}]}])
+    for nm, x, z in (("SW", -42, -42), ("SE", 42, -42), ("NW", -42, 60), ("NE", 42, 60)):
+        lv.piece("Tower" + nm, "CastleTower", (x, 0, z))
+    # Barracks along the north wall: the waves come out of their doors.
+    for i, x in enumerate((-28, -14, 14, 28)):
+        lv.piece("Barracks%d" % i, "CastleHouseTall" if i % 2 else "CastleHouse", (x, 0, 54), 180)
+    # The barricade line the hero holds, and cover further up.
+    for i, x in enumerate((-16, -8, 8, 16)):
+        lv.piece("Line%d" % i, "CastleBarricade", (x, 0, -24))
+    for i, (x, z, yaw, tpl) in enumerate(((-22, -10, 30, "CastleCart"), (20, -6, -20, "CastleCrates"),
+                                          (-6, 6, 0, "CastleCrates"), (10, 34, 0, "CastleBarricade"),
+                                          (-12, 36, 0, "CastleBarricade"))):
+        lv.piece("Cover%02d" % i, tpl, (x, 0, z), yaw)
+    lv.piece("TreeW", "CastleTree", (-34, 0, 10))
+    lv.piece("TreeE", "CastleTree", (34, 0, 24))
+    lv.piece("Arrows01", "CastleArrows", (-4, 0, -30), comment="arrows behind the line")
+    lv.piece("Arrows02", "CastleArrows", (4, 0, -30))
+    lv.piece("Arrows03", "CastleArrows", (-30, 0, -20), comment="by the stalls")
+    # Two sentries in the yard from the start.
+    lv.guard("SentryWest", "GuardArmed", (-24, 0, 14), 90, rangeDistance=6, hitDelayTime=2.1)
+    lv.guard("SentryEast", "GuardUnarmed", (24, 0, 8), -90, rangeDistance=6, hitDelayTime=2.1)
+    # The waves: each guard marches his own lane south over the strip and back.
+    lane_x = (-26, -12, 12, 26)
+    lanes, guards = [], []
+    for i in range(12):
+        x = lane_x[i % 4] + (i // 4 - 1) * 2.5
+        lv.route("Lane%02d" % (i + 1), [(x, 46), (x, -6)])
+        lanes.append(["Level7/Lane%02d/P1" % (i + 1), "Level7/Lane%02d/P2" % (i + 1)])
+        guards.append(("GuardArmed" if i % 2 else "GuardUnarmed", (x, 48)))
+    lv.add(wave_group(lv, "Waves", guards, every=15, per_wave=3, lanes=lanes, pace=2.1, sight=6))
+    lv.add(obj("GuardDetector", (0, 0.02, 20), comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [64, 2, 3], "center": [0, 1, 0]},
+        {"type": "MeshRenderer", "mesh": "Box", "size": [64, 0.04, 3], "color": [0.85, 0.85, 0.8, 0.45]},
+        {"type": "ArrowEnemyDetector", "green": [0, 1, 0, 0.45], "red": [1, 0, 0, 0.45]}],
+        comment="the marked strip across the guards' lanes: green while a guard is on it, for the bow"))
+    # Townsfolk sheltering by the stalls in the south-west; prisoners in the east cell.
+    lv.piece("StallA", "CastleStall", (-32, 0, -30), 90)
+    lv.piece("StallB", "CastleStallBlue", (-32, 0, -18), 90)
+    lv.route("StallPoints", [(-28, -34), (-26, -24), (-28, -14), (-22, -30)])
+    townsfolk(lv, "Market", "StallPoints", [("CivilianMan", -27, -32, 0), ("CivilianWoman", -25, -22, 180),
+                                            ("CivilianWoman", -28, -16, 90)])
+    lockup(lv, "Stocks", (30, 0, -30), ("StocksExit", (36, 0, -38)), 2)
+    lv.piece("CourtRing", "CastleGoal", (0, 0, 50),
+             comment="before the north gate: ten arrow strikes complete")
+    return lv
+
+
+# ---------------------------------------------------------------- level 8
+def level8():
+    lv = Level("Level8", "The royal walls at dusk: five captain guards walk the long wall between the ward and the royal "
+                         "court, watching far; the bow takes them. A scaffold at the west end leads up; shielded guards "
+                         "below must be met with the sword. The King's door at the east end of the walk is the first "
+                         "checkpoint: it leaves the hero there and opens the last, the throne below, whose ending "
+                         "plays the closing scene and completes the game. The hero's brother waits in the ward's "
+                         "cell; the townsfolk watch from the south.", DUSK)
+    lv.stock = (10, 10)
+    lv.ground("Ward", -56, 56, -54, 28.4)
+    lv.ground("RoyalCourt", -56, 56, 31.6, 76)
+    lv.ground("WallBase", -56, 56, 28.4, 31.6)
+    lv.paving("WardPaving", -48, 48, -50, 26, COBBLE, "Stone")
+    lv.paving("CourtPaving", -20, 20, 34, 70, "#a39a88", "Stone")
+    lv.paving("Carpet", -1.5, 1.5, 40, 66, CARPET, "Cloth")
+    # The royal wall: battlements toward the ward, a breach at the west end for the scaffold, a
+    # landing at the east end with the stair down into the court.
+    lv.wall_run("RoyalWall", (-50, 30), 10, "x", "S",
+                {0: "CastleWallBreach", 2: "CastleWallTorch", 3: "CastleWallBanner", 5: "CastleWallTorch",
+                 6: "CastleWallBanner", 8: "CastleWallTorch", 9: "CastleWallLanding"})
+    lv.piece("TowerWest", "CastleTower", (-53.5, 0, 30))
+    lv.piece("TowerEast", "CastleTower", (53.5, 0, 30))
+    lv.wall_run("WardSouth", (-50, -52.6), 10, "x", "S", {3: "CastleWallBanner", 6: "CastleWallBanner"})
+    lv.wall_run("WardWest", (-55, -50), 8, "z", "W", {4: "CastleWallTorch"})
+    lv.wall_run("WardEast", (55, -50), 8, "z", "E", {4: "CastleWallTorch"})
+    lv.wall_run("CourtWest", (-55, 36.6), 4, "z", "W")
+    lv.wall_run("CourtEast", (55, 36.6), 4, "z", "E")
+    lv.wall_run("CourtNorth", (-50, 76.6), 10, "x", "N", {4: "CastleWallBanner", 5: "CastleWallBanner"})
+    lv.piece("Keep", "CastleTower", (0, 0, 84))
+    lv.piece("KeepWest", "CastleTowerOpen", (-24, 0, 74))
+    lv.piece("KeepEast", "CastleTowerOpen", (24, 0, 74))
+    lv.piece("Scaffold", "CastleScaffold", (-45, 0, 16.4))
+    lv.piece("StairDown", "CastleStairs", (45, 0, 43.6), 180)
+    for i, x in enumerate((-40, -20, 0, 20, 40)):
+        lv.piece("WardTorch%d" % i, "CastleTorch", (x, 0, 24))
+    # Five captains on the walk, each pacing his own stretch and watching 9 m along it.
+    for i, x in enumerate((-32, -18, -4, 10, 24)):
+        lv.route("WalkRoute%d" % i, [(x - 3, 6, 30), (x + 3, 6, 30)])
+        shield_captain_off(lv.guard("Captain%d" % (i + 1), "GuardCaptain", (x - 3, 6, 30), 90,
+                                    ("WalkRoute%d" % i, 2), currentHealth=250, hitDelayTime=2.0, rangeDistance=9,
+                                    isDelayedRequired=True, atTargetWaitTime=2.5, isArrowAndSurrikenAccepted=False))
+    lv.piece("Arrows01", "CastleArrows", (-40, 0, 10), comment="at the scaffold's foot")
+    lv.piece("Arrows02", "CastleArrows", (-24, 0, -30))
+    # Below: six guards of the ward, three of them shielded against missiles.
+    g = dict(hitDelayTime=2.0, rangeDistance=5.5)
+    lv.guard("ScaffoldGuardA", "GuardShielded", (-38, 0, 12), 180, currentHealth=120, **g)
+    lv.guard("ScaffoldGuardB", "GuardArmed", (-33, 0, 14), 180, **g)
+    lv.route("WardRoute", [(-20, -20), (20, -20), (20, 0), (-20, 0)])
+    lv.guard("WardPatrol", "GuardShielded", (-20, 0, -20), 90, ("WardRoute", 4), currentHealth=120, **g)
+    lv.guard("WardTalkerA", "GuardArmed", (8, 0, 10), -90, isTalking=True, **g)
+    lv.guard("WardTalkerB", "GuardShielded", (6.5, 0, 10), 90, isTalking=True, currentHealth=120, **g)
+    lv.guard("CellWarden", "GuardArmed", (30, 0, -26), 180, **g)
+    for i, (x, z, yaw, tpl) in enumerate(((-30, -10, 40, "CastleCart"), (-8, -34, 0, "CastleCrates"),
+                                          (14, -12, 0, "CastleBarricade"), (36, 4, -30, "CastleCrates"))):
+        lv.piece("Cover%02d" % i, tpl, (x, 0, z), yaw)
+    # Civilians: the priest by the well, the hero's brother in the cell, the townsfolk watching.
+    lv.route("WellPoints", [(-12, -40), (0, -44), (12, -40), (0, -36)])
+    townsfolk(lv, "Well", "WellPoints", [("Priest", 0, -40, 180), ("CivilianWoman", -10, -42, 90)])
+    lv.add(solid("Well", (0, 0.5, -46), (2.0, 1.0, 2.0), STONE))
+    lockup(lv, "Cell", (30, 0, -38), ("CellExit", (44, 0, -46)), 1, names=("Brother",))
+    lv.add(solid("Railing", (-36, 0.45, -44), (10.0, 0.9, 0.3), WOOD_DARK, "Wood"))
+    for i in range(6):
+        lv.piece("Spectator%d" % (i + 1), "Spectator", (-40.5 + 1.8 * i, 0, -46.5))
+    # The King's door on the walk, and the throne in the court below with the ending.
+    checkpoint(lv, "KingRing", (45, 6, 30), "door", "FinalRing",
+               comment="the King's door at the east end of the walk: opens the throne's checkpoint and keeps the hero "
+                       "where he stands")
+    lv.add(solid("Dais", (0, 0.25, 62), (8.0, 0.5, 5.0), STONE_LIGHT, walkable=True))
+    lv.add(solid("Throne", (0, 1.5, 63.5), (1.6, 2.5, 1.2), GOLD, "Metal"))
+    lv.add(vis("ThroneCushion", (0, 1.1, 62.9), (1.4, 0.2, 0.8), RED, "Cloth"))
+    for i, x in enumerate((-6, 6)):
+        lv.piece("ThroneTorch%d" % i, "CastleTorch", (x, 0, 60))
+    lv.add(final_ring("FinalRing", (0, 0, 56)))
+    return lv
+
+
+def extra_templates():
+    """Templates the late levels need beyond the kit: a guard carrying a shield against missiles."""
+    return [shielded_guard()]
+
+
+def extra_files():
+    """Other data the late levels need, by path below data/: the ending's clips and controller."""
+    return ending_files()
+
+
+def late_levels():
+    return [level5(), level6(), level7(), level8()]
