@@ -25,7 +25,8 @@ struct FlowCase {
   std::string script;
   std::vector<Seen> expected;  // in this order
   float seconds = 8.0f;
-  std::vector<Seen> never{};  // events that must not appear at all
+  std::vector<Seen> never{};       // events that must not appear at all
+  const char* scene = "GamePlay";  // "Arena": the level's rules on the arena's course
 };
 
 const Seen kCompleted{"var", {{"name", "hud.currentMeue"}, {"value", "LevelCompleted"}}};
@@ -41,8 +42,10 @@ Seen music(int slot) { return {"sound", {{"kind", "music"}, {"slot", slot}}}; }
 
 void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
 
-// In the arena's levels (5 to 8) a guard stands here; he comes over and strikes every 2 s.
+// In the arena a guard stands here; he comes over and strikes every 2 s.
 const glm::vec3 kByTheIdleGuard{-6.0f, 0.0f, -24.0f};
+// In level 5's great hall, between the two talkers by the north wall.
+const glm::vec3 kByTheHallTalkers{-6.2f, 0.0f, 6.5f};
 constexpr auto kLevel = FlowCase::Start::Level;
 constexpr auto kRing = FlowCase::Start::Checkpoint;
 constexpr auto kByGuard = FlowCase::Start::ByAGuard;
@@ -52,13 +55,14 @@ class LevelFlowHud : public ::testing::TestWithParam<FlowCase> {};
 TEST_P(LevelFlowHud, ButtonLeadsWhereItShould) {
   const FlowCase& c = GetParam();
   kbtest::ScenarioOptions o;
-  o.scene = "GamePlay";
+  o.scene = c.scene;
   o.level = c.level;
   o.seconds = c.seconds;
   o.input = c.script;
   o.noAds = true;  // requested, counted and traced; no full-screen card to close first
   if (c.start == FlowCase::Start::Checkpoint) o.afterSceneLoad = kbtest::heroBeforeTheLastCheckpoint();
-  if (c.start == FlowCase::Start::ByAGuard) o.afterSceneLoad = kbtest::heroStartsAt(kByTheIdleGuard);
+  if (c.start == FlowCase::Start::ByAGuard)
+    o.afterSceneLoad = kbtest::heroStartsAt(std::string(c.scene) == "Arena" ? kByTheIdleGuard : kByTheHallTalkers);
   auto run = kbtest::runScenario(o);
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(kbtest::missingInOrder(run, c.expected), "");
@@ -113,12 +117,12 @@ const FlowCase kCases[] = {
    std::string(kOpening) + "4.0 press Throw\n5.0 press Throw\n6.0 press Throw\n7.0 press Throw\n8.0 press Throw\n"
    "8.5 tap WatchVideoButton\n9.0 tap ResumeButton\n9.5 tap WeaponSwitch\n",
    {music(4), kPointerShown, state("LevelPaused"), var("hero.maxSurrikenContains", 0), menu("BuyArrowSurriken"), kClick,
-    kClick, music(1), state("GamePlay"), var("hero.weaponState", "Sword")}, 10.0f},
+    kClick, music(1), state("GamePlay"), var("hero.weaponState", "Sword")}, 10.0f, {}, "Arena"},
   {"HealPackAtHalfHealthRefills", 5, kByGuard, std::string(kOpening) + "7.0 tap HealPackButton\n",
-   {var("hero.currentHealth", 50), var("hero.currentHealth", 100)}, 12.0f},
-  {"FailedRestartReplays", 5, kByGuard, "12.0 tap RestartButton\n",
+   {var("hero.currentHealth", 50), var("hero.currentHealth", 100)}, 12.0f, {}, "Arena"},
+  {"FailedRestartReplays", 5, kByGuard, "16.0 tap RestartButton\n",
    {state("LevelFailed"), menu("LevelFaided"), kPointerShown, music(2), scene("Loading"), scene("GamePlay"),
-    state("GamePlay")}, 13.0f},
+    state("GamePlay")}, 18.0f},
 };
 // clang-format on
 

@@ -13,7 +13,7 @@ namespace kbtest {
 
 std::function<void(kb::World&, const std::string&)> heroStartsAt(glm::vec3 at) {
   return [at](kb::World& w, const std::string& scene) {
-    if (scene != "GamePlay") return;
+    if (scene != "GamePlay" && scene != "Arena") return;
     kb::SceneObject* hero = w.find("Ninja");
     if (!hero) return;
     const glm::quat north(1, 0, 0, 0);

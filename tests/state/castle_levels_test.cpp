@@ -34,9 +34,16 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {0, 3, 5, 0, 0, "GateRing", nullptr},   {1, 4, 8, 2, 2, "WallRing", nullptr},
-    {2, 5, 8, 4, 0, "GateRing", nullptr},   {3, 8, 10, 0, 0, "TownRing", nullptr, 5},
+    {0, 3, 5, 0, 0, "GateRing", nullptr},
+    {1, 4, 8, 2, 2, "WallRing", nullptr},
+    {2, 5, 8, 4, 0, "GateRing", nullptr},
+    {3, 8, 10, 0, 0, "TownRing", nullptr, 5},
     {4, 7, 9, 0, 0, "KeyRing", "ExitRing"},
+    {5, 11, 13, 0, 0, "ChestRing", nullptr, 6},
+    // The alarm's waves wait below the last checkpoint: only the posted guards are in play at first.
+    {6, 4, 4, 0, 0, "ArmouryRing", "AlarmRing", 3},
+    {7, 2, 2, 10, 0, "CourtRing", nullptr, 5},
+    {8, 11, 11, 5, 0, "KingRing", "FinalRing", 3},
 };
 
 class CastleLevels : public kbtest::LevelWorld {
@@ -209,6 +216,7 @@ TEST_F(CastleLevels, EveryBuiltLevelHasItsOwnTemplateStartPointAndOpeningFlight)
     built.push_back(b);
   }
   ASSERT_GE(built.size(), 5u) << "levels 0 to 4 have their places";
+  EXPECT_EQ(built.size(), 9u) << "no story level plays the arena any more";
   EXPECT_EQ(built.front().level, 0);
   for (std::size_t i = 0; i < built.size(); ++i)
     for (std::size_t j = i + 1; j < built.size(); ++j) {

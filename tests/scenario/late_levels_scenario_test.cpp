@@ -1,0 +1,172 @@
+// Story levels 5 to 8 played at their checkpoints the way a player meets them: the hero walks into
+// the chest, the shuriken rack, the doors, and his throws take the guards; each level ends the way
+// its rule says, and the last one plays the game's ending.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/anim/clip_player.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "hero/hero_ctrl.h"
+#include "npc/enemy_ai.h"
+#include "state/game_constants.h"
+#include "state/ring.h"
+#include "support/arena_play.h"
+#include "ui/hud/hud.h"
+
+namespace {
+
+class LateLevels : public kbtest::ArenaPlay {
+ protected:
+  LateLevels() { scene = "GamePlay"; }
+
+  // An object below `parent` by name, switched-off ones too.
+  static kb::SceneObject* below(kb::SceneObject& parent, const std::string& name) {
+    for (kb::Transform* c : parent.transform().children()) {
+      if (c->object().name() == name && !c->object().isDestroyed()) return &c->object();
+      if (kb::SceneObject* deeper = below(c->object(), name)) return deeper;
+    }
+    return nullptr;
+  }
+  kb::SceneObject* inLevel(const std::string& name) {
+    kb::SceneObject* level = w.find("Level" + std::to_string(GameConstants::currentLevel));
+    return level ? below(*level, name) : nullptr;
+  }
+  // The hero walks into a checkpoint along `yaw` from a few steps before it.
+  void walkInto(const std::string& ring, float yaw = 0.0f, float y = 0.0f) {
+    kb::SceneObject* r = inLevel(ring);
+    ASSERT_NE(r, nullptr) << ring;
+    const glm::vec3 at = r->transform().position();
+    const glm::vec3 back{-std::sin(glm::radians(yaw)) * 2.5f, 0.0f, -std::cos(glm::radians(yaw)) * 2.5f};
+    place(glm::vec3(at.x, y + 0.05f, at.z) + back, yaw);
+    stick(0.0f, 1.0f);
+    runUntil([&] { return GameConstants::currentGameState != GameState::GamePlay || !inLevel(ring); }, 3.0f);
+    stick(0.0f, 0.0f);
+  }
+  // The objective panel closed: play on, the hero free.
+  void closeObjective() {
+    GameConstants::currentGameState = GameState::GamePlay;
+    if (auto* body = heroObj->getComponent<kb::RigidBody>()) body->setKinematic(false);
+  }
+  // Shurikens thrown from seven metres until the guard falls (at most four; a hunter that steps in
+  // between takes the strike instead), the hero facing along
+  // `yaw`. They leave the right hand, a little right of the hero's middle: the body aims.
+  void throwAt(const std::string& guard, float yaw = 0.0f) {
+    kb::SceneObject* g = inLevel(guard);
+    ASSERT_NE(g, nullptr) << guard;
+    auto* ai = g->getComponent<EnemyAI>();
+    for (int i = 0; i < 4 && !ai->isDied; ++i) {
+      const glm::vec3 p = g->transform().position();
+      const glm::vec3 ahead{std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw))};
+      const glm::vec3 right{ahead.z, 0.0f, -ahead.x};
+      place(glm::vec3(p.x, 0.05f, p.z) - ahead * 7.0f - right * 0.15f, yaw);
+      run(0.3f);
+      press("Throw");
+      run(1.0f);
+    }
+  }
+  int activeGuards() const { return static_cast<int>(w.findAllWithTag("Enemy").size()); }
+};
+
+TEST_F(LateLevels, TheChestWaitsForNineKills) {
+  load(5, true);
+  walkInto("ChestRing", 180.0f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "no kills yet: the objective again";
+  ASSERT_NE(inLevel("ChestRing"), nullptr) << "the chest stays for the next visit";
+  closeObjective();
+  // Nine guards fought down on the way (the fights themselves are the combat tests' matter).
+  int killed = 0;
+  for (kb::SceneObject* g : w.findAllWithTag("Enemy"))
+    if (killed < 9) {
+      g->getComponent<EnemyAI>()->GotHit(1000, false, false);
+      ++killed;
+    }
+  ASSERT_EQ(GameConstants::EnemyDiedCounter, 9);
+  walkInto("ChestRing", 180.0f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+}
+
+TEST_F(LateLevels, TheShurikenRackSoundsTheAlarmAndRushingToTheDoorFails) {
+  load(6, true);
+  const int posted = activeGuards();
+  const int stock = hero->maxSurrikenContains;
+  walkInto("ArmouryRing");
+  EXPECT_EQ(hero->maxSurrikenContains, stock + 50);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  EXPECT_FALSE(heroObj->getComponent<kb::RigidBody>()->isKinematic()) << "the rack frees the hero";
+  run(0.5f);
+  EXPECT_EQ(activeGuards(), posted + 4) << "the first wave is out at once";
+  // Straight to the door without a strike: too few guards to ever make eight.
+  walkInto("AlarmRing");
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
+}
+
+TEST_F(LateLevels, ShurikenStrikesOpenTheRoyalDoor) {
+  load(6, true);
+  walkInto("ArmouryRing");
+  GameConstants::isShieldVisible = true;  // the priest's blessing: the hunters cost no health here
+  for (const char* g : {"GalleryGuardA", "GalleryGuardB", "GalleryGuardC"}) throwAt(g);
+  throwAt("RoyalDoorGuard", 180.0f);
+  EXPECT_GE(GameConstants::EnemyDiedBySurrikenCounter, 8) << "two shurikens a guard";
+  EXPECT_GE(activeGuards(), 10) << "the waves are out by now";
+  walkInto("AlarmRing");
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+}
+
+TEST_F(LateLevels, TheCourtyardFailsWhenTheGuardsGoDownWithoutArrows) {
+  load(7, true);
+  run(0.5f);
+  walkInto("CourtRing");
+  ASSERT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "guards enough for arrows yet";
+  closeObjective();
+  const int counted = inLevel("CourtRing")->getComponent<Ring>()->totalEnemies;
+  // Two guards taken by shurikens: no arrow strike, and fewer than four left of those counted.
+  for (const char* g : {"SentryWest", "SentryEast"}) throwAt(g);
+  ASSERT_EQ(GameConstants::EnemyDiedByArrowCounter, 0);
+  ASSERT_LT(counted - GameConstants::EnemyDiedCounter, 4);
+  walkInto("CourtRing");
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
+}
+
+TEST_F(LateLevels, TheKingsDoorPlaysTheEndingAndTheGameEnds) {
+  GameConstants::unlockedLevel = 8;
+  load(8);
+  kb::SceneObject* finalRing = inLevel("FinalRing");
+  ASSERT_NE(finalRing, nullptr);
+  EXPECT_FALSE(finalRing->activeSelf());
+  walkInto("KingRing", 90.0f, 6.0f);
+  EXPECT_EQ(inLevel("KingRing"), nullptr) << "the door is taken";
+  EXPECT_TRUE(finalRing->activeSelf());
+  EXPECT_TRUE(heroObj->getComponent<kb::RigidBody>()->isKinematic()) << "the hero stays where he stands";
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+
+  kb::SceneObject* ending = below(*finalRing, "Ending");
+  ASSERT_NE(ending, nullptr);
+  run(2.3f);
+  EXPECT_TRUE(ending->activeSelf()) << "two seconds on, the fireworks and the closing scene";
+  EXPECT_FALSE(below(*finalRing, "Banner")->getComponent<kb::ClipPlayer>()->enabled());
+  run(3.0f);
+  kb::SceneObject* cam = below(*finalRing, "ClosingCam");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_TRUE(cam->activeInHierarchy()) << "the closing camera flies";
+  run(5.0f);
+  kb::SceneObject* line = below(*finalRing, "Line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getComponent<kb::Text>()->text, "Its time to say - Do or Die! Kill the King and save your brother!");
+  EXPECT_TRUE(below(*finalRing, "Dialog")->activeSelf());
+  EXPECT_NE(GameConstants::currentGameState, GameState::LevelCompleted);
+  ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::LevelCompleted; }, 6.0f));
+  EXPECT_FALSE(below(*finalRing, "Dialog")->activeSelf()) << "the closing line is gone before the panel";
+  run(1.5f);
+  EXPECT_EQ(GameConstants::unlockedLevel, 8) << "the last level unlocks nothing";
+  auto* hud = w.find("HUD")->getComponent<HUD>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->nextLevelBtn, nullptr);
+  EXPECT_FALSE(hud->nextLevelBtn->interactable) << "there is no next level";
+}
+
+}  // namespace
