@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -171,7 +170,11 @@ TEST_P(EachCastleLevel, TheCheckpointsCanBeReachedOnFootAndTheGuardsStandOnTheir
     EXPECT_NEAR(g->transform().position().y, y, 0.4f) << "no fall and no climb at the start";
     EXPECT_EQ(walk(g->transform().position(), from), kb::NavPathStatus::Complete) << "can reach the hero's ground";
   }
-  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay) << "nobody notices the hero at his start";
+  // A level without an opening cut scene shows its objective two seconds in; only a failure or a
+  // guard on the hunt would mean the hero was noticed.
+  EXPECT_NE(GameConstants::currentGameState, GameState::LevelFailed);
+  for (auto [g, y] : placed)
+    EXPECT_FALSE(g->getComponent<EnemyAI>()->isStartTracking) << g->name() << " notices the hero at his start";
   if (c.level == 0) {
     EXPECT_EQ(heroInt("maxArrowContains") + heroInt("maxSurrikenContains"), 0) << "still unarmed";
   }

@@ -6,7 +6,7 @@ from layout import Level, NOON, COBBLE, DIRT
 from late_pieces import (AFTERNOON, DUSK, Rooms, checkpoint, ending_files, final_ring, lockup, shield_captain_off,
                          shielded_guard, townsfolk)
 
-START = {5: ((2, 0, -31), 0), 6: ((-3, 0, -30), 0), 7: ((0, 0, -34), 0), 8: ((-20, 0, -42), 0)}
+START = {5: ((2, 0, -26), 0), 6: ((-3, 0, -30), 0), 7: ((0, 0, -34), 0), 8: ((-20, 0, -42), 0)}
 
 CARPET = "#7a1c1f"
 FLOOR = "#a39a88"
