@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
-# The checks CI runs after scripts/test.sh, each in its own build folder and timed:
+# The checks CI runs after scripts/test.sh (see .ci/run), each in its own build folder:
+#   sanitize  one clang build with ASan+UBSan and libFuzzer's coverage (scripts/clang_sanitize.sh):
+#             the suite, then a headless play of every scene and every level; any report fails
+#   fuzz      every libFuzzer target of that build for FUZZ_SECONDS (default 60), as many at once as
+#             there are cores (scripts/fuzz.sh)
 #   release   a Release build as a packager makes it (no -Werror), and the suite on it
-#   sanitize  an ASan+UBSan build: the suite, then a headless play of every scene and every level;
-#             any sanitizer report fails
 #   package   the .deb from the Release build: its contents, the unpacked game playing from its own
 #             prefix, and (under CI, as root) installed with apt-get and started from /usr/bin
-# Arguments pick steps (default: all three, in that order). Expects scripts/setup.sh to have run.
+# Arguments pick steps (default: all four, in that order). Expects scripts/setup.sh to have run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 jobs=${KB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 launch=()
-if command -v ccache >/dev/null; then
+if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(release sanitize package)
+[ ${#steps[@]} -eq 0 ] && steps=(sanitize fuzz release package)
 
 timed() {
   local name=$1 t0=$SECONDS
   shift
   echo "ci-extra: $name ..."
-  "$@"
+  ("$@")  # a subshell, so that one step's environment stays its own
   echo "ci-extra: step $name took $((SECONDS - t0)) s"
 }
 
@@ -44,23 +46,28 @@ level_count() {
 }
 
 sanitize() {
-  configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=address,undefined
+  # shellcheck source=scripts/clang_sanitize.sh
+  source "$here/scripts/clang_sanitize.sh"
+  clang_sanitize_configure "$here" "$here/build-san"
+  cmake --build "$here/build-san" -j "$jobs"
   # The GL driver's leaks are suppressed by library name; the driver is kept loaded until exit so
   # that the leak checker can still name it (an unloaded library's frames have no name).
   local driver
   driver=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0 2>/dev/null | tr '\n' ':' || true)
   export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  command -v llvm-symbolizer-14 >/dev/null && export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14)
   export LSAN_OPTIONS=suppressions=$here/packaging/lsan.supp
   [ -n "$driver" ] && export LD_PRELOAD=$driver
-  (cd build-asan && ctest --output-on-failure -j "$jobs")
+  # A hung test fails by its own name rather than by the step's time limit.
+  (cd build-san && ctest --output-on-failure --timeout 600 -j "$jobs")
   local save plays=() failed=0
   save=$(mktemp -d)
   for s in $(scene_names); do plays+=("--scene $s"); done
   for ((n = 0; n < $(level_count); n++)); do plays+=("--scene GamePlay --level $n"); done
   for p in "${plays[@]}"; do
     # shellcheck disable=SC2086  # $p is a list of options
-    if ! build-asan/keepblade --headless $p --frames 300 --save-dir "$save" >"$save/out.txt" 2>&1; then
+    if ! build-san/keepblade --headless $p --frames 300 --save-dir "$save" >"$save/out.txt" 2>&1; then
       echo "ci-extra: sanitizer play failed: keepblade --headless $p --frames 300"
       tail -40 "$save/out.txt"
       failed=1
@@ -70,6 +77,10 @@ sanitize() {
   unset LD_PRELOAD
   echo "ci-extra: ${#plays[@]} headless plays under the sanitizers"
   return $failed
+}
+
+fuzz() {
+  FUZZ_BUILD_DIR="$here/build-san" FUZZ_JOBS=$jobs FUZZ_PARALLEL=$jobs "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
 }
 
 package() {
@@ -109,20 +120,20 @@ package() {
   rm -rf "$root"
   # Installing into the system is for CI machines only.
   if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >/dev/null
     save=$(mktemp -d)
     (cd / && keepblade --headless --scene Sandbox --frames 60 --save-dir "$save" >/dev/null)
     rm -rf "$save"
     echo "ci-extra: installed $(dpkg-query -W -f='${Package} ${Version}' keepblade) and played it from $(command -v keepblade)"
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq keepblade >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 keepblade >/dev/null
   fi
 }
 
 for s in "${steps[@]}"; do
   case $s in
-    release | sanitize | package) timed "$s" "$s" ;;
+    sanitize | fuzz | release | package) timed "$s" "$s" ;;
     *)
-      echo "ci_extra.sh: unknown step \"$s\" (release, sanitize, package)" >&2
+      echo "ci_extra.sh: unknown step \"$s\" (sanitize, fuzz, release, package)" >&2
       exit 2
       ;;
   esac

@@ -4,10 +4,11 @@
 # fuzz/regressions/. A crash leaves its input in build-fuzz/crashes/<target>/ and makes the
 # script exit 1: copy that file to fuzz/regressions/<target>/ once it is mended.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]        e.g. scripts/fuzz.sh 20 (CI), scripts/fuzz.sh 3600 sound
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 300, scripts/fuzz.sh 3600 sound
 #
-# Environment: FUZZ_BUILD_DIR (default build-fuzz), FUZZ_JOBS (build jobs, default 4),
-# FUZZ_RSS_MB (memory limit of one target, default 2048).
+# Environment: FUZZ_BUILD_DIR (default build-fuzz; CI passes build-san, the sanitizer build, which
+# already holds the targets), FUZZ_JOBS (build jobs, default 4), FUZZ_PARALLEL (targets fuzzed at
+# once, default 1), FUZZ_RSS_MB (memory limit of one target, default 2048).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -20,6 +21,7 @@ case "$seconds" in
 esac
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 jobs=${FUZZ_JOBS:-4}
+parallel=${FUZZ_PARALLEL:-1}
 rss=${FUZZ_RSS_MB:-2048}
 all=(scene template clip rig controller sound bindings settings title input_script store command_line)
 targets=("$@")
@@ -33,21 +35,9 @@ for t in "${targets[@]}"; do
       ;;
   esac
 done
-command -v clang++-14 >/dev/null || {
-  echo "fuzz.sh: clang++-14 is missing (apt-get install clang-14 libclang-rt-14-dev)" >&2
-  exit 2
-}
-
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-# clang 14 cannot emit the "function" check next to the fuzzer's counters ("difference across sections").
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -fno-sanitize=function" "${launcher[@]}" >/dev/null
+# shellcheck source=scripts/clang_sanitize.sh
+source "$here/scripts/clang_sanitize.sh"
+clang_sanitize_configure "$here" "$build"
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 seeds_of() {
@@ -65,17 +55,14 @@ seeds_of() {
   esac
 }
 
-status=0
-printf '%-14s %12s %8s\n' target executions crashes
-for t in "${targets[@]}"; do
-  corpus="$build/corpus/$t"
-  crashes="$build/crashes/$t"
+# One target's run; its line of the table goes to $build/fuzz-<target>.result.
+fuzz_one() {
+  local t=$1 corpus="$build/corpus/$1" crashes="$build/crashes/$1" seed found runs
+  local log="$build/fuzz-$1.log" sources=()
   mkdir -p "$corpus" "$crashes"
   seed=$(seeds_of "$t")
-  sources=()
   if [ -f "$seed" ]; then cp "$seed" "$corpus/"; else sources+=("$seed"); fi
   [ -d "$here/fuzz/regressions/$t" ] && sources+=("$here/fuzz/regressions/$t")
-  log="$build/fuzz-$t.log"
   # The first folder collects what the run finds; the others only seed it.
   if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb="$rss" -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${sources[@]}" >"$log" 2>&1; then
@@ -83,10 +70,30 @@ for t in "${targets[@]}"; do
   else
     found=$(find "$crashes" -type f | wc -l)
     [ "$found" -gt 0 ] || found=1
-    status=1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  printf '%-14s %12s %8s\n' "$t" "${runs:-?}" "$found"
-  [ "$found" -eq 0 ] || echo "  see $log and $crashes/" >&2
+  printf '%-14s %12s %8s\n' "$t" "${runs:-?}" "$found" >"$build/fuzz-$t.result"
+}
+
+for t in "${targets[@]}"; do
+  rm -f "$build/fuzz-$t.result"
+  fuzz_one "$t" &
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+done
+wait
+
+status=0
+printf '%-14s %12s %8s\n' target executions crashes
+for t in "${targets[@]}"; do
+  if [ ! -s "$build/fuzz-$t.result" ]; then
+    echo "$t: the run left no result (see $build/fuzz-$t.log)" >&2
+    status=1
+    continue
+  fi
+  cat "$build/fuzz-$t.result"
+  if [ "$(awk '{print $3}' "$build/fuzz-$t.result")" != 0 ]; then
+    echo "  see $build/fuzz-$t.log and $build/crashes/$t/" >&2
+    status=1
+  fi
 done
 exit $status
