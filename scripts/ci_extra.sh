@@ -4,7 +4,8 @@
 #             the suite, then a headless play of every scene and every level; any report fails
 #   fuzz      every libFuzzer target of that build for FUZZ_SECONDS (default 60), as many at once as
 #             there are cores (scripts/fuzz.sh)
-#   release   a Release build as a packager makes it (no -Werror), and the suite on it
+#   release   the program built as a packager builds it (Release, no -Werror); KB_RELEASE_SUITE=1
+#             builds the rest and runs the suite on it too (CI leaves that out for time)
 #   package   the .deb from the Release build: its contents, the unpacked game playing from its own
 #             prefix, and (under CI, as root) installed with apt-get and started from /usr/bin
 # Arguments pick steps (default: all four, in that order). Expects scripts/setup.sh to have run.
@@ -27,16 +28,25 @@ timed() {
   echo "ci-extra: step $name took $((SECONDS - t0)) s"
 }
 
-configure_and_build() {  # DIR CMAKE-ARGS...
-  local dir=$1
+configure_and_build() {  # DIR CMAKE-ARGS... [--target NAME]
+  local dir=$1 args=() target=()
   shift
-  cmake -S "$here" -B "$here/$dir" "${launch[@]}" "$@" >/dev/null
-  cmake --build "$here/$dir" -j "$jobs"
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --target ]; then target=(--target "$2") && shift 2; else args+=("$1") && shift; fi
+  done
+  cmake -S "$here" -B "$here/$dir" "${launch[@]}" "${args[@]}" >/dev/null
+  cmake --build "$here/$dir" -j "$jobs" "${target[@]}"
 }
 
 release() {
-  configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF
-  (cd build-release && ctest --output-on-failure -j "$jobs")
+  if [ "${KB_RELEASE_SUITE:-0}" = 1 ]; then
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF
+    (cd build-release && ctest --output-on-failure -j "$jobs")
+  else
+    # cpack then installs the program without building everything else first.
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF \
+      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON --target keepblade
+  fi
 }
 
 # Scene names from data/scenes/scenes.json, and the level count from the gameplay scene's loader.
@@ -84,12 +94,12 @@ fuzz() {
 }
 
 package() {
-  [ -x build-release/keepblade ] || configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF
+  [ -x build-release/keepblade ] || release
   rm -f build-release/keepblade_*.deb
   (cd build-release && cpack -G DEB >/dev/null)
   local deb root
   deb=$(ls "$here"/build-release/keepblade_*.deb)
-  dpkg-deb --field "$deb" Package Version Depends
+  dpkg-deb --field "$deb" Package Version Maintainer Depends
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate packaging/org.keepblade.Keepblade.desktop
   fi
@@ -101,7 +111,7 @@ package() {
   for f in usr/bin/keepblade usr/share/keepblade/scenes/scenes.json \
     usr/share/applications/org.keepblade.Keepblade.desktop \
     usr/share/metainfo/org.keepblade.Keepblade.metainfo.xml \
-    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png; do
+    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png usr/share/doc/keepblade/copyright; do
     [ -e "$root/$f" ] || { echo "ci-extra: the package lacks /$f"; return 1; }
   done
   # Unpacked anywhere, the game plays from its own prefix's data, not from this source tree: with

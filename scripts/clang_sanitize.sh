@@ -2,7 +2,7 @@
 # the sanitizer run of the suite and the libFuzzer targets, so CI compiles the code once for both.
 # Everything is built with AddressSanitizer, UBSan (with float-cast-overflow, every report fatal)
 # and libFuzzer's coverage instrumentation; only the fuzz_* programs link libFuzzer's own main.
-# -O1 with line tables keeps the build short and the reports readable.
+# -O1 with line tables and the lld linker keep the build short and the reports readable.
 #   clang_sanitize_configure SOURCE BUILD-DIR [CMAKE-ARGS...]
 clang_sanitize_configure() {
   local src=$1 dir=$2
@@ -23,5 +23,5 @@ clang_sanitize_configure() {
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS="$san" "${launch[@]}" "$@" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$san -fuse-ld=lld" "${launch[@]}" "$@" >/dev/null
 }
