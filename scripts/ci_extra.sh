@@ -94,7 +94,7 @@ fuzz() {
 }
 
 package() {
-  [ -x build-release/keepblade ] || release
+  release  # up to date after the release step; rebuilds a stale program by hand
   rm -f build-release/keepblade_*.deb
   (cd build-release && cpack -G DEB >/dev/null)
   local deb root
