@@ -15,6 +15,7 @@
 #include "engine/render/point_light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/render/ui_viewport.h"
 #include "engine/render/water_surface.h"
 #include "engine/render/world_bar.h"
 
@@ -139,6 +140,10 @@ void FrameCollector::collect(World& world, FrameData& out) {
 #endif
         continue;
       }
+      // An inset camera takes its place and its visibility from the interface as it is now, after
+      // every step of the frame (a panel opened in the late step hides it in this very frame).
+      if (dynamic_cast<Camera*>(b))
+        if (auto* vp = o.getComponent<UiViewport>(); vp && vp->enabled()) vp->apply();
       if (!b->enabled()) continue;
       if (auto* r = dynamic_cast<MeshRenderer*>(b)) {
         if (r->isStatic && r->material.color.a >= 0.999f) {

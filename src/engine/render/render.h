@@ -15,6 +15,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/rotator.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/render/ui_viewport.h"
 #include "engine/render/water_surface.h"
 #include "engine/render/world_bar.h"
 

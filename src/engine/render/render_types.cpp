@@ -18,6 +18,7 @@ void registerRenderTypes(TypeRegistry& r) {
   r.add<ParticleBurst>("ParticleBurst");
   r.add<WorldBar>("WorldBar");
   r.add<Rotator>("Rotator");
+  r.add<UiViewport>("UiViewport");
 }
 
 }  // namespace kb

@@ -5,8 +5,11 @@
 
 namespace kb {
 
-float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
+float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match, ScreenMatchMode mode) {
   if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+  const float rw = screen.x / reference.x, rh = screen.y / reference.y;
+  if (mode == ScreenMatchMode::Expand) return std::min(rw, rh);
+  if (mode == ScreenMatchMode::Shrink) return std::max(rw, rh);
   const float m = std::clamp(match, 0.0f, 1.0f);
   const float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
   return std::exp2(lw + (lh - lw) * m);
@@ -14,6 +17,7 @@ float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
   t.field("referenceResolution", &Canvas::referenceResolution)
+      .field("screenMatchMode", &Canvas::screenMatchMode)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortOrder", &Canvas::sortOrder);
 }

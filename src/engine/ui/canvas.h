@@ -1,8 +1,13 @@
 #pragma once
 // Canvas: the root of a UI tree. Its rectangle is the whole window; its children are laid out in
-// canvas units of the reference layout (1280×720), scaled to the window by one factor that
-// blends the width and height ratios (matchWidthOrHeight 0: width, 1: height, geometric blend
-// in between). Canvases draw in ascending sortOrder, later ones on top.
+// canvas units of the reference layout (1280×720), scaled to the window by one factor. The
+// screenMatchMode picks it: MatchWidthOrHeight blends the width and height ratios
+// (matchWidthOrHeight 0: width, 1: height, geometric blend in between); Expand takes the smaller
+// ratio, so the canvas always holds the whole reference layout (a layout drawn for 1280×720 never
+// overlaps itself, on 4:3, 21:9 or a portrait window: the extra room opens between the edges);
+// Shrink takes the larger. Canvases draw in ascending sortOrder, later ones on top.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -12,13 +17,19 @@ namespace kb {
 
 class Canvas : public Behaviour {
  public:
+  enum class ScreenMatchMode : std::uint8_t { MatchWidthOrHeight, Expand, Shrink };
+
   glm::vec2 referenceResolution{1280.0f, 720.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;
 
   // Window pixels per canvas unit for a window of `screen` pixels.
-  float scaleFor(glm::vec2 screen) const { return scaleFor(screen, referenceResolution, matchWidthOrHeight); }
-  static float scaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+  float scaleFor(glm::vec2 screen) const {
+    return scaleFor(screen, referenceResolution, matchWidthOrHeight, screenMatchMode);
+  }
+  static float scaleFor(glm::vec2 screen, glm::vec2 reference, float match,
+                        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
 
   static void describe(TypeBuilder<Canvas>& t);
 };

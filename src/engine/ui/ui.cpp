@@ -11,7 +11,10 @@ void registerUiTypes(TypeRegistry& r) {
   r.addEnum<TextAnchor>("TextAnchor",
                         std::vector<std::string>{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+  r.addEnum<Canvas::ScreenMatchMode>("Canvas.ScreenMatchMode",
+                                     std::vector<std::string>{"MatchWidthOrHeight", "Expand", "Shrink"});
   r.add<RectTransform>("RectTransform");
+  r.add<CanvasGroup>("CanvasGroup");
   r.add<Canvas>("Canvas");
   r.add<Graphic>("Graphic");
   r.add<Image, Graphic>("Image");

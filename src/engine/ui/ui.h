@@ -16,6 +16,7 @@
 #include "engine/core/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/icon_atlas.h"
 #include "engine/ui/image.h"
@@ -34,7 +35,7 @@ namespace kb {
 class TypeRegistry;
 class AssetLibrary;
 
-// Registers RectTransform, Canvas, Graphic, Image, Text, Button, Slider, TouchJoystick, TouchPad,
+// Registers RectTransform, Canvas, CanvasGroup, Graphic, Image, Text, Button, Slider, TouchJoystick, TouchPad,
 // VirtualButton and the enumerations their fields use.
 void registerUiTypes(TypeRegistry& registry);
 // Registers the "sprite" asset kind: the icons of the icons atlas by name.

@@ -44,11 +44,15 @@ UiDrawList buildUiDrawList(World& world, glm::vec2 screenSize) {
   UiLayout layout;
   layout.build(world, screenSize);
   for (const UiNode& n : layout.nodes()) {
+    if (n.alpha <= 0.0f) continue;
+    const std::size_t first = list.quads.size();
     UiPainter painter(list.quads, screenSize, n.scale, n.rect.toCanvas);
     for (const auto& c : n.object->components()) {
       if (c->isDestroyed()) continue;
       if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->paint(painter, n.rect);
     }
+    if (n.alpha < 1.0f)
+      for (std::size_t i = first; i < list.quads.size(); ++i) list.quads[i].color.a *= n.alpha;
   }
   // Texture coordinates were written in atlas pixels; the atlases are final now.
   const UiAtlases& atlases = UiAtlases::instance();

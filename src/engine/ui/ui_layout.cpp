@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 
 namespace kb {
 
@@ -46,13 +47,22 @@ void UiLayout::build(World& world, glm::vec2 screen) {
     root.min = glm::vec2(0.0f);
     root.max = screen / scale;
     if (RectTransform* rt = c->getComponent<RectTransform>()) rt->setLaidOut(root);
-    nodes_.push_back({&c->object(), c->getComponent<RectTransform>(), c, root, scale});
-    for (Transform* child : c->transform().children()) visit(child->object(), root, c, scale);
+    Inherited in{c, scale, 1.0f, true};
+    if (const CanvasGroup* g = c->getComponent<CanvasGroup>()) {
+      in.alpha = std::clamp(g->alpha, 0.0f, 1.0f);
+      in.blocksRaycasts = g->blocksRaycasts;
+    }
+    nodes_.push_back({&c->object(), c->getComponent<RectTransform>(), c, root, scale, in.alpha, in.blocksRaycasts});
+    for (Transform* child : c->transform().children()) visit(child->object(), root, in);
   }
 }
 
-void UiLayout::visit(SceneObject& o, const UiRect& parent, Canvas* canvas, float scale) {
+void UiLayout::visit(SceneObject& o, const UiRect& parent, Inherited in) {
   if (!o.activeSelf() || o.isDestroyed()) return;
+  if (const CanvasGroup* g = o.getComponent<CanvasGroup>()) {
+    in.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    in.blocksRaycasts = in.blocksRaycasts && g->blocksRaycasts;
+  }
   UiRect rect = parent;
   RectTransform* rt = o.getComponent<RectTransform>();
   if (rt) {
@@ -65,8 +75,19 @@ void UiLayout::visit(SceneObject& o, const UiRect& parent, Canvas* canvas, float
         parent.toCanvas * translation(p.pivotPosition) * rotationScale(o.transform().localEulerAngles().z, {s.x, s.y});
     rt->setLaidOut(rect);
   }
-  nodes_.push_back({&o, rt, canvas, rect, scale});
-  for (Transform* child : o.transform().children()) visit(child->object(), rect, canvas, scale);
+  nodes_.push_back({&o, rt, in.canvas, rect, in.scale, in.alpha, in.blocksRaycasts});
+  for (Transform* child : o.transform().children()) visit(child->object(), rect, in);
+}
+
+PixelRect UiLayout::pixelBounds(const UiNode& n) const {
+  const glm::vec2 corners[4] = {{n.rect.min.x, n.rect.max.y}, n.rect.max, {n.rect.max.x, n.rect.min.y}, n.rect.min};
+  PixelRect r{toPixels(n, corners[0]), toPixels(n, corners[0])};
+  for (const glm::vec2& c : corners) {
+    const glm::vec2 p = toPixels(n, c);
+    r.min = glm::min(r.min, p);
+    r.max = glm::max(r.max, p);
+  }
+  return r;
 }
 
 glm::vec2 UiLayout::toPixels(const UiNode& n, glm::vec2 local) const {

@@ -55,7 +55,8 @@ SceneObject* UiSystem::hitTest(glm::vec2 px) const {
   const auto& nodes = layout_.nodes();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     // A handler earlier in this frame may have hidden what the frame's layout still lists.
-    if (it->rectTransform && it->object->activeInHierarchy() && blocksPointer(*it->object) && layout_.contains(*it, px))
+    if (it->rectTransform && it->blocksRaycasts && it->object->activeInHierarchy() && blocksPointer(*it->object) &&
+        layout_.contains(*it, px))
       return it->object;
   return nullptr;
 }
