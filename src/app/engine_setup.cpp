@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/focus_mute.h"
 #include "app/game_app.h"
 #include "app/sandbox_director.h"
 #include "audio/sound_manager.h"
@@ -72,6 +73,7 @@ kb::Input& installEngine(kb::World& world, const EngineSetup& setup) {
   if (std::filesystem::exists(bindings)) input->setBindings(kb::InputBindings::load(bindings));
   input->install(world);
   world.adopt(std::make_shared<kb::UiSystem>())->install(world);
+  world.addSystem(world.adopt(std::make_shared<FocusMute>()));
   return *input;
 }
 

@@ -19,7 +19,7 @@ AudioMixer::AudioMixer(World& world, std::unique_ptr<AudioBackend> backend)
 }
 
 AudioMixer::~AudioMixer() {
-  backend_->submit({}, master_);
+  backend_->submit({}, outputVolume());
   for (AudioSource* s : sources_) s->mixer_ = nullptr;
   if (world_.service<AudioMixer>() == this) world_.setService<AudioMixer>(nullptr);
   world_.removeSystem(this);
@@ -58,7 +58,7 @@ std::vector<AudioVoice> AudioMixer::voices() const {
 }
 
 void AudioMixer::endFrame(World&) {
-  if (backend_->wantsVoices()) backend_->submit(voices(), master_);
+  if (backend_->wantsVoices()) backend_->submit(voices(), outputVolume());
 }
 
 }  // namespace kb

@@ -27,6 +27,11 @@ class AudioMixer : public FrameSystem {
   AudioBackend& backend() { return *backend_; }
   void setMasterVolume(float volume);
   float masterVolume() const { return master_; }
+  // Silences everything without touching the master volume (the window lost the focus).
+  void setMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
+  // What the back end is given: the master volume, or 0 while muted.
+  float outputVolume() const { return muted_ ? 0.0f : master_; }
 
   const std::vector<AudioSource*>& sources() const { return sources_; }
   // Builds this frame's voice list (the sources that are playing), as the back end receives it.
@@ -43,6 +48,7 @@ class AudioMixer : public FrameSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
   float master_ = 1.0f;
+  bool muted_ = false;
 };
 
 }  // namespace kb

@@ -64,6 +64,7 @@ void Input::keyDown(std::string_view keyName) {
     e.name = keyName;
     e.phase = InputEvent::Phase::Down;
   });
+  pendingDevice_ = InputDevice::Keyboard;
   at(keys_, keyName).set(true, true, clock_);
 }
 
@@ -82,6 +83,7 @@ void Input::gamepadButton(std::string_view name, bool down) {
     e.name = name;
     e.phase = edge(down);
   });
+  if (down) pendingDevice_ = InputDevice::Gamepad;
   at(padButtons_, name).set(down, true, clock_);
 }
 
@@ -91,6 +93,7 @@ void Input::gamepadAxis(std::string_view name, float value) {
     e.name = name;
     e.a = value;
   });
+  if (std::fabs(value) > 0.5f) pendingDevice_ = InputDevice::Gamepad;
   auto it = padAxes_.find(name);
   if (it == padAxes_.end()) it = padAxes_.emplace(std::string(name), 0.0f).first;
   it->second = std::clamp(value, -1.0f, 1.0f);
@@ -101,11 +104,22 @@ void Input::backKey() {
   ++deviceBackPresses_;
 }
 
+void Input::windowFocus(bool focused) {
+  if (focused == pendingFocus_) return;
+  report([&](InputEvent& e) {
+    e.kind = InputEvent::Kind::Focus;
+    e.phase = focused ? InputEvent::Phase::Down : InputEvent::Phase::Up;
+  });
+  pendingFocus_ = focused;
+  (focused ? pendingGained_ : pendingLost_) = true;
+}
+
 void Input::mouseWheel(float delta) {
   report([&](InputEvent& e) {
     e.kind = InputEvent::Kind::Wheel;
     e.a = delta;
   });
+  pendingDevice_ = InputDevice::Mouse;
   pendingWheel_ += delta;
 }
 
@@ -131,6 +145,7 @@ void fillTouch(InputEvent& e, InputEvent::Phase phase, int id, glm::vec2 px) {
 
 void Input::touchBegin(int id, glm::vec2 px) {
   report([&](InputEvent& e) { fillTouch(e, InputEvent::Phase::Down, id, px); });
+  if (id != kMouseTouchId) pendingDevice_ = InputDevice::Touch;
   beginTouch(id, px);
 }
 
@@ -182,6 +197,7 @@ void Input::mouseButton(MouseButton button, bool isDown, glm::vec2 px) {
     e.a = px.x;
     e.b = px.y;
   });
+  pendingDevice_ = InputDevice::Mouse;
   InputSwitch& s = mouseButtons_[static_cast<int>(button)];
   const bool wasDown = s.held();
   s.set(isDown, true, clock_);
@@ -202,6 +218,7 @@ void Input::mouseMove(glm::vec2 px) {
     e.b = px.y;
   });
   trackMouse(px);
+  pendingDevice_ = InputDevice::Mouse;
   if (mouseButtons_[static_cast<int>(MouseButton::Left)].held()) moveTouch(kMouseTouchId, px);
 }
 
@@ -247,6 +264,11 @@ void Input::beginFrame(World& world) {
 
   wheel_ = pendingWheel_;
   pendingWheel_ = 0.0f;
+  lastDevice_ = pendingDevice_;
+  focused_ = pendingFocus_;
+  focusLost_ = pendingLost_;
+  focusGained_ = pendingGained_;
+  pendingLost_ = pendingGained_ = false;
   padDrag_ = pendingPadDrag_;
   pendingPadDrag_ = glm::vec2(0.0f);
 

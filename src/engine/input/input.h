@@ -48,6 +48,9 @@ enum class MouseButton : std::uint8_t { Left, Right, Middle };
 // default), or always while the pointer is captured during play.
 enum class MouseLook : std::uint8_t { Hold, Captured };
 
+// The kind of device behind a fed event; scripted buttons and axes come from none of them.
+enum class InputDevice : std::uint8_t { None, Touch, Mouse, Keyboard, Gamepad };
+
 // Who drives a virtual button or axis; each source keeps its own state and the named button or
 // axis combines them.
 enum class InputSource : std::uint8_t { Controls, Script };
@@ -89,6 +92,9 @@ class Input : public FrameSystem {
   void gamepadAxis(std::string_view name, float value);
   // The device back key: went down in the next frame, up in the one after.
   void backKey();
+  // The window gained or lost the keyboard focus (minimised counts as lost). Repeats of the
+  // state it is in are ignored.
+  void windowFocus(bool focused);
   void setScreenSize(glm::vec2 px);
   // Every feeding call above is reported to `listener` (none: nullptr) before it takes effect.
   void setFeedListener(InputFeedListener* listener) { feedListener_ = listener; }
@@ -141,6 +147,14 @@ class Input : public FrameSystem {
   bool getMouseButtonUp(MouseButton b) const { return up(&mouseButtons_[static_cast<int>(b)]); }
   float mouseWheelDelta() const { return wheel_; }
   glm::vec2 screenSize() const { return screenSize_; }
+  // The device of the latest event fed before this frame: a finger (not the mouse's touch −1),
+  // the mouse (a button, a move, the wheel), a key, or a gamepad button or a stick pushed past
+  // half way. None until the first.
+  InputDevice lastDevice() const { return lastDevice_; }
+  // The window's focus as of this frame; the change flags hold for the one frame after it.
+  bool hasFocus() const { return focused_; }
+  bool focusLostThisFrame() const { return focusLost_; }
+  bool focusGainedThisFrame() const { return focusGained_; }
 
   // --- frame ---------------------------------------------------------------------------------
   void beginFrame(World& world) override;
@@ -195,6 +209,9 @@ class Input : public FrameSystem {
   float pendingWheel_ = 0.0f, wheel_ = 0.0f;
   glm::vec2 pendingPadDrag_{0.0f}, padDrag_{0.0f};
   glm::vec2 screenSize_{1280.0f, 720.0f};
+  InputDevice pendingDevice_ = InputDevice::None, lastDevice_ = InputDevice::None;
+  bool pendingFocus_ = true, focused_ = true, pendingLost_ = false, pendingGained_ = false;
+  bool focusLost_ = false, focusGained_ = false;
 };
 
 }  // namespace kb

@@ -147,6 +147,11 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
         e.kind = InputEvent::Kind::GamepadAxis;
         e.a = static_cast<float>(p.number(w[4], "an axis value"));
       }
+    } else if (kind == "focus") {
+      p.arity(w, 3, "TIME focus lost|gained");
+      if (w[2] != "lost" && w[2] != "gained") p.fail("expected lost or gained, got \"" + w[2] + "\"");
+      e.kind = InputEvent::Kind::Focus;
+      e.phase = w[2] == "gained" ? InputEvent::Phase::Down : InputEvent::Phase::Up;
     } else if (kind == "wheel") {
       p.arity(w, 3, "TIME wheel DELTA");
       e.kind = InputEvent::Kind::Wheel;
@@ -172,7 +177,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       script.session.emplace_back(w[2], value);
       continue;
     } else {
-      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back, tap, touch or mouse)");
+      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back, tap, touch, mouse or focus)");
     }
     script.events.push_back(std::move(e));
   }
@@ -233,6 +238,8 @@ std::string InputScript::format(const InputEvent& e) {
       return s + "wheel " + exact(e.a);
     case InputEvent::Kind::ScreenSize:
       return s + "size " + xy;
+    case InputEvent::Kind::Focus:
+      return s + "focus " + (e.phase == InputEvent::Phase::Down ? "gained" : "lost");
   }
   return s;
 }

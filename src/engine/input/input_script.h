@@ -10,6 +10,7 @@
 //   5.0 tap PlayButton    # a finger's press and lift at the centre of that object on screen
 //   6.0 touch down 1 640 360   # finger 1 at window pixels (origin top-left); move, up likewise
 //   7.0 mouse down 640 360 left   # a mouse button (left, right, middle; left is touch -1)
+//   8.0 focus lost        # the window lost the keyboard focus (gained: got it back)
 //
 // Recordings of a windowed session (InputRecorder) use the same format with a few more lines,
 // each exactly what a device sent: `key A down` / `key A up`, `gamepad button a down`,
@@ -47,7 +48,8 @@ struct InputEvent {
     GamepadButton,  // recorded: a controller button went down or up (phase)
     GamepadAxis,    // recorded: a controller axis moved to `a`
     Wheel,          // recorded: the mouse wheel turned by `a`
-    ScreenSize      // recorded: the window's pixel size became a x b
+    ScreenSize,     // recorded: the window's pixel size became a x b
+    Focus           // the window lost (phase Up) or gained (phase Down) the focus
   };
   enum class Phase { Down, Move, Up };
   double time = 0.0;

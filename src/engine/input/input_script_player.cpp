@@ -112,6 +112,9 @@ void InputScriptPlayer::feed(const InputEvent& e, World& world) {
     case InputEvent::Kind::ScreenSize:
       input_.setScreenSize(at);
       break;
+    case InputEvent::Kind::Focus:
+      input_.windowFocus(e.phase == InputEvent::Phase::Down);
+      break;
   }
 }
 

@@ -93,10 +93,16 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) r.quit = true;
-      if (state_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
-        state_->setFocus(false);
-      if (state_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED))
-        state_->setFocus(true);
+      // Focus goes to Input as well, the queue an input script feeds, so a script's `focus lost`
+      // takes the window's own path into the game.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (state_) state_->setFocus(false);
+        if (input_) input_->windowFocus(false);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        if (state_) state_->setFocus(true);
+        if (input_) input_->windowFocus(true);
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
