@@ -2,7 +2,9 @@
 """Writes data/templates/HUD.json: the gameplay HUD with its controls, panels and message strip.
 
 The HUD object's children are, by position: 0 the controls layer, 1 the panel layer (panels by
-their HUD menu number, 0 to 9), 2 the message strip. Layout is in 1280x720 reference units.
+their HUD menu number, 0 to 9), 2 the message strip. Layout is in 1280x720 reference units; the
+canvas expands (never shrinks below them), so on 4:3, 21:9 or a portrait window the corners keep
+their clusters and the extra room opens between them.
 Run from anywhere: python3 tools/hudgen/make_hud.py
 """
 import json
@@ -78,10 +80,37 @@ def panel(name, title, body, buttons, extra=None):
                active=False)
 
 
-def controls():
+# The reserved top-centre strip the banner ad is drawn in (engine/platform/services: the house
+# banner is BANNER_SIZE units at the top centre of a canvas scaled like this one); no control and
+# nothing the player must read lies under it.
+BANNER_STRIP = [400, 66]
+# The minimap's square in the top-right corner, under the row of round buttons, and the arrow
+# camera's inset beside it; both are frames that the cameras' UiViewport draws into.
+MAP_FRAME = {"pos": [-18, -112], "size": [200, 200]}
+ARROW_FRAME = {"pos": [-230, -112], "size": [210, 150]}
+
+
+def frame(name, spec, color="#f2efe6aa"):
+    """An empty rectangle with a thin rim: a camera draws inside it, so it has no fill of its own."""
+    w = 3
+    rims = [obj("Top", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                         "anchoredPosition": [0, 0], "sizeDelta": [0, w]}, image(None, color)]),
+            obj("Bottom", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                            "anchoredPosition": [0, 0], "sizeDelta": [0, w]}, image(None, color)]),
+            obj("Left", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                          "anchoredPosition": [0, 0], "sizeDelta": [w, 0]}, image(None, color)]),
+            obj("Right", [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 1], "pivot": [1, 0.5],
+                           "anchoredPosition": [0, 0], "sizeDelta": [w, 0]}, image(None, color)])]
+    for r in rims:
+        r["components"][1]["raycastTarget"] = False
+    return obj(name, [rect([1, 1], spec["pos"], spec["size"], [1, 1])], rims)
+
+
+def touch_controls():
+    """The phone's on-screen controls, in one group that the TouchControls component shows, hides,
+    sizes and fades (store keys touch_controls, touch_controls_size, touch_controls_opacity)."""
     br = [1, 0]
-    return obj("Controls", [stretch()], [
-        obj("TouchPad", [rect([0.75, 0.5], [0, 60], [640, 600], [0.5, 0.5]), {"type": "TouchPad"}]),
+    return obj("TouchControls", [stretch(), {"type": "CanvasGroup"}, {"type": "TouchControls"}], [
         obj("Joystick", [rect([0, 0], [190, 190], [220, 220], [0.5, 0.5]), image("joystick_ring", "#ffffff99"),
                          {"type": "TouchJoystick", "knob": "./Knob"}],
             [obj("Knob", [rect([0.5, 0.5], [0, 0], [100, 100], [0.5, 0.5]), image("joystick_knob", "#ffffffdd")])]),
@@ -93,18 +122,31 @@ def controls():
         control("ClimbButton", "Climb", "climb", br, [-420, 210], 90, active=False),
         control("WalkButton", "PlayerWalk", "walk", [0, 0], [380, 90], 80),
         control("SprintButton", "Sprint", "sprint", [0, 0], [380, 190], 80),
-        control("CamButton", "CamControl", "camera", [1, 1], [-190, -60], 76),
-        obj("PauseButton", [rect([1, 1], [-60, -60], [76, 76], [0.5, 0.5]), image("button_round", "#2a2622dd"),
-                            hud_click("PauseLevel")],
-            [obj("Icon", [stretch(34), image("pause", INK)])]),
-        obj("MapButton", [rect([1, 1], [-320, -60], [76, 76], [0.5, 0.5]), image("map", INK),
-                          hud_click("changeMapCameraStatus")]),
-        obj("HealPackButton", [rect([1, 1], [-450, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
-                               hud_click("UseHealthPack")], active=False),
         # Shown when the drawn weapon's stock runs out: it changes the weapon like the selection button.
         obj("WeaponSwitch", [rect([1, 0], [-420, 330], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"},
                              {"type": "VirtualButton", "buttonName": "SelectWeapon"}],
             active=False),
+    ])
+
+
+def controls():
+    return obj("Controls", [stretch()], [
+        # The camera drag area: the right half below the banner's strip; mouse drags use it too.
+        obj("TouchPad", [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "pivot": [0.5, 0],
+                          "anchoredPosition": [0, 0], "sizeDelta": [0, -BANNER_STRIP[1]]}, {"type": "TouchPad"}]),
+        obj("BannerStrip", [rect([0.5, 1], [0, 0], BANNER_STRIP, [0.5, 1])]),
+        frame("MapFrame", MAP_FRAME),
+        frame("ArrowCamFrame", ARROW_FRAME),
+        touch_controls(),
+        # The top row: click targets for the mouse as much as for a finger.
+        control("CamButton", "CamControl", "camera", [1, 1], [-146, -60], 76),
+        obj("PauseButton", [rect([1, 1], [-56, -60], [76, 76], [0.5, 0.5]), image("button_round", "#2a2622dd"),
+                            hud_click("PauseLevel")],
+            [obj("Icon", [stretch(34), image("pause", INK)])]),
+        obj("MapButton", [rect([1, 1], [-236, -60], [76, 76], [0.5, 0.5]), image("map", INK),
+                          hud_click("changeMapCameraStatus")]),
+        obj("HealPackButton", [rect([1, 1], [-326, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
+                               hud_click("UseHealthPack")], active=False),
         obj("Profile", [rect([0, 1], [20, -18], [400, 92], [0, 1]), image("panel", DARK, True)], [
             obj("Heart", [rect([0, 0.5], [12, 0], [64, 64], [0, 0.5]), image("heart", "#e8403a")]),
             obj("Health", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
@@ -160,21 +202,25 @@ def panels():
 
 
 def strip():
-    return obj("MessageStrip", [rect([0.5, 1], [0, -120], [900, 70], [0.5, 1]), image("panel", DARK, True)], [
-        obj("Typed", [stretch(20), text("", 28, INK)]),
+    # Between the badges and the arrow camera's inset, just below the banner's strip.
+    return obj("MessageStrip", [rect([0.5, 1], [0, -BANNER_STRIP[1] - 6], [380, 84], [0.5, 1]),
+                                image("panel", DARK, True)], [
+        obj("Typed", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                       "anchoredPosition": [30, 0], "sizeDelta": [-80, -12]}, text("", 21, INK)]),
         obj("Portrait", [rect([0, 0.5], [10, 0], [56, 56], [0, 0.5]), image("star", "#ffd24a")]),
     ], active=False)
 
 
 def hud():
     c = "./Controls/"
+    tc = c + "TouchControls/"
     fields = {
         "type": "HUD", "subMenus": "./Panels", "hudControls": "./Controls",
-        "leftStick": c + "Joystick", "touchPad": c + "TouchPad",
+        "leftStick": tc + "Joystick", "touchPad": c + "TouchPad",
         "nextLevelBtn": "./Panels/LevelCompletedPanel/NextLevelButton", "showCamBtn": c + "MapButton",
-        "weaponSwitchBtn": c + "WeaponSwitch", "selectWeaponBtn": c + "SelectWeaponButton",
-        "healthRefillerBtn": c + "HealPackButton", "climbBtn": c + "ClimbButton", "kickBtn": c + "KickButton",
-        "punchBtn": c + "PunchButton", "throwBtn": c + "ThrowButton",
+        "weaponSwitchBtn": tc + "WeaponSwitch", "selectWeaponBtn": tc + "SelectWeaponButton",
+        "healthRefillerBtn": c + "HealPackButton", "climbBtn": tc + "ClimbButton", "kickBtn": tc + "KickButton",
+        "punchBtn": tc + "PunchButton", "throwBtn": tc + "ThrowButton",
         "objectiveTxt": "./Panels/ObjectivePanel/Body", "arrowCounter": c + "ArrowBadge/ArrowCount",
         "surrikenCounter": c + "SurrikenBadge/SurrikenCount", "cutSceneTxt": "./MessageStrip/Typed",
         "playerProfile": c + "Profile",
@@ -184,7 +230,7 @@ def hud():
     }
     return {"name": "HUD", "tag": "HUD",
             "comment": "Generated by tools/hudgen/make_hud.py; edit the script, not this file.",
-            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}, fields],
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}, fields],
             "children": [controls(), panels(), strip()]}
 
 

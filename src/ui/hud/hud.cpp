@@ -59,7 +59,11 @@ void HUD::onCreate() {
 }
 
 void HUD::lateUpdate() {
-  if (auto* input = world().service<kb::Input>(); input && input->backKeyDown()) Back();
+  if (auto* input = world().service<kb::Input>()) {
+    if (input->backKeyDown()) Back();
+    // A window that loses the focus pauses play the way the pause button does.
+    if (input->focusLostThisFrame() && GameConstants::currentGameState == GameState::GamePlay) PauseLevel();
+  }
   if (!mPlayerConroller) {
     if (ninja) {
       mPlayerConroller = ninja->getComponent<HeroCtrl>();

@@ -7,6 +7,7 @@
 #include "engine/ui/touch_pad.h"
 #include "hero/hero_ctrl.h"
 #include "ui/hud/hud.h"
+#include "ui/hud/touch_controls.h"
 
 void HUD::describe(kb::TypeBuilder<HUD>& t) {
   t.field("ninja", &HUD::ninja).field("subMenus", &HUD::subMenus).field("hudControls", &HUD::hudControls);
@@ -42,7 +43,8 @@ void registerHudTypes(kb::TypeRegistry& registry) {
                                                   {"BuyArrowSurriken", 5},
                                                   {"Challenge", 8},
                                               });
-  registry.add<HUD, HeroHudLink>("HUD");  // a HUD fits the hero's mHUD reference
+  registry.add<HUD, HeroHudLink>("HUD");
+  registerTouchControlsType(registry);  // a HUD fits the hero's mHUD reference
   // Operations the scene's buttons name in their onClick.
   kb::Actions& a = kb::Actions::instance();
   for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (HUD::*)()>>{

@@ -72,6 +72,8 @@ class ShippedWorld {
     kb::Settings::instance().set("headless", "true");
     kb::Settings::instance().set("adsVisible", "false");
     GameConstants::loadSettings();
+    // The on-screen controls show as on a phone; in "auto" a first touch would only reveal them.
+    store_.setString("touch_controls", "always");
     kb::KeyValueStore::setCurrent(&store_);
   }
   ~ShippedWorld() {

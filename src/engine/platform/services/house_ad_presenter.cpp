@@ -65,17 +65,21 @@ void HouseAdPresenter::build(const AdCard& card) {
   World& w = services_.world();
   const bool banner = card.kind == AdCard::Kind::Banner;
   SceneObject* root = w.createObject(banner ? "HouseAdBanner" : "HouseAdCard");
-  root->addComponent<Canvas>().sortOrder = banner ? 880 : 900;
+  auto& canvas = root->addComponent<Canvas>();
+  canvas.sortOrder = banner ? 880 : 900;
+  canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
   rectOf(*root, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f));
   Shown s;
   s.root = root;
   if (banner) {
     SceneObject* strip = w.createObject("Strip", root);
     const float y = card.top ? 1.0f : 0.0f;
-    rectOf(*strip, glm::vec2(0.0f, y), glm::vec2(1.0f, y), glm::vec2(0.5f, y), glm::vec2(0.0f, 56.0f), glm::vec2(0.0f));
+    rectOf(*strip, glm::vec2(0.5f, y), glm::vec2(0.5f, y), glm::vec2(0.5f, y), kBannerSize, glm::vec2(0.0f));
     strip->addComponent<Image>().color = glm::vec4(0.12f, 0.09f, 0.07f, 0.92f);
-    textOn(w, strip, "Line", "KEEPBLADE  -  " + pitchFor(card.id), 24, kGold, glm::vec2(1240.0f, 50.0f),
-           glm::vec2(0.0f), FontStyle::Bold);
+    textOn(w, strip, "Title", "KEEPBLADE", 18, kGold, glm::vec2(kBannerSize.x - 16.0f, 22.0f), glm::vec2(0.0f, 14.0f),
+           FontStyle::Bold);
+    textOn(w, strip, "Line", pitchFor(card.id), 13, kPaper, glm::vec2(kBannerSize.x - 16.0f, 22.0f),
+           glm::vec2(0.0f, -12.0f));
   } else {
     SceneObject* shade = w.createObject("Shade", root);
     rectOf(*shade, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f));

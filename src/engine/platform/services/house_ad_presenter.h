@@ -1,11 +1,15 @@
 #pragma once
 // HouseAdPresenter: draws the house ads of the stand-in ad services as scene objects kept across
 // scenes: an interstitial is a full-screen card advertising one of the game's levels or modes,
-// whose close button ("AdCloseButton") appears after the close delay; a banner is a strip at the
-// top or bottom of the screen. Objects are made and removed at the end of a frame.
+// whose close button ("AdCloseButton") appears after the close delay; a banner is a kBannerSize
+// strip at the top (or bottom) centre of a canvas that expands from the 1280×720 reference like
+// the HUD's, so the strip the HUD keeps clear for it holds it on every window shape. Objects are
+// made and removed at the end of a frame.
 #include <map>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 namespace kb {
 
@@ -15,6 +19,9 @@ struct AdCard;
 
 class HouseAdPresenter {
  public:
+  // The banner's size in canvas units (the reference layout is 1280×720, expanded).
+  static constexpr glm::vec2 kBannerSize{360.0f, 56.0f};
+
   explicit HouseAdPresenter(AdServices& services) : services_(services) {}
   HouseAdPresenter(const HouseAdPresenter&) = delete;
   HouseAdPresenter& operator=(const HouseAdPresenter&) = delete;
