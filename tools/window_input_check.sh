@@ -4,7 +4,8 @@
 # flight control switched on), C draws the sword, and a click on the on-screen weapon button draws
 # it too; from the splash, clicks on PLAY, the first level's tile, the cut scene's Skip, the
 # objective's button, the camera sequence's Skip, the pause button and Resume lead into play,
-# pause it and resume it, the pointer showing on the panels and hidden in play. It checks the path
+# pause it and resume it, the pointer showing on the panels and hidden in play; F11 fills the screen
+# with no window manager and another window taking the focus pauses. It checks the path
 # from the window system through the input module to the hero and the interface, which the
 # headless tests (input scripts) do not take.
 #
@@ -85,9 +86,41 @@ play "$work/keys.jsonl" 'xdotool key f; sleep 2; xdotool key f; sleep 2; xdotool
 expect "F takes off and lands, C draws the sword" "$(values "$work/keys.jsonl" hero.baseState)" "Base Fly Base Combat"
 
 # The level opens with its cut scene: Skip it, close the objective and Skip the camera sequence
-# first, for the on-screen controls to be back.
+# first, for the on-screen controls to be back. A mouse hides the touch controls unless the store
+# says to show them always, as here.
+mkdir -p "$work/save" && printf 's touch_controls always\n' >"$work/save/store.txt"
 play "$work/click.jsonl" 'sleep 1; for at in "1157 60" "640 500" "1157 60"; do xdotool mousemove --window "$win" $at click 1; sleep 1.5; done; xdotool mousemove --window "$win" 860 630 click 1; sleep 1.5'
 expect "a click on the weapon button draws the sword" "$(values "$work/click.jsonl" hero.weaponState)" "None Sword"
+rm -f "$work/save/store.txt"
+
+# F11 and the focus on a bare X server (xvfb-run runs no window manager): F11 makes the window
+# cover the 1920 x 1080 screen and F11 again gives the window back; another client taking the
+# focus (xmessage, package x11-utils) pauses the level, as the pause button does.
+cat >"$work/window.sh" <<EOF
+#!/usr/bin/env bash
+"$game" --scene Arena --seconds 14 --save-dir "$work/wsave" --trace "$work/window.jsonl" &
+pid=\$!
+win=\$(xdotool search --sync --onlyvisible --name . | head -1)
+sleep 3
+xdotool windowfocus --sync "\$win" 2>/dev/null || true
+size() { xwininfo -id "\$win" | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd x; }
+echo "windowed \$(size)" >"$work/geometry.txt"
+xdotool key F11; sleep 2; echo "fullscreen \$(size)" >>"$work/geometry.txt"
+xdotool key F11; sleep 2; echo "windowed \$(size)" >>"$work/geometry.txt"
+if command -v xmessage >/dev/null; then
+  xmessage -geometry 200x80+0+0 focus & other=\$!
+  sleep 1; xdotool windowfocus --sync "\$(xdotool search --name xmessage | head -1)"; sleep 1.5
+  xdotool windowfocus --sync "\$win"; sleep 1
+  kill \$other
+fi
+wait \$pid
+EOF
+chmod +x "$work/window.sh"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$work/window.sh" >"$work/out.txt" 2>&1 || true
+expect "F11 covers the screen without a window manager and gives the window back" "$(tr '\n' ' ' <"$work/geometry.txt")" "windowed 1280x720 fullscreen 1920x1080 windowed 1280x720"
+if command -v xmessage >/dev/null; then
+  expect "another window taking the focus pauses the level" "$(values "$work/window.jsonl" currentGameState)" "GamePlay LevelPaused"
+fi
 
 [[ -z $pictures ]] || mkdir -p "$pictures"
 flow "$work/flow.jsonl"
