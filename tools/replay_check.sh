@@ -26,7 +26,7 @@ sleep 2
 xdotool windowactivate --sync "\$win" 2>/dev/null || true
 xdotool key Escape; sleep 0.7; xdotool key Escape; sleep 0.7
 xdotool keydown w; sleep 1; xdotool keyup w; xdotool key c; sleep 0.8
-xdotool mousemove --window "\$win" 860 630 click 1; sleep 0.8; xdotool key Escape
+xdotool mousemove --window "\$win" 780 620 click 1; sleep 0.8; xdotool key Escape
 wait \$pid
 EOF
 chmod +x "$work/run.sh"

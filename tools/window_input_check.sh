@@ -89,7 +89,7 @@ expect "F takes off and lands, C draws the sword" "$(values "$work/keys.jsonl" h
 # first, for the on-screen controls to be back. A mouse hides the touch controls unless the store
 # says to show them always, as here.
 mkdir -p "$work/save" && printf 's touch_controls always\n' >"$work/save/store.txt"
-play "$work/click.jsonl" 'sleep 1; for at in "1157 60" "640 500" "1157 60"; do xdotool mousemove --window "$win" $at click 1; sleep 1.5; done; xdotool mousemove --window "$win" 860 630 click 1; sleep 1.5'
+play "$work/click.jsonl" 'sleep 1; for at in "1157 60" "640 500" "1157 60"; do xdotool mousemove --window "$win" $at click 1; sleep 1.5; done; xdotool mousemove --window "$win" 780 620 click 1; sleep 1.5'
 expect "a click on the weapon button draws the sword" "$(values "$work/click.jsonl" hero.weaponState)" "None Sword"
 rm -f "$work/save/store.txt"
 

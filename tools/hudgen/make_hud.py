@@ -114,16 +114,18 @@ def touch_controls():
         obj("Joystick", [rect([0, 0], [190, 190], [220, 220], [0.5, 0.5]), image("joystick_ring", "#ffffff99"),
                          {"type": "TouchJoystick", "knob": "./Knob"}],
             [obj("Knob", [rect([0.5, 0.5], [0, 0], [100, 100], [0.5, 0.5]), image("joystick_knob", "#ffffffdd")])]),
-        control("PunchButton", "Punch", "fist", br, [-130, 130], 130),
-        control("KickButton", "Kick", "kick", br, [-280, 110]),
-        control("JumpButton", "Jump", "jump", br, [-130, 290]),
-        control("ThrowButton", "Throw", "shuriken", br, [-280, 250]),
-        control("SelectWeaponButton", "SelectWeapon", "sword", br, [-420, 90], 90),
-        control("ClimbButton", "Climb", "climb", br, [-420, 210], 90, active=False),
-        control("WalkButton", "PlayerWalk", "walk", [0, 0], [380, 90], 80),
-        control("SprintButton", "Sprint", "sprint", [0, 0], [380, 190], 80),
+        # Spaced so that at the largest size (150 %) no two touch and the jump button stays below
+        # the minimap; each control grows about its centre.
+        control("PunchButton", "Punch", "fist", br, [-140, 138], 130),
+        control("KickButton", "Kick", "kick", br, [-330, 120]),
+        control("JumpButton", "Jump", "jump", br, [-140, 318]),
+        control("ThrowButton", "Throw", "shuriken", br, [-320, 295]),
+        control("SelectWeaponButton", "SelectWeapon", "sword", br, [-500, 100], 90),
+        control("ClimbButton", "Climb", "climb", br, [-500, 250], 90, active=False),
+        control("WalkButton", "PlayerWalk", "walk", [0, 0], [420, 70], 80),
+        control("SprintButton", "Sprint", "sprint", [0, 0], [420, 200], 80),
         # Shown when the drawn weapon's stock runs out: it changes the weapon like the selection button.
-        obj("WeaponSwitch", [rect([1, 0], [-420, 330], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"},
+        obj("WeaponSwitch", [rect([1, 0], [-500, 390], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"},
                              {"type": "VirtualButton", "buttonName": "SelectWeapon"}],
             active=False),
     ])

@@ -39,7 +39,7 @@ void TouchControls::readStore() {
     lastModeValue_ = value;
     mode_ = parseMode(value);
   }
-  size_ = static_cast<float>(std::clamp(store->getInt(kSizeKey, 100), 75, 125)) / 100.0f;
+  size_ = static_cast<float>(std::clamp(store->getInt(kSizeKey, 100), 60, 150)) / 100.0f;
   opacity_ = static_cast<float>(std::clamp(store->getInt(kOpacityKey, 100), 20, 100)) / 100.0f;
 }
 

@@ -4,7 +4,7 @@
 //
 //   touch_controls          "always", "never" or "auto" (default): shown from the first touch
 //                           on, hidden again by the mouse, a key or a gamepad
-//   touch_controls_size     percent, 75 to 125 (default 100): each control grows or shrinks
+//   touch_controls_size     percent, 60 to 150 (default 100): each control grows or shrinks
 //                           about its centre; the layout leaves room for the largest size
 //   touch_controls_opacity  percent, 20 to 100 (default 100)
 //

@@ -1,5 +1,5 @@
 // The shipped HUD laid out on the window shapes players use (4:3, 16:9, 21:9, a portrait phone),
-// with the touch controls at their smallest, usual and largest size: the minimap and the arrow
+// with the touch controls at their smallest, usual and largest size (60, 100, 150 %): the minimap and the arrow
 // camera's inset stay in the top-right corner, clear of every control, the health panel, the
 // warning strip and the banner's strip; the house banner fits the strip kept for it.
 #include <gtest/gtest.h>
@@ -195,9 +195,9 @@ TEST_P(HudLayout, TouchControlsKeepClearOfOneAnother) {
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayout,
                          ::testing::Values(Shape{"4x3", {1024, 768}, 100}, Shape{"16x9", {1280, 720}, 100},
                                            Shape{"16x9_hd", {1920, 1080}, 100}, Shape{"21x9", {2520, 1080}, 100},
-                                           Shape{"portrait", {720, 1280}, 100}, Shape{"4x3", {1024, 768}, 125},
-                                           Shape{"16x9", {1280, 720}, 125}, Shape{"21x9", {2520, 1080}, 125},
-                                           Shape{"portrait", {1080, 1920}, 125}, Shape{"16x9", {1280, 720}, 75}),
+                                           Shape{"portrait", {720, 1280}, 100}, Shape{"4x3", {1024, 768}, 150},
+                                           Shape{"16x9", {1280, 720}, 150}, Shape{"21x9", {2520, 1080}, 150},
+                                           Shape{"portrait", {1080, 1920}, 150}, Shape{"16x9", {1280, 720}, 60}),
                          [](const ::testing::TestParamInfo<Shape>& i) {
                            return std::string(i.param.name) + "_" + std::to_string(i.param.controlsSize);
                          });

@@ -169,22 +169,22 @@ TEST_F(TouchControlsTest, ModeSizeAndOpacityChangesInTheStoreShowAtOnce) {
   EXPECT_FLOAT_EQ(jump.localScale().x, 1.0f);
 
   store->setString("touch_controls", "always");
-  store->setInt("touch_controls_size", 125);
+  store->setInt("touch_controls_size", 140);
   store->setInt("touch_controls_opacity", 60);
   world.frame(kFrame);
   EXPECT_TRUE(controls->shown());
-  EXPECT_FLOAT_EQ(jump.localScale().x, 1.25f);
+  EXPECT_FLOAT_EQ(jump.localScale().x, 1.4f);
   EXPECT_FLOAT_EQ(group().alpha, 0.6f);
 
   // Out of range: the nearest size and opacity the layout has room for.
   store->setInt("touch_controls_size", 400);
   store->setInt("touch_controls_opacity", 0);
   world.frame(kFrame);
-  EXPECT_FLOAT_EQ(jump.localScale().x, 1.25f);
+  EXPECT_FLOAT_EQ(jump.localScale().x, 1.5f);
   EXPECT_FLOAT_EQ(group().alpha, 0.2f);
   store->setInt("touch_controls_size", 10);
   world.frame(kFrame);
-  EXPECT_FLOAT_EQ(jump.localScale().x, 0.75f);
+  EXPECT_FLOAT_EQ(jump.localScale().x, 0.6f);
 
   store->setString("touch_controls", "never");
   world.frame(kFrame);
