@@ -143,7 +143,7 @@ void CampaignPlayer::afterLateUpdate(kb::World&) {
   const int byShuriken = std::min(fresh, shurikens - shurikens_);
   current_->arrowKills += byArrow;
   current_->shurikenKills += byShuriken;
-  current_->swordKills += fresh - byShuriken;
+  current_->meleeKills += fresh - byShuriken;
   kills_ = kills, arrows_ = arrows, shurikens_ = shurikens;
 }
 
@@ -240,12 +240,12 @@ void CampaignPlayer::beginFrame(kb::World& world) {
 }
 
 std::string CampaignPlayer::table() const {
-  std::string s = "level                result     game time  sword arrow shuriken  health\n";
+  std::string s = "level                  result     game time  melee arrow shuriken  health\n";
   for (const CampaignAttempt& a : attempts_) {
     char line[160];
     const int t = static_cast<int>(a.seconds + 0.5);
-    std::snprintf(line, sizeof line, "%-20s %-10s %4d:%02d    %5d %5d %8d  %3d/%d\n", a.label().c_str(),
-                  a.result.c_str(), t / 60, t % 60, a.swordKills, a.arrowKills, a.shurikenKills, a.health,
+    std::snprintf(line, sizeof line, "%-22s %-10s %4d:%02d    %5d %5d %8d  %3d/%d\n", a.label().c_str(),
+                  a.result.c_str(), t / 60, t % 60, a.meleeKills, a.arrowKills, a.shurikenKills, a.health,
                   a.totalHealth);
     s += line;
   }

@@ -35,7 +35,7 @@ struct CampaignAttempt {
   // playing at the time limit)
   std::string result;
   double seconds = 0;  // game time from the scene's start to the outcome
-  int swordKills = 0;  // kills in frames where no missile counter rose (sword, fists, kicks)
+  int meleeKills = 0;  // kills in frames where no missile counter rose (sword, fists, kicks)
   int arrowKills = 0;  // kills in frames where the arrow counter rose
   int shurikenKills = 0;
   int health = 0, totalHealth = 0;  // the hero's at the outcome
