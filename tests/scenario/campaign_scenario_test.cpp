@@ -1,6 +1,6 @@
 // The whole story from a fresh install, played as a player plays it: the splash, PLAY and the first
 // level's tile in the main menu, every level with the level bot, each completed panel's Next level,
-// every challenge offered accepted and played, one retry after a failure; it ends on level 8's
+// every challenge offered accepted and played, two retries of a level lost; it ends on level 8's
 // completed panel, or where the bot gives up. The table of the run is printed whatever the outcome.
 #include <gtest/gtest.h>
 

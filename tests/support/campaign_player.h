@@ -48,7 +48,7 @@ class CampaignPlayer : public kb::FrameSystem {
   struct Limits {
     double attemptSeconds = 600.0;  // game time before the player gives up on an attempt
     double stuckSeconds = 90.0;     // game time in play without getting anywhere or a kill
-    int attemptsPerLevel = 2;       // a level (or challenge) is tried at most this often
+    int attemptsPerLevel = 3;       // a level (or challenge) is tried at most this often
   };
   explicit CampaignPlayer(Limits limits) : FrameSystem(LevelBot::kOrder), limits_(limits) {}
   CampaignPlayer() : CampaignPlayer(Limits{}) {}
