@@ -13,28 +13,6 @@ namespace kbtest {
 
 namespace {
 
-// What each checkpoint rule asks of the bot. Stands in until LevelBot::goalFor lands; a challenge
-// wants every guard, which the bot reads as "more than there are".
-LevelBot::Goal campaignGoal(int level, bool challenge) {
-  if (challenge) return {99, 0, false};
-  switch (level) {
-    case 1:
-      return {2, 2, true};
-    case 2:
-      return {4, 4, true};
-    case 3:
-      return {6, 0, false};
-    case 5:
-      return {9, 0, false};
-    case 6:
-      return {8, 0, false};  // the rule counts shuriken strikes
-    case 7:
-      return {10, 10, true};
-    default:
-      return {};  // 0, 4 and 8: reach the checkpoints
-  }
-}
-
 constexpr int kLastLevel = GameConstants::Total_Levels_In_Game - 1;
 
 }  // namespace
@@ -99,7 +77,7 @@ void CampaignPlayer::startAttempt(kb::World& world) {
   current_ = a;
   attemptStart_ = stillSince_ = world.time();
   kills_ = arrows_ = shurikens_ = 0;  // the HUD resets the counters as the scene starts
-  bot_ = std::make_unique<LevelBot>(campaignGoal(GameConstants::currentLevel, a.challenge >= 0));
+  bot_ = std::make_unique<LevelBot>(LevelBot::goalFor(GameConstants::currentLevel, a.challenge >= 0));
 }
 
 void CampaignPlayer::endAttempt(kb::World& world, const std::string& result) {
