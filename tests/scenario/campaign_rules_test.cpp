@@ -3,6 +3,7 @@
 // level, a guard below does not; at level 2's gate too few arrow kills with no guard left fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -127,5 +128,48 @@ TEST_P(AtTheGateWithoutArrowKills, FailsOnlyWithNoGuardLeft) {
 const GateCase kGate[] = {{"EveryGuardGone", true}, {"TheGuardsStanding", false}};
 INSTANTIATE_TEST_SUITE_P(LevelTwo, AtTheGateWithoutArrowKills, ::testing::ValuesIn(kGate),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The last checkpoint of each level that counts kills, reached before any kill with no guard left
+// in play (the chain's earlier checkpoints count as reached): the levels that want weapon kills
+// fail there, the ones that only want kills send the hero back to his objective.
+struct LastCheckpointCase {
+  int level;
+  const char* outcome;  // the game state the checkpoint leads to
+};
+void PrintTo(const LastCheckpointCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class LastCheckpointWithNoGuardLeft : public ::testing::TestWithParam<LastCheckpointCase> {};
+
+TEST_P(LastCheckpointWithNoGuardLeft, JudgesByTheLevelsRule) {
+  const LastCheckpointCase& c = GetParam();
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = c.level;
+  o.seconds = 7.0f;
+  o.noAds = true;
+  o.input = std::string(kOpening) + "3.4 axis Vertical 1\n";
+  o.afterSceneLoad = kbtest::heroBeforeTheLastCheckpoint();
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const auto states = run.values("currentGameState");
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back(), c.outcome);
+  const bool fails = c.outcome == std::string("LevelFailed");
+  const auto count = [&](const char* state) { return std::count(states.begin(), states.end(), state); };
+  EXPECT_EQ(count("LevelObjective"), fails ? 1 : 2) << "the opening's objective, then the checkpoint's";
+  EXPECT_EQ(count("LevelFailed"), fails ? 1 : 0);
+  EXPECT_EQ(count("LevelCompleted"), 0);
+  EXPECT_FALSE(run.has("sound", {{"kind", "effect"}, {"slot", 15}})) << "no success sound";
+}
+
+const LastCheckpointCase kLastCheckpoints[] = {
+    {1, "LevelFailed"}, {3, "LevelObjective"}, {5, "LevelObjective"}, {6, "LevelFailed"}, {7, "LevelFailed"},
+};
+INSTANTIATE_TEST_SUITE_P(Levels, LastCheckpointWithNoGuardLeft, ::testing::ValuesIn(kLastCheckpoints),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

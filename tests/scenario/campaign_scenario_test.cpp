@@ -72,7 +72,13 @@ TEST(Campaign, FromAnEmptySaveEveryLevelAndChallengeIsPlayedThroughThePlayersCon
   EXPECT_GE(step, kStepsTheBotWins) << "the bot won fewer steps than it does today";
   kb::KeyValueStore store(run.saveDir);
   const int unlocked = store.getInt("unlockedLevel_ep", 0);
-  std::printf("campaign: %zu of %zu steps won, unlockedLevel_ep %d\n", step, kCampaign.size(), unlocked);
+  std::string notReached;
+  for (std::size_t i = step + 1; i < kCampaign.size(); ++i)
+    notReached += (notReached.empty() ? " " : ", ") + (kCampaign[i].challenge >= 0
+                                                           ? "challenge " + std::to_string(kCampaign[i].challenge)
+                                                           : "level " + std::to_string(kCampaign[i].level));
+  std::printf("campaign: %zu of %zu steps won, unlockedLevel_ep %d; not reached:%s\n", step, kCampaign.size(), unlocked,
+              notReached.empty() ? " none" : notReached.c_str());
   if (step == kCampaign.size() || kStepsTheBotWins == kCampaign.size()) {
     EXPECT_TRUE(player->finished()) << player->stopReason();
     EXPECT_EQ(unlocked, 8);

@@ -218,7 +218,7 @@ TEST_F(CastleLevels, EveryBuiltLevelHasItsOwnTemplateStartPointAndOpeningFlight)
     }
     built.push_back(b);
   }
-  ASSERT_GE(built.size(), 5u) << "levels 0 to 4 have their places";
+  ASSERT_EQ(built.size(), 9u) << "every level has its place";
   EXPECT_EQ(built.size(), 9u) << "no story level plays the arena any more";
   EXPECT_EQ(built.front().level, 0);
   for (std::size_t i = 0; i < built.size(); ++i)
