@@ -20,6 +20,7 @@ namespace {
 struct Seen {
   double t = 0;
   bool mapDrawn = false, arrowDrawn = false;
+  bool mapRim = false;  // the rim of the minimap's frame
   std::string cover;  // the panel or dialog on screen, "" in play
   bool muted = false;
 };
@@ -39,6 +40,7 @@ class Probe : public kb::FrameSystem {
       const bool drawn = cam && cam->enabled();
       (vp->frame.find("MapFrame") != std::string::npos ? s.mapDrawn : s.arrowDrawn) |= drawn;
     }
+    if (kb::SceneObject* rim = w.find("HUD/Controls/MapFrame/Top")) s.mapRim = rim->activeInHierarchy();
     if (kb::SceneObject* panels = w.find("HUD/Panels"))
       for (kb::Transform* p : panels->transform().children())
         if (p->object().activeInHierarchy()) s.cover = p->object().name();
@@ -85,7 +87,10 @@ TEST(HudWindow, MinimapNeverDrawsOverAPanelOrTheCutSceneDialog) {
   ASSERT_EQ(run.status, 0) << run.error;
   const std::set<std::string> covers = expectNothingOverCovers(probe);
   int map = 0;
-  for (const Seen& s : probe.frames) map += s.mapDrawn;
+  for (const Seen& s : probe.frames) {
+    map += s.mapDrawn;
+    EXPECT_EQ(s.mapRim, s.mapDrawn) << "the frame's rim without its map, or the map without it, at " << s.t;
+  }
   EXPECT_GT(map, 30) << "the minimap never showed in play";
   for (const char* c : {"CutSceneDialog", "ObjectivePanel", "PausePanel", "LevelCompletedPanel"})
     EXPECT_TRUE(covers.count(c)) << c << " never came up";

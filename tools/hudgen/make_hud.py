@@ -91,7 +91,8 @@ ARROW_FRAME = {"pos": [-230, -112], "size": [210, 150]}
 
 
 def frame(name, spec, color="#f2efe6aa"):
-    """An empty rectangle with a thin rim: a camera draws inside it, so it has no fill of its own."""
+    """An empty rectangle with a thin rim: a camera draws inside it, so it has no fill of its own;
+    the rim shows only while the camera draws."""
     w = 3
     rims = [obj("Top", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                          "anchoredPosition": [0, 0], "sizeDelta": [0, w]}, image(None, color)]),
@@ -103,6 +104,7 @@ def frame(name, spec, color="#f2efe6aa"):
                            "anchoredPosition": [0, 0], "sizeDelta": [w, 0]}, image(None, color)])]
     for r in rims:
         r["components"][1]["raycastTarget"] = False
+        r["active"] = False  # shown by the camera's UiViewport while it draws here
     return obj(name, [rect([1, 1], spec["pos"], spec["size"], [1, 1])], rims)
 
 

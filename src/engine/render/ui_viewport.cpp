@@ -26,6 +26,16 @@ SceneObject* findShownOrHidden(const World& world, std::string_view path) {
 }
 }  // namespace
 
+void UiViewport::showRim(SceneObject* f, bool on) {
+  if (!f) return;
+  for (Transform* child : f->transform().children())
+    if (child->object().activeSelf() != on) child->object().setActive(on);
+}
+
+void UiViewport::onDisable() {
+  if (World* world = World::currentOrNull(); world && !frame.empty()) showRim(findShownOrHidden(*world, frame), false);
+}
+
 void UiViewport::apply() {
   Camera* cam = getComponent<Camera>();
   World* world = World::currentOrNull();
@@ -39,18 +49,21 @@ void UiViewport::apply() {
   const glm::vec2 screen = layout->screen();
   if (!node || screen.x <= 0.0f || screen.y <= 0.0f) {
     cam->setEnabled(false);
+    showRim(f, false);
     return;
   }
   const PixelRect r = layout->pixelBounds(*node);
   const glm::vec2 lo = glm::clamp(r.min, glm::vec2(0.0f), screen), hi = glm::clamp(r.max, glm::vec2(0.0f), screen);
   if (hi.x <= lo.x || hi.y <= lo.y) {
     cam->setEnabled(false);
+    showRim(f, false);
     return;
   }
   // Viewports count from the bottom-left; the layout's pixels from the top-left.
   cam->viewport =
       glm::vec4(lo.x / screen.x, 1.0f - hi.y / screen.y, (hi.x - lo.x) / screen.x, (hi.y - lo.y) / screen.y);
   cam->setEnabled(true);
+  showRim(f, true);
 }
 
 }  // namespace kb

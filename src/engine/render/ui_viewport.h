@@ -5,6 +5,10 @@
 // its layer, so under every panel that hides the layer. Applied in the late step (after the
 // frame's interface changes) and whenever the object becomes active. In a world without that
 // interface object the camera keeps the viewport and the enabled flag its data gives.
+//
+// The frame's children (its rim) show exactly while the camera draws into it, so an empty frame
+// is not left on screen when the camera's object is switched off (the map flag, an arrow's
+// camera after its first second).
 #include <string>
 
 #include "engine/core/component.h"
@@ -22,7 +26,11 @@ class UiViewport : public Behaviour {
   void apply();
 
   void onEnable() override { apply(); }
+  void onDisable() override;
   void lateUpdate() override { apply(); }
+
+ private:
+  void showRim(SceneObject* frameObject, bool on);
 };
 
 }  // namespace kb

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/key_value_store.h"
@@ -33,12 +34,14 @@ void TouchControls::update() {
 
 void TouchControls::readStore() {
   const kb::KeyValueStore* store = kb::KeyValueStore::current();
-  if (!store) return;
-  const std::string value = store->getString(kModeKey, "auto");
+  // The player's choice in the store, else the run's setting (--set touch_controls=always).
+  const std::string runSetting = kb::Settings::instance().get(kModeKey, "auto");
+  const std::string value = store ? store->getString(kModeKey, runSetting) : runSetting;
   if (value != lastModeValue_) {  // logs an unknown value once, not every frame
     lastModeValue_ = value;
     mode_ = parseMode(value);
   }
+  if (!store) return;
   size_ = static_cast<float>(std::clamp(store->getInt(kSizeKey, 100), 60, 150)) / 100.0f;
   opacity_ = static_cast<float>(std::clamp(store->getInt(kOpacityKey, 100), 20, 100)) / 100.0f;
 }

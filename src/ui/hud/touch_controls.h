@@ -8,7 +8,8 @@
 //                           about its centre; the layout leaves room for the largest size
 //   touch_controls_opacity  percent, 20 to 100 (default 100)
 //
-// The store is read every frame, so a change made by the settings screen shows at once. Hiding
+// The store is read every frame, so a change made by the settings screen shows at once; without
+// a stored touch_controls the run's setting of that name counts (--set touch_controls=always). Hiding
 // goes through the group (alpha 0, no touches) and leaves the controls' own active flags to the
 // HUD, which shows and hides single buttons as the weapon changes.
 #include <string>

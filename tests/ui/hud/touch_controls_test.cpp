@@ -42,6 +42,7 @@ class TouchControlsTest : public ::testing::Test {
     player.reset();
     world.unloadScene();
     kb::KeyValueStore::setCurrent(nullptr);
+    kb::Settings::instance().clear();
   }
   // The HUD, then the script from now on.
   void start(const std::string& script) {
@@ -190,6 +191,16 @@ TEST_F(TouchControlsTest, ModeSizeAndOpacityChangesInTheStoreShowAtOnce) {
   world.frame(kFrame);
   EXPECT_FALSE(controls->shown());
   EXPECT_FLOAT_EQ(group().alpha, 0.0f);
+}
+
+TEST_F(TouchControlsTest, TheRunSettingCountsUntilThePlayerChoosesInTheStore) {
+  kb::Settings::instance().set("touch_controls", "always");
+  start("");
+  runUntil(0.2);
+  EXPECT_TRUE(controls->shown());
+  store->setString("touch_controls", "never");
+  world.frame(kFrame);
+  EXPECT_FALSE(controls->shown());
 }
 
 }  // namespace
