@@ -21,7 +21,7 @@ struct Seen {
   double t = 0;
   bool mapDrawn = false, arrowDrawn = false;
   bool mapRim = false;  // the rim of the minimap's frame
-  std::string cover;  // the panel or dialog on screen, "" in play
+  std::string cover;    // the panel or dialog on screen, "" in play
   bool muted = false;
 };
 
