@@ -17,6 +17,7 @@
 #include "engine/input/input_script_player.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_layout.h"
 #include "state/game_constants.h"
 #include "ui/hud/touch_controls.h"
 
@@ -191,6 +192,27 @@ TEST_F(TouchControlsTest, ModeSizeAndOpacityChangesInTheStoreShowAtOnce) {
   world.frame(kFrame);
   EXPECT_FALSE(controls->shown());
   EXPECT_FLOAT_EQ(group().alpha, 0.0f);
+}
+
+TEST_F(TouchControlsTest, HiddenTouchControlsLeaveTheCountersPanelAndTopButtonsOnScreen) {
+  start("");
+  runUntil(0.2);
+  ASSERT_FALSE(controls->shown());
+  hud->transform().find("Controls/ArrowBadge")->object().setActive(true);  // as with the bow drawn
+  hud->transform().find("Controls/SurrikenBadge")->object().setActive(true);
+  kb::UiLayout layout;
+  layout.build(world, input->screenSize());
+  for (const char* path : {"Controls/ArrowBadge/ArrowCount", "Controls/SurrikenBadge/SurrikenCount", "Controls/Profile",
+                           "Controls/PauseButton", "Controls/MapButton", "Controls/CamButton"}) {
+    const kb::UiNode* n = layout.nodeOf(&hud->transform().find(path)->object());
+    ASSERT_NE(n, nullptr) << path;
+    EXPECT_FLOAT_EQ(n->alpha, 1.0f) << path;
+    EXPECT_TRUE(n->blocksRaycasts) << path;
+  }
+  const kb::UiNode* jump = layout.nodeOf(&hud->transform().find("Controls/TouchControls/JumpButton")->object());
+  ASSERT_NE(jump, nullptr);
+  EXPECT_FLOAT_EQ(jump->alpha, 0.0f);
+  EXPECT_FALSE(jump->blocksRaycasts);
 }
 
 TEST_F(TouchControlsTest, TheRunSettingCountsUntilThePlayerChoosesInTheStore) {
