@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ TEST_P(LevelWin, TheBotCompletesItWithThePlayersControls) {
   o.level = c.level;
   o.seconds = c.seconds;
   o.beforeFirstFrame = [bot](kb::World& w) { bot->install(w); };
+  // Another seed draws other strike paces and parries: KB_LEVEL_SEED=n tries a level's balance.
+  if (const char* seed = std::getenv("KB_LEVEL_SEED")) o.seed = std::strtoull(seed, nullptr, 10);
   const auto started = std::chrono::steady_clock::now();
   const kbtest::ScenarioRun run = kbtest::runScenario(o);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -56,6 +59,8 @@ TEST_P(LevelWin, TheBotCompletesItWithThePlayersControls) {
   EXPECT_GE(bot->taps(), 1) << "the objective panel is closed by a tap";
 }
 
-INSTANTIATE_TEST_SUITE_P(Castle, LevelWin, testing::Values(LevelCase{0, 240}), nameOf);
+INSTANTIATE_TEST_SUITE_P(Castle, LevelWin,
+                         testing::Values(LevelCase{0, 240}, LevelCase{1, 150}, LevelCase{2, 200}, LevelCase{4, 200}),
+                         nameOf);
 
 }  // namespace

@@ -62,8 +62,12 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
       ++heals_;
     }
 
-  // A guard at the hero comes first, whatever the goal.
-  if (kb::SceneObject* g = threat(world, at)) {
+  // A guard at the hero comes first, whatever the goal; with the goal met and the checkpoint
+  // near, a player runs for it past all but one at his side.
+  const bool killing = wantsKills(world);
+  kb::SceneObject* ring = nearestCheckpoint(world, at);
+  const bool dash = !killing && ring && flatDistance(at, ring->transform().position()) < kDashDistance;
+  if (kb::SceneObject* g = threat(world, at, dash ? kStrikeRange + 0.5f : kDefendRange)) {
     lastTarget_ = g->name();
     const bool missiles = !livingAI(*g)->isArrowAndSurrikenAccepted;
     if (missiles && wantsArrowKills() && hero->maxArrowContains > 0 && shoot(world, *hero, *g)) return;
@@ -71,7 +75,21 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
     fight(world, *hero, *g);
     return;
   }
-  if (wantsKills(world)) {
+  // A lookout who would end the level on seeing the hero is shot first, from out of his sight.
+  if (hero->maxArrowContains > 0)
+    if (kb::SceneObject* lookout = nearestLookout(world, at); lookout && shoot(world, *hero, *lookout)) {
+      lastTarget_ = lookout->name();
+      return;
+    }
+  // Arrows lying near the way are picked up while the bow is of use.
+  if ((goal_.useBow || nearestLookout(world, at)) && hero->maxArrowContains < kFullQuiver)
+    if (kb::SceneObject* pickUp = nearestNamed(world, at, "Arrows");
+        pickUp && flatDistance(at, pickUp->transform().position()) < kPickUpDetour) {
+      lastTarget_ = pickUp->name();
+      walkTo(world, at, pickUp->transform().position());
+      return;
+    }
+  if (killing) {
     const bool arrows = goal_.useBow && wantsArrowKills();
     const bool shurikens = goal_.useShurikens && wantsShurikenKills();
     if (arrows && hero->maxArrowContains < 1)
@@ -98,7 +116,7 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
       return;
     }
   }
-  if (kb::SceneObject* ring = nearestCheckpoint(world, at)) {
+  if (ring) {
     lastTarget_ = ring->name();
     walkTo(world, at, ring->transform().position());
   }
@@ -135,10 +153,9 @@ void LevelBot::fight(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard) {
   }
   waypoint_ = goal;
   moving_ = true;
-  forward_ = distance > kStrikeRange ? 1.0f : distance > kCloseIn ? 0.5f : 0.0f;
-  // Standing, the hero turns only with the stick: a nudge towards the guard faces him.
-  const float facing = wrap(yawTo(at, goal) - hero.object().transform().eulerAngles().y);
-  if (forward_ == 0.0f && std::fabs(facing) > 25.0f) forward_ = 0.3f;
+  // In reach the thumb stays on the stick (let go, the camera orbits and the hero keeps his
+  // facing). Too close it pulls back: a blade resting in the guard's body cuts him no more.
+  forward_ = distance > kStepIn ? 0.6f : distance > kCloseIn ? kRestingThumb : -kBackOff;
   if (hero.weaponState == Weapon::Sword && hero.baseState == HeroCtrl::BaseState::Combat && distance < kStrikeRange)
     if (now_ >= nextStrike_) {
       // Held, the button carries the slash on into the next of the combo, as a player's thumb does.
@@ -153,11 +170,14 @@ bool LevelBot::shoot(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard) {
   const glm::vec3 at = hero.object().transform().position();
   const glm::vec3 goal = guard.transform().position();
   const float distance = flatDistance(at, goal);
-  if (distance > kBowRange || distance < kBowTooClose || std::fabs(goal.y - at.y) > 1.0f) return false;
+  // A walking guard is hit from nearer: the arrow leaves a second after the button.
+  const glm::vec3 ahead = lead(guard, 1.0f + distance / 25.0f);
+  const float range = glm::length(ahead - goal) > 0.5f ? kBowRangeMoving : kBowRange;
+  if (distance > range || distance < kBowTooClose || std::fabs(goal.y - at.y) > 1.0f) return false;
   if (!inPlainSight(world, at + glm::vec3(0.0f, 1.45f, 0.0f), guard)) return false;
-  waypoint_ = lead(guard, 1.0f + distance / 25.0f);
+  waypoint_ = ahead;
   moving_ = true;
-  forward_ = 0.0f;
+  forward_ = kRestingThumb;
   aim_ = Aim::Fine;
   select(hero, static_cast<int>(Weapon::Bow));
   if (hero.weaponState != Weapon::Bow || hero.baseState != HeroCtrl::BaseState::Combat) return true;
@@ -178,7 +198,7 @@ bool LevelBot::throwAt(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard)
   if (!inPlainSight(world, at + glm::vec3(0.0f, 1.3f, 0.0f), guard)) return false;
   waypoint_ = lead(guard, 0.3f + distance / 25.0f);
   moving_ = true;
-  forward_ = 0.0f;
+  forward_ = kRestingThumb;
   aim_ = Aim::Fine;
   select(hero, static_cast<int>(Weapon::None));
   if (hero.weaponState != Weapon::None || hero.baseState != HeroCtrl::BaseState::Base) return true;
@@ -232,7 +252,19 @@ void LevelBot::press(const char* button, double& next, double pause, double hold
   next = now_ + pause;
 }
 
-kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at) const {
+kb::SceneObject* LevelBot::nearestLookout(kb::World& world, const glm::vec3& at) const {
+  kb::SceneObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (kb::SceneObject* g : world.findAllWithTag("Enemy")) {
+    EnemyAI* ai = livingAI(*g);
+    if (!ai || !ai->isLevelFailWhenCaught || ai->isArrowAndSurrikenAccepted) continue;
+    const float d = glm::length(g->transform().position() - at);
+    if (d < bestDistance) bestDistance = d, best = g;
+  }
+  return best;
+}
+
+kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at, float range) const {
   kb::SceneObject* best = nullptr;
   float bestDistance = 1e9f;
   for (kb::SceneObject* g : world.findAllWithTag("Enemy")) {
@@ -242,7 +274,7 @@ kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at) const {
     if (std::fabs(p.y - at.y) > 2.5f) continue;
     const float d = flatDistance(p, at);
     const bool chasing = ai->isStartTracking || ai->isAlwaysTracking;
-    if (((chasing && d < kDefendRange) || d < 3.0f) && d < bestDistance) bestDistance = d, best = g;
+    if (((chasing && d < range) || d < std::min(range, 3.0f)) && d < bestDistance) bestDistance = d, best = g;
   }
   return best;
 }
@@ -253,7 +285,9 @@ kb::SceneObject* LevelBot::nearestGuard(kb::World& world, const glm::vec3& at, b
   for (kb::SceneObject* g : world.findAllWithTag("Enemy")) {
     EnemyAI* ai = livingAI(*g);
     if (!ai || (missileTarget && ai->isArrowAndSurrikenAccepted)) continue;
-    const float d = glm::length(g->transform().position() - at);
+    // Of the guards an arrow may take, the lookouts first: they end the level.
+    const float d =
+        glm::length(g->transform().position() - at) * (missileTarget && ai->isLevelFailWhenCaught ? 0.5f : 1.0f);
     if (d < bestDistance) bestDistance = d, best = g;
   }
   return best;

@@ -80,11 +80,12 @@ def level0():
     lv.piece("TorchEast", "CastleTorch", (5, 0, 17))
     # Five guards, met one or two at a time along the road. The first level teaches the sword: two
     # cuts fell a guard, and a guard strikes slowly enough to be answered.
-    g = dict(currentHealth=60, hitDelayTime=3.4)
+    g = dict(currentHealth=60, hitDelayTime=4.0)
     lv.route("RoadRoute", [(-8, -36), (8, -36), (8, -30), (-8, -30)])
     lv.guard("RoadPatrol", "GuardUnarmed", (-8, 0, -36), 90, ("RoadRoute", 4), rangeDistance=6, **g)
     lv.guard("CartTalkerA", "GuardUnarmed", (4.5, 0, -9), -90, isTalking=True, rangeDistance=5, **g)
-    lv.guard("CartTalkerB", "GuardArmed", (3.0, 0, -9), 90, isTalking=True, rangeDistance=5, **g)
+    # The cart's carter talks alone; his mate waits by the pine further on, a fight of his own.
+    lv.guard("CartTalkerB", "GuardArmed", (-5.0, 0, 1), 90, rangeDistance=5, **g)
     lv.route("CausewayRoute", [(-4, 12), (4, 12)])
     lv.guard("CausewayGuard", "GuardArmed", (-4, 0, 12), 90, ("CausewayRoute", 2), rangeDistance=6,
              isDelayedRequired=True, atTargetWaitTime=2.5, **g)
@@ -308,8 +309,8 @@ def level3():
         lv.piece("Barricade%dA" % i, "CastleBarricade", (-3 * gap, 0, z))
         lv.piece("Barricade%dB" % i, "CastleBarricade", (1 * gap, 0, z))
     lv.piece("BarricadeLane", "CastleBarricade", (-18, 0, -27.5), 90)
-    # Groups of two or three: the hero is struck often but each guard falls to three cuts.
-    g = dict(hitDelayTime=3.0, currentHealth=80)
+    # Groups of two or three: the hero is struck often, but each guard falls to two cuts.
+    g = dict(hitDelayTime=3.8, currentHealth=60)
     # Group one behind the first barricade.
     lv.guard("GroupOneA", "GuardArmed", (-1.5, 0, -28), 180, rangeDistance=6, **g)
     lv.guard("GroupOneB", "GuardUnarmed", (1.8, 0, -27), 180, rangeDistance=6, **g)
@@ -319,10 +320,10 @@ def level3():
     lv.guard("GroupTwoC", "GuardUnarmed", (0, 0, 21), 180, rangeDistance=6, **g)
     lv.route("SquareRoute", [(-8, -7), (8, -7), (8, 7), (-8, 7)])
     lv.guard("SquarePatrol", "GuardUnarmed", (-8, 0, -7), 90, ("SquareRoute", 4), rangeDistance=5, **g)
-    # Group three at the last barricade.
-    lv.guard("GroupThreeA", "GuardArmed", (1.5, 0, 42), 180, rangeDistance=6, **g)
-    lv.guard("GroupThreeB", "GuardArmed", (-2, 0, 43), 180, rangeDistance=6, **g)
-    lv.guard("GroupThreeC", "GuardUnarmed", (0, 0, 45), 180, rangeDistance=6, **g)
+    # Group three at the last barricade: with six down, a quick player slips past them.
+    lv.guard("GroupThreeA", "GuardArmed", (1.5, 0, 42), 180, rangeDistance=4, **g)
+    lv.guard("GroupThreeB", "GuardArmed", (-2, 0, 43), 180, rangeDistance=4, **g)
+    lv.guard("GroupThreeC", "GuardUnarmed", (0, 0, 45), 180, rangeDistance=4, **g)
     lv.route("LaneRoute", [(8, 27.5), (28, 27.5)])
     lv.guard("LanePatrol", "GuardUnarmed", (28, 0, 27.5), -90, ("LaneRoute", 2), rangeDistance=5, **g)
     # Townsfolk in the square and the lanes; the priest's touch shields the hero.
@@ -373,7 +374,7 @@ def level4():
     lv.piece("KeyRing", "CastleKey", (0, 0, -12),
              components=[{"type": "Ring", "nextRing": "Level4/ExitRing"}],
              comment="the treasure key: the first checkpoint frees the hero and opens the exit")
-    lv.guard("TreasuryGuard", "GuardUnarmed", (-8, 0, -8), 90, rangeDistance=4, hitDelayTime=2.4)
+    lv.guard("TreasuryGuard", "GuardUnarmed", (-8, 0, -8), 90, rangeDistance=4, hitDelayTime=3.2, currentHealth=60)
     # The courtyard walls and the north gate.
     outer_wall_with_gate(lv, 56, towers=False,
                          overrides=[{"path": "LockupGate", "components": [{"type": "Door", "isKeyExist": False}]}])
@@ -389,15 +390,18 @@ def level4():
         lv.piece("Cover%02d" % i, tpl, (x, 0, z), yaw)
     lv.piece("TreeW", "CastleTree", (-26, 0, 44))
     lv.piece("TreeE", "CastleTree", (27, 0, 2))
-    g = dict(hitDelayTime=2.2, rangeDistance=5.5)
+    # Pairs in the yard; the two at the exit take a third cut.
+    g = dict(hitDelayTime=3.2, rangeDistance=5.5, currentHealth=60)
     lv.guard("DoorGuardW", "GuardArmed", (-6, 0, 2), 180, **g)
     lv.guard("DoorGuardE", "GuardArmed", (6, 0, 2), 180, **g)
     lv.route("YardRoute", [(-18, 14), (18, 14), (18, 20), (-18, 20)])
-    lv.guard("YardPatrol", "GuardUnarmed", (-18, 0, 14), 90, ("YardRoute", 4), rangeDistance=5, hitDelayTime=2.2)
+    lv.guard("YardPatrol", "GuardUnarmed", (-18, 0, 14), 90, ("YardRoute", 4), rangeDistance=5, hitDelayTime=3.2,
+             currentHealth=60)
     lv.guard("YardTalkerA", "GuardUnarmed", (8, 0, 28), -90, isTalking=True, **g)
-    lv.guard("YardTalkerB", "GuardArmed", (6.5, 0, 28), 90, isTalking=True, **g)
-    lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, currentHealth=120, **g)
-    lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, currentHealth=120, **g)
+    # His mate stands apart by the crates: the yard's fights come one at a time.
+    lv.guard("YardTalkerB", "GuardArmed", (-13, 0, 34), 90, **g)
+    lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, **dict(g, currentHealth=90))
+    lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, **dict(g, currentHealth=90))
     lv.piece("ExitRing", "CastleGoal", (0, 0, 49), active=False,
              comment="the last checkpoint, opened by the key: reaching it completes the level")
     lv.piece("Arrows01", "CastleArrows", (-10, 0, -16))
