@@ -37,7 +37,7 @@ const LevelCase kLevels[] = {
     {1, 4, 8, 2, 2, "WallRing", nullptr},
     {2, 5, 8, 4, 0, "GateRing", nullptr},
     {3, 8, 10, 0, 0, "TownRing", nullptr, 5},
-    {4, 7, 9, 0, 0, "KeyRing", "ExitRing"},
+    {4, 7, 9, 0, 0, "KeyRing", "ExitRing", 2},
     {5, 11, 13, 0, 0, "ChestRing", nullptr, 6},
     // The alarm's waves wait below the last checkpoint: only the posted guards are in play at first.
     {6, 4, 4, 0, 0, "ArmouryRing", "AlarmRing", 3},

@@ -2,6 +2,7 @@
 start point is in data/scenes/GamePlay.json (START below, kept in step by make_levels.py)."""
 from kit import obj, vis
 from layout import Level, MORNING, NOON, COBBLE, DIRT
+from late_pieces import lockup
 
 # Where each level starts: position and facing (yaw) of GamePlay.json's StartPoints child n.
 START = {0: ((0, 0, -62), 0), 1: ((-12, 0, -36), 0), 2: ((0, 0, -32), 0), 3: ((0, 0, -54), 0), 4: ((0, 0, -22), 0)}
@@ -406,6 +407,8 @@ def level4():
              comment="the last checkpoint, opened by the key: reaching it completes the level")
     lv.piece("Arrows01", "CastleArrows", (-10, 0, -16))
     lv.piece("Surrikens01", "CastleSurrikens", (10, 0, -16))
+    # Two of the king's debtors in the yard's cell, freed when the hero opens its gate.
+    lockup(lv, "DebtorsCell", (-28, 0, 26), ("DebtorsExit", (-30, 0, 12)), 2)
     return lv
 
 

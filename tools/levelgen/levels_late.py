@@ -268,7 +268,7 @@ def level8():
     for i, x in enumerate((-32, -18, -4, 10, 24)):
         lv.route("WalkRoute%d" % i, [(x - 3, 6, 30), (x + 3, 6, 30)])
         shield_captain_off(lv.guard("Captain%d" % (i + 1), "GuardCaptain", (x - 3, 6, 30), 90,
-                                    ("WalkRoute%d" % i, 2), currentHealth=250, hitDelayTime=2.0, rangeDistance=9,
+                                    ("WalkRoute%d" % i, 2), currentHealth=200, hitDelayTime=2.0, rangeDistance=9,
                                     isDelayedRequired=True, atTargetWaitTime=2.5, isArrowAndSurrikenAccepted=False))
     lv.piece("Arrows01", "CastleArrows", (-40, 0, 10), comment="at the scaffold's foot")
     lv.piece("Arrows02", "CastleArrows", (-24, 0, -30))
@@ -315,5 +315,26 @@ def extra_files():
     return ending_files()
 
 
+# The guards' balance by level, after levels 0 to 4 (pace 3.4 s and 60 health on 0, 3.0 s and 80 on
+# 3): each level a little quicker to strike. Sturdier guards (written above 100) keep 20 more, the
+# captains keep their own 200.
+BALANCE = {5: (2.9, 80), 6: (2.8, 80), 7: (2.8, 80), 8: (2.7, 100)}
+
+
+def balance(lv, pace, health):
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] == "EnemyAI":
+                sturdy = c.get("currentHealth", 100) > 100
+                c["hitDelayTime"] = pace
+                if o.get("template") != "GuardCaptain":
+                    c["currentHealth"] = health + (20 if sturdy else 0)
+        for ch in o.get("children", []):
+            walk(ch)
+    for o in lv.children:
+        walk(o)
+    return lv
+
+
 def late_levels():
-    return [level5(), level6(), level7(), level8()]
+    return [balance(lv, *BALANCE[n]) for n, lv in zip(range(5, 9), (level5(), level6(), level7(), level8()))]
