@@ -32,7 +32,7 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
   const int first = argc > 2 ? std::atoi(argv[2]) : 0;
-  const int last = argc > 3 ? std::atoi(argv[3]) : 4;
+  const int last = argc > 3 ? std::atoi(argv[3]) : 8;
   const int loads = 3;
 
   app::registerAllTypes();
