@@ -27,6 +27,15 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::setMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
 
+void AudioMixer::setGroupVolume(const std::string& group, float volume) {
+  groups_[group] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::groupVolume(const std::string& group) const {
+  auto it = groups_.find(group);
+  return it == groups_.end() ? 1.0f : it->second;
+}
+
 void AudioMixer::add(AudioSource* s) {
   if (s->mixer_ == this) return;
   s->mixer_ = this;
@@ -50,7 +59,7 @@ std::vector<AudioVoice> AudioMixer::voices() const {
     v.sampleRate = s->clip()->sampleRate();
     v.position = s->time();
     v.pitch = s->pitch();
-    v.gain = s->mute() ? 0.0f : s->volume();
+    v.gain = s->mute() ? 0.0f : s->volume() * groupVolume(s->group);
     v.loop = s->loop();
     out.push_back(std::move(v));
   }

@@ -1,9 +1,11 @@
 #pragma once
 // AudioMixer: the World's audio service and its entry into the frame. Enabled AudioSources join it;
 // at the end of every frame it hands the back end the sources that are playing (pitch, gain with
-// mute, position) and the master volume. It is created by installAudio (engine/audio/audio.h)
-// and must be destroyed before its World.
+// mute and the source's group volume, position) and the master volume. It is created by installAudio
+// (engine/audio/audio.h) and must be destroyed before its World.
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -32,6 +34,10 @@ class AudioMixer : public FrameSystem {
   bool muted() const { return muted_; }
   // What the back end is given: the master volume, or 0 while muted.
   float outputVolume() const { return muted_ ? 0.0f : master_; }
+  // Scales every source of `group` (AudioSource::group), 0 to 1, from this frame on; a group
+  // never set plays at 1.
+  void setGroupVolume(const std::string& group, float volume);
+  float groupVolume(const std::string& group) const;
 
   const std::vector<AudioSource*>& sources() const { return sources_; }
   // Builds this frame's voice list (the sources that are playing), as the back end receives it.
@@ -49,6 +55,7 @@ class AudioMixer : public FrameSystem {
   std::vector<AudioSource*> sources_;
   float master_ = 1.0f;
   bool muted_ = false;
+  std::map<std::string, float, std::less<>> groups_;
 };
 
 }  // namespace kb

@@ -23,7 +23,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
       .property("pitch", &AudioSource::pitch, &AudioSource::setPitch)
       .property("volume", &AudioSource::volume, &AudioSource::setVolume)
       .property("mute", &AudioSource::mute, &AudioSource::setMute)
-      .property("playOnAwake", &AudioSource::playOnAwake, &AudioSource::setPlayOnAwake);
+      .property("playOnAwake", &AudioSource::playOnAwake, &AudioSource::setPlayOnAwake)
+      .field("group", &AudioSource::group);
 }
 
 double AudioSource::now() const {

@@ -7,6 +7,7 @@
 // A pitch of 0 or less holds the clip where it is, silent. Disabling the source (or deactivating
 // its object) stops it; with playOnAwake it plays its clip whenever it is enabled.
 #include <cstdint>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -18,6 +19,9 @@ class AudioMixer;
 
 class AudioSource : public Behaviour {
  public:
+  // The mixer group whose volume scales this source ("music", "effects", "voice"); empty: none.
+  std::string group;
+
   AudioSource();
   ~AudioSource() override;
   static void describe(TypeBuilder<AudioSource>& t);

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_feed_listener.h"
 #include "engine/input/input_script.h"
+#include "engine/input/look_tuning.h"
 
 namespace kb {
 
@@ -374,6 +375,8 @@ float Input::getAxis(std::string_view name) const {
           v = 0.0f;
         else
           v = std::copysign((mag - a->deadZone) / (1.0f - a->deadZone), v);
+        if (name == LookTuning::kHorizontalAxis || name == LookTuning::kVerticalAxis)
+          v = LookTuning::current().stick.apply(v, name == LookTuning::kVerticalAxis);
         consider(v);
       }
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/gl_window.h"
@@ -59,6 +60,9 @@ int runWindowed(World& world, const WindowOptions& o) {
   const Uint64 start = last;
   bool running = true;
   bool vsyncAsked = o.vsync;
+  // The `fullscreen` setting is followed whenever it changes (a settings screen); F11 toggles
+  // the window on its own in between.
+  std::string fullscreenSeen = Settings::instance().get("fullscreen", "");
   while (running) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     glm::ivec2 px = window->drawableSize();
@@ -72,6 +76,11 @@ int runWindowed(World& world, const WindowOptions& o) {
         window->setFullscreen(!window->fullscreen());
         state.setFullscreen(window->fullscreen());
       }
+    }
+    if (const std::string fs = Settings::instance().get("fullscreen", ""); fs != fullscreenSeen) {
+      fullscreenSeen = fs;
+      window->setFullscreen(Settings::instance().getBool("fullscreen", false));
+      state.setFullscreen(window->fullscreen());
     }
     px = window->drawableSize();
     state.setPixelSize(px);

@@ -1,8 +1,9 @@
 #pragma once
 // The real-time loop in a window. Each pass: SDL events -> Input feeding calls and WindowState ->
-// World::frame(real delta) -> render -> swap. F11 toggles full screen; closing the window,
-// World::quit() or WindowState::requestQuit() ends the loop after the frame. Vsync when the
-// driver allows it, and a frame cap that holds with or without it.
+// World::frame(real delta) -> render -> swap. F11 toggles full screen, and so does a change of the
+// `fullscreen` setting; closing the window, World::quit() or WindowState::requestQuit() ends the
+// loop after the frame. Vsync when the driver allows it, and a frame cap that holds with or
+// without it; both follow the graphics quality each frame.
 #include <string>
 
 namespace kb {

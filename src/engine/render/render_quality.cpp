@@ -67,14 +67,68 @@ QualityPreset RenderQuality::defaultFor(const std::string& glRenderer) {
   return QualityPreset::High;
 }
 
-QualitySetting::QualitySetting(std::string glRenderer) : glRenderer_(std::move(glRenderer)) {}
+namespace {
+std::string& detectedRenderer() {
+  static std::string name;
+  return name;
+}
+
+std::optional<int> wholeNumber(const std::string& text, int lo, int hi) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+}  // namespace
+
+QualityPreset RenderQuality::autoPreset() { return defaultFor(detectedRenderer()); }
+
+QualitySetting::QualitySetting(std::string glRenderer) : glRenderer_(std::move(glRenderer)) {
+  if (!glRenderer_.empty()) detectedRenderer() = glRenderer_;
+}
+
+void QualitySetting::warn(const std::string& key, const std::string& text, const char* expected) {
+  const std::string what = key + "=" + text;
+  if (what == warned_) return;
+  warned_ = what;
+  Log::write("render: " + key + " \"" + text + "\" is not " + expected + "; using the preset's");
+}
+
+void QualitySetting::applyParts() {
+  const Settings& s = Settings::instance();
+  auto part = [&](const char* key, int lo, int hi, const char* expected) -> std::optional<int> {
+    const std::string text = s.get(key, "");
+    if (text.empty()) return std::nullopt;
+    std::optional<int> v = wholeNumber(text, lo, hi);
+    if (!v) warn(key, text, expected);
+    return v;
+  };
+  if (auto v = part("render_scale", 10, 100, "a percentage from 10 to 100")) quality_.resolutionScale = *v / 100.0f;
+  if (auto v = part("shadow_size", 0, 4096, "a shadow map size from 0 to 4096")) quality_.shadowMapSize = *v;
+  if (auto v = part("msaa", 0, 8, "a sample count from 0 to 8")) quality_.msaaSamples = *v;
+  if (auto v = part("max_fps", 0, 1000, "a frame rate from 0 (no cap) to 1000")) quality_.maxFps = *v;
+  if (const std::string v = s.get("vsync", ""); !v.empty()) {
+    if (v == "true" || v == "1")
+      quality_.vsync = true;
+    else if (v == "false" || v == "0")
+      quality_.vsync = false;
+    else
+      warn("vsync", v, "true or false");
+  }
+}
 
 const RenderQuality& QualitySetting::current() {
-  Settings& s = Settings::instance();
+  const Settings& s = Settings::instance();
   std::string text = s.get(kKey, "");
   if (text.empty()) text = "auto";
-  if (seen_ && *seen_ == text) return quality_;
-  seen_ = text;
+  std::string all = text;
+  for (const char* key : kPartKeys) all += "|" + s.get(key, "");
+  if (seen_ && *seen_ == all) return quality_;
+  seen_ = all;
   std::optional<QualityPreset> p = RenderQuality::parse(text);
   if (!p) {
     p = RenderQuality::defaultFor(glRenderer_);
@@ -85,6 +139,7 @@ const RenderQuality& QualitySetting::current() {
     }
   }
   quality_ = RenderQuality::of(*p);
+  applyParts();
   return quality_;
 }
 

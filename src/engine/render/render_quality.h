@@ -27,22 +27,31 @@ struct RenderQuality {
   // The preset used when the setting is absent, "auto" or unknown: low on a software rasteriser
   // (judged from the GL_RENDERER string), high otherwise.
   static QualityPreset defaultFor(const std::string& glRenderer);
+  // The preset "auto" stands for on this machine: the last renderer a QualitySetting was made for.
+  static QualityPreset autoPreset();
 };
 
-// Follows the run's `graphics_quality` setting: the renderer asks each frame, so a change (from the
-// command line or a settings screen) acts on the next frame. An unknown value falls back to the
-// default with one log line per distinct value.
+// Follows the run's `graphics_quality` setting and the parts set on top of the preset:
+// `render_scale` (percent of the window's pixels, 10 to 100), `shadow_size` (texels, 0 to 4096),
+// `msaa` (0 to 8 samples), `max_fps` (0: none) and `vsync` (true/false); an empty or absent part
+// keeps the preset's. The renderer asks each frame, so a change (from the command line or a
+// settings screen) acts on the next frame. An unknown value falls back to the default with one
+// log line per distinct value.
 class QualitySetting {
  public:
   static constexpr const char* kKey = "graphics_quality";
+  static constexpr const char* kPartKeys[] = {"render_scale", "shadow_size", "msaa", "max_fps", "vsync"};
 
   explicit QualitySetting(std::string glRenderer = "");
   const RenderQuality& current();
 
  private:
   std::string glRenderer_;
-  std::optional<std::string> seen_;  // the setting's text the current quality was made from
-  std::string warned_;
+  void applyParts();
+  void warn(const std::string& key, const std::string& text, const char* expected);
+
+  std::optional<std::string> seen_;  // the settings' text the current quality was made from
+  std::string warned_;               // the last faulty text reported
   RenderQuality quality_;
 };
 

@@ -87,12 +87,19 @@ std::vector<Line> wrapLines(UiFont& font, const std::vector<std::uint32_t>& text
 
 }  // namespace
 
+namespace {
+float gTextScale = 1.0f;
+}  // namespace
+
+float Text::scale() { return gTextScale; }
+void Text::setScale(float factor) { gTextScale = std::clamp(factor, 0.5f, 2.0f); }
+
 void Text::paint(UiPainter& painter, const UiRect& rect) {
   const glm::vec4 c = drawColor();
   if (text.empty() || c.a <= 0.0f || fontSize <= 0) return;
   UiFont& font = UiAtlases::instance().fonts();
   const float scale = painter.scale();
-  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale * gTextScale)));
   const FontMetrics m = font.metrics(px, fontStyle);
   const float rectW = (rect.max.x - rect.min.x) * scale;  // pixels
   const std::vector<Line> lines = wrapLines(font, decodeUtf8(text), px, fontStyle, rectW, wrap);

@@ -35,6 +35,11 @@ class Text : public Graphic {
 
   void paint(UiPainter& painter, const UiRect& rect) override;
   static void describe(TypeBuilder<Text>& t);
+
+  // The player's text size, a factor on every text's fontSize (0.5 to 2; 1 as designed). It is
+  // read at each paint, so a change shows on the next frame.
+  static float scale();
+  static void setScale(float factor);
 };
 
 }  // namespace kb

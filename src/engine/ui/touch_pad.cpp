@@ -2,13 +2,23 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/look_tuning.h"
 #include "engine/ui/ui_system.h"
 
 namespace kb {
 
+namespace {
+glm::vec2 tuned(const LookSource& s, glm::vec2 v) { return {s.apply(v.x, false), s.apply(v.y, true)}; }
+}  // namespace
+
+void TouchPad::addDrag(const PointerEvent& e) {
+  const LookTuning& t = LookTuning::current();
+  drag_ += tuned(e.touchId == Input::kMouseTouchId ? t.mouse : t.touch, e.delta);
+}
+
 void TouchPad::publish() {
   Input* in = world().service<Input>();
-  value_ = drag_ * sensitivity + (in ? in->padDrag() : glm::vec2(0.0f));
+  value_ = drag_ * sensitivity + (in ? tuned(LookTuning::current().touch, in->padDrag()) : glm::vec2(0.0f));
   if (in) {
     in->setVirtualAxis(horizontalAxis, value_.x);
     in->setVirtualAxis(verticalAxis, value_.y);

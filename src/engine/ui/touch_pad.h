@@ -2,6 +2,8 @@
 // TouchPad: the camera drag area. The drag of the finger that went down on it, per frame, in
 // canvas units times `sensitivity`, is its axis value for that frame (horizontal right, vertical
 // up); a still finger or none gives 0. Scripted pad drags (Input::addPadDrag) add to it. The
+// mouse's drag (touch -1) is tuned by LookTuning's mouse entry, fingers and scripted drags by its
+// touch entry. The
 // values are written to Input under horizontalAxis and verticalAxis ("Mouse X", "Mouse Y"), and
 // the pad's axes read back the combination with the gamepad's right stick.
 #include <string>
@@ -27,9 +29,9 @@ class TouchPad : public Behaviour, public PointerTarget {
 
   bool acceptsPointer() const override { return isActiveAndEnabled(); }
   void pointerDown(const PointerEvent&) override { ++fingers_; }
-  void pointerMove(const PointerEvent& e) override { drag_ += e.delta; }
+  void pointerMove(const PointerEvent& e) override { addDrag(e); }
   void pointerUp(const PointerEvent& e) override {
-    drag_ += e.delta;
+    addDrag(e);
     if (fingers_ > 0) --fingers_;
   }
 
@@ -41,6 +43,9 @@ class TouchPad : public Behaviour, public PointerTarget {
   static void describe(TypeBuilder<TouchPad>& t);
 
  private:
+  // The mouse and the fingers turn the view by the player's own tuning of each (LookTuning).
+  void addDrag(const PointerEvent& e);
+
   int fingers_ = 0;
   glm::vec2 drag_{0.0f};
   glm::vec2 value_{0.0f};

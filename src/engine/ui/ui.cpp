@@ -21,6 +21,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<Text, Graphic>("Text");
   r.add<Button>("Button");
   r.add<Slider>("Slider");
+  r.add<Stepper>("Stepper");
   r.add<TouchJoystick>("TouchJoystick");
   r.add<TouchPad>("TouchPad");
   r.add<VirtualButton>("VirtualButton");

@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/stepper.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_joystick.h"
 #include "engine/ui/touch_pad.h"
@@ -35,8 +36,8 @@ namespace kb {
 class TypeRegistry;
 class AssetLibrary;
 
-// Registers RectTransform, Canvas, CanvasGroup, Graphic, Image, Text, Button, Slider, TouchJoystick, TouchPad,
-// VirtualButton and the enumerations their fields use.
+// Registers RectTransform, Canvas, CanvasGroup, Graphic, Image, Text, Button, Slider, Stepper, TouchJoystick,
+// TouchPad, VirtualButton and the enumerations their fields use.
 void registerUiTypes(TypeRegistry& registry);
 // Registers the "sprite" asset kind: the icons of the icons atlas by name.
 void registerUiAssets(AssetLibrary& assets);
