@@ -29,6 +29,7 @@
 #include "ui/cutscene/cut_scenes.h"
 #include "ui/hud/hud.h"
 #include "ui/scene_chain.h"
+#include "ui/settings/settings_types.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ void registerAllTypes() {
   registerHeroTypes(reg);
   registerNpcTypes(reg);
   registerSceneChainTypes(reg);
+  registerSettingsTypes(reg);
   registerHudTypes(reg);
   registerCutSceneTypes(reg);
   reg.add<SandboxDirector>("SandboxDirector");

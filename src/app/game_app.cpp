@@ -22,6 +22,8 @@
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window_loop.h"
 #include "state/game_constants.h"
+#include "state/settings_effects.h"
+#include "state/settings_store.h"
 
 namespace app {
 
@@ -33,6 +35,8 @@ constexpr float kDefaultHeadlessSeconds = 10.0f;
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+  SettingsStore::setCurrent(nullptr);
+  settings_.reset();
   kb::KeyValueStore::setCurrent(nullptr);
   if (consoleSink_) kb::Log::instance().removeSink(consoleSink_);
   if (trace_) world_.removeSystem(trace_.get());
@@ -186,6 +190,12 @@ void GameApp::setUp() {
       std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
   kb::KeyValueStore::setCurrent(store_.get());
   controls_ = std::make_unique<kb::ControlSettings>(*input_, *store_);
+  // The player's settings act from the first frame and on every change; the command line's --set
+  // below still wins for this run.
+  settings_ = std::make_unique<SettingsStore>(*store_);
+  SettingsStore::setCurrent(settings_.get());
+  applyAllSettingEffects(&world_, *settings_);
+  settings_->onChange([this](const std::string& key) { applySettingEffect(&world_, *settings_, key); });
   // A screenshot is a picture of the game at its best, whatever renderer makes it; --set may say otherwise.
   if (options_.mode == Options::Mode::Screenshot) kb::Settings::instance().set("graphics_quality", "high");
   for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);

@@ -19,6 +19,7 @@ class Input;
 class InputRecorder;
 class InputScriptPlayer;
 }  // namespace kb
+class SettingsStore;
 
 namespace app {
 
@@ -61,6 +62,7 @@ class GameApp {
   kb::World world_;
   std::unique_ptr<kb::KeyValueStore> store_;
   std::unique_ptr<kb::ControlSettings> controls_;  // the player's bindings and mouse look, in store_
+  std::unique_ptr<SettingsStore> settings_;
   std::ofstream traceFile_;
   std::unique_ptr<TraceWriter> trace_;
   kb::Input* input_ = nullptr;  // adopted by the world

@@ -8,6 +8,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/look_tuning.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/system_pointer.h"
 #include "engine/render/camera.h"
@@ -60,8 +61,11 @@ glm::vec2 HeroCamera::touchPad() const {
   if (hCtrl && hCtrl->mHUD)
     if (auto axes = hCtrl->mHUD->touchPadAxes()) return *axes;
   // Without the HUD's pad: the scripted or mouse drag, and the gamepad's right stick.
-  if (kb::Input* in = kb::World::current().service<kb::Input>())
-    return in->padDrag() + glm::vec2(in->getAxis("Mouse X"), in->getAxis("Mouse Y"));
+  if (kb::Input* in = kb::World::current().service<kb::Input>()) {
+    const kb::LookSource& touch = kb::LookTuning::current().touch;  // scripted drags are touch-pad drags
+    const glm::vec2 drag(touch.apply(in->padDrag().x, false), touch.apply(in->padDrag().y, true));
+    return drag + glm::vec2(in->getAxis("Mouse X"), in->getAxis("Mouse Y"));
+  }
   return glm::vec2(0.0f);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/services/url_opener.h"
 #include "engine/platform/system_pointer.h"
 #include "state/game_constants.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/ui_sounds.h"
 
 void MainMenus::describe(kb::TypeBuilder<MainMenus>& t) {
@@ -103,6 +104,7 @@ void MainMenus::ExistGame() {
 }
 
 void MainMenus::BackKeyPressed() {
+  if (SettingsScreen::closeOpen(world())) return;  // the settings close first, with their own click
   uiPlaySound(0);
   if (mainMenu && mainMenu->activeSelf()) {
     world().quit();

@@ -61,9 +61,10 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
   std::filesystem::create_directories(dir);
   run.saveDir = dir + "/save";
   setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);  // the run's log file, not the user's
-  if (!o.store.empty()) {
+  if (!o.store.empty() || !o.storeStrings.empty()) {
     kb::KeyValueStore store(run.saveDir);
     for (auto& [k, v] : o.store) store.setInt(k, v);
+    for (auto& [k, v] : o.storeStrings) store.setString(k, v);
     store.save();
   }
   // Settings start empty each run (the data folder's file is read again), then take the run's own.

@@ -31,7 +31,8 @@ struct ScenarioOptions {
   std::string input;  // the input script's text
   std::optional<int> level;
   std::uint64_t seed = 1;
-  std::map<std::string, int> store;  // ints written to the store before the run
+  std::map<std::string, int> store;                 // ints written to the store before the run
+  std::map<std::string, std::string> storeStrings;  // and texts
   bool noAds = false;
   std::map<std::string, std::string> settings;  // deployment settings for this run
   std::string runName;                          // the run's folder; empty: the current test's name

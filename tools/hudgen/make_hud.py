@@ -2,9 +2,9 @@
 """Writes data/templates/HUD.json: the gameplay HUD with its controls, panels and message strip.
 
 The HUD object's children are, by position: 0 the controls layer, 1 the panel layer (panels by
-their HUD menu number, 0 to 9), 2 the message strip. Layout is in 1280x720 reference units; the
-canvas expands (never shrinks below them), so on 4:3, 21:9 or a portrait window the corners keep
-their clusters and the extra room opens between them.
+their HUD menu number, 0 to 9; position 6 holds the settings screen), 2 the message strip. Layout
+is in 1280x720 reference units; the canvas expands (never shrinks below them), so on 4:3, 21:9 or
+a portrait window the corners keep their clusters and the extra room opens between them.
 Run from anywhere: python3 tools/hudgen/make_hud.py
 """
 import json
@@ -67,6 +67,13 @@ def hud_click(op):
 def menu_button(name, label, op, pos, size=(300, 70), color=WOOD):
     return obj(name, [rect([0.5, 0.5], pos, size, [0.5, 0.5]), image("panel", color, True), hud_click(op)],
                [obj("Label", [stretch(), text(label, 30, INK, bold=True)])])
+
+
+def settings_button(pos):
+    return obj("SettingsButton", [rect([0.5, 0.5], pos, (300, 64), [0.5, 0.5]), image("panel", "#4a3220", True),
+                                  {"type": "Button", "onClick": "SettingsScreen.Open",
+                                   "onClickTarget": "HUD/Panels/SettingsPanel"}],
+               [obj("Label", [stretch(), text("Settings", 30, INK, bold=True)])])
 
 
 def panel(name, title, body, buttons, extra=None):
@@ -189,7 +196,8 @@ def panels():
         panel("PausePanel", "Paused", None, [
             menu_button("ResumeButton", "Resume", "ResumeLevel", [0, 60]),
             menu_button("RestartButton", "Restart", "RestartLevel", [0, -30]),
-            menu_button("HomeButton", "Home", "Home", [0, -120], (300, 64), "#4a3220")]),
+            menu_button("HomeButton", "Home", "Home", [-170, -120], (300, 64), "#4a3220"),
+            settings_button([170, -120])]),
         panel("ObjectivePanel", "Objective", "", [menu_button("ObjectiveButton", "Play", "HideLevelObjective", [0, -140])]),
         panel("RateUsPanel", "Enjoying Keepblade?", "Rate the game in the store.", [
             menu_button("RateUsButton", "Rate Us", "RateUs", [-170, -120]),
@@ -197,7 +205,10 @@ def panels():
         panel("BuyArrowSurrikenPanel", "Out of Ammunition", "Watch a video to refill your arrows and shurikens.", [
             menu_button("WatchVideoButton", "Watch Video", "WatchVideoToGetSurrikenArrow", [-170, -120]),
             menu_button("ResumeButton", "Resume", "ResumeLevel", [170, -120], (300, 70), "#4a3220")]),
-        unused(6), unused(7),
+        # Position 6 is no HUD menu: the settings screen, opened from the pause panel and back to it.
+        {"name": "SettingsPanel", "template": "SettingsPanel", "active": False,
+         "components": [{"type": "SettingsScreen", "returnTo": "HUD/Panels/PausePanel"}]},
+        unused(7),
         panel("ChallengePanel", "Bonus Challenge", "Take on the castle's guards in a challenge level.", [
             menu_button("AcceptChallengeButton", "Accept", "AcceptChallenge", [-170, -120]),
             menu_button("RejectChallengeButton", "No Thanks", "RejectChallenge", [170, -120], (300, 70), "#4a3220")]),

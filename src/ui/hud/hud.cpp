@@ -11,6 +11,7 @@
 #include "hero/hero_ctrl.h"
 #include "state/game_constants.h"
 #include "ui/hud/hud_services.h"
+#include "ui/settings/settings_screen.h"
 
 using kb::SceneObject;
 
@@ -251,6 +252,7 @@ void HUD::Home() {
 }
 
 void HUD::Back() {
+  if (SettingsScreen::closeOpen(world())) return;  // back from the settings to the pause panel
   switch (GameConstants::currentGameState) {
     case GameState::LevelObjective:
       HideLevelObjective();

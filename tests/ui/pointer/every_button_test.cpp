@@ -26,6 +26,8 @@
 #include "engine/input/screen_locator.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "state/game_constants.h"
 #include "support/scenario.h"
 
@@ -225,7 +227,15 @@ TEST(EveryButton, EveryButtonOfEveryShippedTemplateReachesItsOperationWhenTapped
                     [name](ShippedWorld& w) {
                       const kb::Template* t = w.world.assets().get<kb::Template>(name);
                       ASSERT_NE(t, nullptr);
-                      w.world.instantiate(*t, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+                      // A panel that scenes place below their own canvas gets one here.
+                      kb::SceneObject* parent = nullptr;
+                      if (t->root() && !t->root()->getComponent<kb::Canvas>() &&
+                          t->root()->getComponent<kb::RectTransform>()) {
+                        parent = w.world.spawn("Canvas");
+                        parent->addComponent<kb::RectTransform>();
+                        parent->addComponent<kb::Canvas>();
+                      }
+                      w.world.instantiate(*t, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
                     }),
               0);
 }

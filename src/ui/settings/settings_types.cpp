@@ -1,0 +1,17 @@
+#include "ui/settings/settings_types.h"
+
+#include "engine/core/actions.h"
+#include "engine/core/type_registry.h"
+#include "ui/settings/setting_control.h"
+#include "ui/settings/settings_screen.h"
+
+void registerSettingsTypes(kb::TypeRegistry& registry) {
+  if (registry.find("SettingsScreen")) return;
+  registry.add<SettingsScreen>("SettingsScreen");
+  registry.add<SettingControl>("SettingControl");
+  kb::Actions& a = kb::Actions::instance();
+  a.add<SettingsScreen>("SettingsScreen", "Open", &SettingsScreen::Open);
+  a.add<SettingsScreen>("SettingsScreen", "Close", &SettingsScreen::Close);
+  a.add<SettingsScreen>("SettingsScreen", "ShowPage", &SettingsScreen::ShowPage);
+  a.add<SettingsScreen>("SettingsScreen", "ResetAll", &SettingsScreen::ResetAll);
+}
