@@ -6,7 +6,9 @@ every part is anchored by fractions of the dialog, rows by fractions of their pa
 height inside the row). Each row is a Stepper (decrease and increase buttons, a value text and,
 for numbers, a bar) with a SettingControl naming its setting; ranges, choices and labels come from
 the game's settings table, not from here. Object names are CamelCase forms of the setting keys
-(music_volume: MusicVolume, MusicVolumeDown, MusicVolumeUp, MusicVolumeValue).
+(music_volume: MusicVolume, MusicVolumeDown, MusicVolumeUp, MusicVolumeValue). The control pages
+list the rebindable actions of data/input/bindings.json, each a BindingControl row with its key and
+gamepad buttons (Jump: BindJump, BindJumpKey, BindJumpPad).
 Run from anywhere: python3 tools/settingsgen/make_settings.py
 """
 import json
@@ -27,6 +29,15 @@ PAGES = [
 ]
 ROWS_PER_PAGE = 6  # rows keep this share of the page even on short pages
 ROW_HEIGHT = 52
+BINDING_ROWS = 9  # rows of a control page; the last page ends with the controls' reset
+BINDING_HEIGHT = 40
+
+
+def rebindable_actions(root):
+    """The labelled buttons of the shipped bindings, in file order: what a player may rebind."""
+    with open(os.path.join(root, "data", "input", "bindings.json")) as f:
+        buttons = json.load(f)["buttons"]
+    return [name for name, b in buttons.items() if b.get("label")]
 
 
 def frac(x0, y0, x1, y1, height=None):
@@ -105,12 +116,46 @@ def row(key, index):
     ])
 
 
-def settings_panel():
-    tabs = [button(name + "Tab", name, frac(i / len(PAGES) + 0.005, 0, (i + 1) / len(PAGES) - 0.005, 1),
-                   screen_click("ShowPage", i), "#5a3a24", 26)
-            for i, (name, _) in enumerate(PAGES)]
-    pages = [obj(name + "Page", [frac(0, 0, 1, 1)], [row(k, i) for i, k in enumerate(keys)], active=(i == 0))
-             for i, (name, keys) in enumerate(PAGES)]
+def binding_row(action, index):
+    top = 1 - index / BINDING_ROWS
+    bottom = 1 - (index + 1) / BINDING_ROWS
+    bind = lambda device, x0, x1: obj("Bind" + action + device, [frac(x0, 0, x1, 1, BINDING_HEIGHT),
+                                                                  image("button_round", "#3d2a1e", True),
+                                                                  {"type": "Button"}],
+                                      [obj("Label", [frac(0, 0, 1, 1), text("", 24, INK, bold=True)])])
+    return obj("Bind" + action, [frac(0, bottom, 1, top),
+                                  {"type": "BindingControl", "action": action, "label": "./Label",
+                                   "keyButton": "./Bind" + action + "Key", "padButton": "./Bind" + action + "Pad",
+                                   "keyText": "./Bind" + action + "Key/Label", "padText": "./Bind" + action + "Pad/Label"}], [
+        obj("Label", [frac(0.02, 0, 0.40, 1, BINDING_HEIGHT), text(action, 24, INK, "MiddleLeft")]),
+        bind("Key", 0.42, 0.69),
+        bind("Pad", 0.71, 0.98),
+    ])
+
+
+def control_pages(actions):
+    per = BINDING_ROWS
+    chunks = [actions[i:i + per] for i in range(0, len(actions), per)]
+    if len(chunks[-1]) == per:
+        chunks.append([])
+    pages = []
+    for n, chunk in enumerate(chunks):
+        rows = [binding_row(a, i) for i, a in enumerate(chunk)]
+        if n == len(chunks) - 1:
+            i = len(chunk)
+            rows.append(button("ResetControlsButton", "Default controls",
+                               frac(0.42, 1 - (i + 1) / per, 0.98, 1 - i / per, BINDING_HEIGHT),
+                               screen_click("ResetControls"), "#4a3220", 24))
+        pages.append(("Controls" if n == 0 else "More", rows))
+    return pages
+
+
+def settings_panel(actions):
+    page_rows = [(name, [row(k, i) for i, k in enumerate(keys)]) for name, keys in PAGES] + control_pages(actions)
+    tabs = [button(name + "Tab", name, frac(i / len(page_rows) + 0.004, 0, (i + 1) / len(page_rows) - 0.004, 1),
+                   screen_click("ShowPage", i), "#5a3a24", 24)
+            for i, (name, _) in enumerate(page_rows)]
+    pages = [obj(name + "Page", [frac(0, 0, 1, 1)], rows, active=(i == 0)) for i, (name, rows) in enumerate(page_rows)]
     dialog = obj("Dialog", [frac(0.04, 0.04, 0.96, 0.96), image("panel", PANEL, True)], [
         obj("Title", [frac(0, 0.89, 1, 0.99), text("Settings", 44, GOLD, bold=True)]),
         obj("Tabs", [frac(0.02, 0.79, 0.98, 0.88)], tabs),
@@ -131,6 +176,6 @@ if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     out = os.path.join(root, "data", "templates", "SettingsPanel.json")
     with open(out, "w") as f:
-        json.dump(settings_panel(), f, indent=1)
+        json.dump(settings_panel(rebindable_actions(root)), f, indent=1)
         f.write("\n")
     print("wrote", os.path.normpath(out))

@@ -343,6 +343,14 @@ bool Input::getButtonUp(std::string_view name) const {
   return !getButton(name) && anySource(name, [&](const InputSwitch* s) { return up(s); });
 }
 
+namespace {
+// The player's tuning of one source, on the look axes only.
+float lookTuned(const LookSource& source, std::string_view axis, float v) {
+  if (axis != LookTuning::kHorizontalAxis && axis != LookTuning::kVerticalAxis) return v;
+  return source.apply(v, axis == LookTuning::kVerticalAxis);
+}
+}  // namespace
+
 float Input::getAxis(std::string_view name) const {
   float best = 0.0f;
   auto consider = [&best](float v) {
@@ -375,14 +383,13 @@ float Input::getAxis(std::string_view name) const {
           v = 0.0f;
         else
           v = std::copysign((mag - a->deadZone) / (1.0f - a->deadZone), v);
-        if (name == LookTuning::kHorizontalAxis || name == LookTuning::kVerticalAxis)
-          v = LookTuning::current().stick.apply(v, name == LookTuning::kVerticalAxis);
-        consider(v);
+        consider(lookTuned(LookTuning::current().stick, name, v));
       }
     }
     if (!a->mouse.empty() && mouseLooking()) {
       // Window y points down; the look axes point up like the sticks' inverted y.
-      consider(a->mouse == "x" ? mouseDelta_.x * a->mouseScale : -mouseDelta_.y * a->mouseScale);
+      const float v = a->mouse == "x" ? mouseDelta_.x * a->mouseScale : -mouseDelta_.y * a->mouseScale;
+      consider(lookTuned(LookTuning::current().mouse, name, v));
     }
   }
   return best;

@@ -6,9 +6,11 @@
 #include "audio/sound_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/control_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "state/settings_store.h"
+#include "ui/settings/binding_control.h"
 
 namespace {
 
@@ -61,7 +63,14 @@ void SettingsScreen::ShowPage(int page) {
 void SettingsScreen::ResetAll() {
   click();
   if (SettingsStore* s = SettingsStore::current()) s->resetAll();
-  say("Settings reset to their defaults.");
+  if (kb::ControlSettings* c = kb::ControlSettings::current()) c->resetToDefaults();
+  say("Every setting is back to its default.");
+}
+
+void SettingsScreen::ResetControls() {
+  click();
+  if (kb::ControlSettings* c = kb::ControlSettings::current()) c->resetToDefaults();
+  say("Controls are back to their defaults.");
 }
 
 void SettingsScreen::say(const std::string& line) {
@@ -69,6 +78,7 @@ void SettingsScreen::say(const std::string& line) {
 }
 
 bool SettingsScreen::closeOpen(kb::World& world) {
+  if (BindingControl::cancelListening(world)) return true;  // back first ends a wait for a key
   for (SettingsScreen* s : openScreens())
     if (s->object().world() == &world) {
       s->Close();

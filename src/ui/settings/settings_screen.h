@@ -5,7 +5,8 @@
 //
 // The panel has pages (the children of `pages`, one shown at a time, chosen by the tab buttons
 // with "SettingsScreen.ShowPage" and the page's number); each setting is a row carrying a
-// SettingControl. The device back key closes the screen first (MainMenus and the HUD ask
+// SettingControl, each rebindable action a BindingControl. The device back key ends a wait for
+// a new control, else closes the screen first (MainMenus and the HUD ask
 // closeOpen before their own back action), and a panel hidden with its parent (the HUD leaving
 // the pause) is closed, so it never comes back on its own.
 #include "engine/core/component.h"
@@ -29,6 +30,8 @@ class SettingsScreen : public kb::Behaviour {
   void ShowPage(int page);
   // Every setting and binding back to its default.
   void ResetAll();
+  // The bindings only.
+  void ResetControls();
 
   void say(const std::string& line);
   // Closes the open settings screen of `world`, if one is open; true when it did (the back key

@@ -93,6 +93,34 @@ TEST(SettingsScreen, ACorruptStoredValueFallsBackWithOneLineAndTheScreenShowsThe
   EXPECT_EQ(run.values("unlockedLevel").back(), 2);  // the progress beside them is untouched
 }
 
+// Remapping through the pointer and the keyboard: a free key is bound, one another action holds is
+// refused with the reason on the message line, the back key ends a wait without leaving the
+// screen, and the controls' reset takes the shipped bindings back.
+TEST(SettingsScreen, KeysAreRemappedConflictsRefusedAndResetFromTheScreen) {
+  std::vector<std::string> messages;
+  Sampler sampler([&messages](kb::World& w) {
+    if (kb::SceneObject* m = w.find("Message"))
+      if (auto* t = m->getComponent<kb::Text>(); t && (messages.empty() || messages.back() != t->text))
+        messages.push_back(t->text);
+  });
+  auto run = runScenario({.scene = "MainMenu",
+                          .seconds = 5.5f,
+                          .input = "1.0 tap SettingsButton\n1.5 tap ControlsTab\n2.0 tap BindJumpKey\n2.3 key T\n"
+                                   "2.8 tap BindPunchKey\n3.1 key R\n3.5 tap BindKickKey\n3.8 back\n"
+                                   "4.2 tap MoreTab\n4.6 tap ResetControlsButton\n",
+                          .beforeFirstFrame = [&](kb::World& w) { w.addSystem(&sampler); }});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(run.has("store", {{"key", "binding_key_Jump"}, {"value", "T"}}));
+  EXPECT_FALSE(run.has("store", {{"key", "binding_key_Punch"}}));
+  bool refused = false;
+  for (const std::string& m : messages)
+    refused = refused || m.find("key R is already bound to Kick") != std::string::npos;
+  EXPECT_TRUE(refused) << ::testing::PrintToString(messages);
+  for (const auto* e : run.all("log")) EXPECT_EQ(e->data["text"].get<std::string>().find("tap:"), std::string::npos);
+  kb::KeyValueStore store(run.saveDir);
+  EXPECT_FALSE(store.hasKey("binding_key_Jump"));  // reset
+}
+
 // The same drags on the touch pad (the script's pad lines) turn the view by the stored sensitivity.
 TEST(SettingsScreen, TouchPadSensitivityScalesTheCameraTurnForTheSameDrag) {
   auto turn = [](std::map<std::string, int> store) {
