@@ -12,7 +12,6 @@
 #include "hero/hero_camera.h"
 #include "state/settings_store.h"
 #include "support/scenario.h"
-#include "ui/settings/touch_controls_style.h"
 
 namespace {
 
