@@ -275,7 +275,7 @@ def level8():
     # Below: six guards of the ward, three of them shielded against missiles.
     g = dict(hitDelayTime=2.0, rangeDistance=5.5)
     lv.guard("ScaffoldGuardA", "GuardShielded", (-38, 0, 12), 180, currentHealth=120, **g)
-    lv.guard("ScaffoldGuardB", "GuardArmed", (-33, 0, 14), 180, **g)
+    lv.guard("ScaffoldGuardB", "GuardArmed", (-6, 0, -30), 90, **g)
     lv.route("WardRoute", [(-20, -20), (20, -20), (20, 0), (-20, 0)])
     lv.guard("WardPatrol", "GuardShielded", (-20, 0, -20), 90, ("WardRoute", 4), currentHealth=120, **g)
     lv.guard("WardTalkerA", "GuardArmed", (8, 0, 10), -90, isTalking=True, **g)
