@@ -77,7 +77,7 @@ sanitize() {
   for ((n = 0; n < $(level_count); n++)); do plays+=("--scene GamePlay --level $n"); done
   for p in "${plays[@]}"; do
     # shellcheck disable=SC2086  # $p is a list of options
-    if ! build-san/keepblade --headless $p --frames 300 --save-dir "$save" >"$save/out.txt" 2>&1; then
+    if ! timeout 300 build-san/keepblade --headless $p --frames 300 --save-dir "$save" >"$save/out.txt" 2>&1; then
       echo "ci-extra: sanitizer play failed: keepblade --headless $p --frames 300"
       tail -40 "$save/out.txt"
       failed=1
