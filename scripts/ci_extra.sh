@@ -8,7 +8,8 @@
 #             builds the rest and runs the suite on it too (CI leaves that out for time)
 #   package   the .deb from the Release build: its contents, the unpacked game playing from its own
 #             prefix, and (under CI, as root) installed with apt-get and started from /usr/bin
-# Arguments pick steps (default: all four, in that order). Expects scripts/setup.sh to have run.
+# Arguments pick steps (default: release package sanitize fuzz, as .ci/run orders them). Expects
+# scripts/setup.sh to have run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -18,7 +19,7 @@ if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(sanitize fuzz release package)
+[ ${#steps[@]} -eq 0 ] && steps=(release package sanitize fuzz)
 
 timed() {
   local name=$1 t0=$SECONDS
