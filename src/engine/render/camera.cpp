@@ -16,7 +16,15 @@ void Camera::describe(TypeBuilder<Camera>& t) {
       .field("viewport", &Camera::viewport)
       .field("clearFlags", &Camera::clearFlags)
       .field("clearColor", &Camera::clearColor)
-      .field("depth", &Camera::depth);
+      .field("depth", &Camera::depth)
+      .field("hiddenLayers", &Camera::hiddenLayers);
+}
+
+std::uint32_t Camera::hiddenLayerBits() const {
+  std::uint32_t bits = 0;
+  for (int layer : hiddenLayers)
+    if (layer >= 0 && layer < 32) bits |= 1u << layer;
+  return bits;
 }
 
 Camera* Camera::main() {

@@ -5,6 +5,9 @@
 // Cameras draw in ascending `depth`; each clears its own viewport first (sky or plain colour).
 // The main camera is the first enabled camera with `isMain` set; a minimap is a second camera
 // with a small `viewport`, a greater depth and usually `orthographic` set.
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -27,11 +30,16 @@ class Camera : public Behaviour {
   Clear clearFlags = Clear::Sky;
   glm::vec4 clearColor{0.2f, 0.25f, 0.3f, 1.0f};
   float depth = 0.0f;
+  // Layers (0-31) this camera does not draw: the minimap's markers live on a layer the views of the
+  // world leave out, so they show on the map only, wherever the player looks.
+  std::vector<int> hiddenLayers;
 
   static void describe(TypeBuilder<Camera>& t);
 
   // The main camera of the current world, or nullptr.
   static Camera* main();
+  // hiddenLayers as a bit set (numbers outside 0-31 name no layer and are ignored).
+  std::uint32_t hiddenLayerBits() const;
 
   // Matrices for a target of `aspect` = width / height (of this camera's viewport).
   glm::mat4 viewMatrix() const;

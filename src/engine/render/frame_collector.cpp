@@ -74,6 +74,33 @@ void FrameCollector::addInstance(int key, const MeshInstance& m, FrameData& out)
   out.groups[gi].instances.push_back(m);
 }
 
+// Moves the opaque instances on a layer that some camera hides into groups of that layer alone, so
+// that each camera can leave them out; the others stay batched as they were.
+void FrameCollector::separateHiddenLayers(FrameData& out) {
+  std::uint32_t hidden = 0;
+  for (const Camera* c : out.cameras) hidden |= c->hiddenLayerBits();
+  if (hidden == 0) return;
+  const std::size_t shared = out.groups.size();
+  for (std::size_t gi = 0; gi < shared; ++gi) {
+    if (out.groups[gi].layer >= 0) continue;
+    std::vector<MeshInstance>& list = out.groups[gi].instances;
+    auto keep = std::stable_partition(list.begin(), list.end(), [&](const MeshInstance& m) {
+      return m.layer < 0 || m.layer >= 32 || ((hidden >> m.layer) & 1u) == 0;
+    });
+    for (auto it = keep; it != list.end(); ++it) {
+      const int key = out.groups[gi].meshKey;
+      auto own = std::find_if(out.groups.begin(), out.groups.end(),
+                              [&](const InstanceGroup& g) { return g.meshKey == key && g.layer == it->layer; });
+      if (own == out.groups.end()) {
+        out.groups.push_back(InstanceGroup{key, {}, it->layer});
+        own = out.groups.end() - 1;
+      }
+      own->instances.push_back(*it);
+    }
+    out.groups[gi].instances.erase(keep, out.groups[gi].instances.end());
+  }
+}
+
 #ifdef KB_RENDER_HAS_ANIM
 // A bone's body part: its shape in bone space, in the character kind's colour. Accessories
 // (helmets, blades, bows) read as metal, body parts as cloth.
@@ -124,7 +151,8 @@ void FrameCollector::collect(World& world, FrameData& out) {
   out.bars.clear();
   out.time = world.time();
   if (groupIndex_.empty()) groupIndex_.assign(6 * kAspectBuckets, -1);
-  for (std::size_t i = 0; i < out.groups.size(); ++i) groupIndex_[out.groups[i].meshKey] = static_cast<int>(i);
+  for (std::size_t i = 0; i < out.groups.size(); ++i)
+    if (out.groups[i].layer < 0) groupIndex_[out.groups[i].meshKey] = static_cast<int>(i);
 
   bool sunFound = false;
   for (const auto& op : world.objects()) {
@@ -185,6 +213,7 @@ void FrameCollector::collect(World& world, FrameData& out) {
       break;
     }
   if (!out.mainCamera && !out.cameras.empty()) out.mainCamera = out.cameras.front();
+  separateHiddenLayers(out);
 
   // The four point lights nearest to the main camera light the frame.
   if (out.mainCamera && out.lights.points.size() > 4) {

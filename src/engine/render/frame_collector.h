@@ -36,6 +36,7 @@ struct MeshInstance {
 struct InstanceGroup {
   int meshKey = 0;
   std::vector<MeshInstance> instances;
+  int layer = -1;  // the one layer of its instances when some camera hides that layer; -1: any
 };
 
 struct FrameLights {
@@ -78,6 +79,7 @@ class FrameCollector {
   void collect(World& world, FrameData& out);
 
  private:
+  void separateHiddenLayers(FrameData& out);
   void addInstance(int key, const MeshInstance& m, FrameData& out);
   void addBone(const Bone& bone, FrameData& out);
   std::vector<int> groupIndex_;  // mesh key -> index into out.groups, -1 when unused

@@ -208,6 +208,7 @@ GlRenderer::View GlRenderer::viewOf(const Camera& cam) const {
   v.right = glm::normalize(t.right());
   v.up = glm::normalize(t.up());
   v.forward = glm::normalize(t.forward());
+  v.hiddenLayers = cam.hiddenLayerBits();
   return v;
 }
 

@@ -49,6 +49,8 @@ class GlRenderer {
     glm::mat4 viewProj{1.0f};
     glm::vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
     int x = 0, y = 0, w = 1, h = 1;
+    std::uint32_t hiddenLayers = 0;  // the camera's hidden layers as bits
+    bool hides(int layer) const { return layer >= 0 && layer < 32 && ((hiddenLayers >> layer) & 1u) != 0; }
   };
   // Where each group's instances sit in the instance buffer.
   struct GroupRange {
@@ -56,6 +58,7 @@ class GlRenderer {
     int first;
     int count;
     int casters;  // shadow casters come first within the range
+    int layer;    // the group's one layer, -1 for any (see InstanceGroup)
   };
 
   // gl_renderer.cpp

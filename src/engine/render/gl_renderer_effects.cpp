@@ -29,6 +29,7 @@ void GlRenderer::drawTransparent(const View& v) {
   scene.use();
   setLighting(scene, v);
   for (int i : order) {
+    if (v.hides(frame_.transparent[i].layer)) continue;
     const GpuMesh& m = mesh(frame_.transparentKeys[i]);
     glBindVertexArray(m.vao);
     bindInstances(static_cast<std::size_t>(transparentFirst_ + i));

@@ -118,7 +118,7 @@ void GlRenderer::uploadInstances() {
   };
   for (const InstanceGroup& g : frame_.groups) {
     if (g.instances.empty()) continue;
-    GroupRange r{g.meshKey, total, 0, 0};
+    GroupRange r{g.meshKey, total, 0, 0, g.layer};
     for (const MeshInstance& m : g.instances)
       if (m.castShadows) push(m);
     r.casters = total - r.first;
@@ -288,6 +288,7 @@ void GlRenderer::drawOpaque(const View& v) {
     ++stats_.drawCalls;
   }
   for (const GroupRange& r : ranges_) {
+    if (v.hides(r.layer)) continue;
     const GpuMesh& m = mesh(r.meshKey);
     glBindVertexArray(m.vao);
     bindInstances(static_cast<std::size_t>(r.first));

@@ -182,6 +182,53 @@ TEST_F(RendererTest, MinimapCameraDrawsIntoItsCorner) {
   EXPECT_LT(other.g, 20);
 }
 
+// Markers on a layer the main camera hides show on the map only, an opaque one (batched) and a
+// translucent one (drawn apart); a box on another layer shows in both.
+TEST_F(RendererTest, ACameraLeavesOutItsHiddenLayers) {
+  Camera& main = addCamera({0, 0, -5}, {0, 0, 0});
+  main.hiddenLayers = {12};
+  SceneObject* o = world.spawn("MapCamera");
+  o->transform().setPosition({0, 30, 0});
+  o->transform().setEulerAngles({90, 0, 0});
+  Camera& map = o->addComponent<Camera>();
+  map.orthographic = true;
+  map.orthographicSize = 5;
+  map.viewport = {0.5f, 0.5f, 0.5f, 0.5f};  // the top-right quarter
+  map.depth = 1;
+  map.clearFlags = Camera::Clear::Color;
+  map.clearColor = {0, 0, 0, 1};
+  addSun({50, 30, 0});
+  const glm::vec3 red(-1.5f, -0.5f, 0), green(1.5f, -0.5f, 0);
+  addMesh(MeshKind::Box, red, glm::vec3(1.2f), {0.95f, 0.1f, 0.1f, 1}).object().setLayer(12);
+  addMesh(MeshKind::Box, green, glm::vec3(1.2f), {0.1f, 0.95f, 0.1f, 0.8f}).object().setLayer(12);
+  addMesh(MeshKind::Box, {0, -0.5f, 2}, glm::vec3(1.0f), {0.1f, 0.1f, 0.95f, 1});
+  draw();
+  for (const glm::vec3& p : {red, green}) {
+    const glm::ivec2 px = project(main, p);
+    const Rgb seen = at(px.x, px.y);
+    EXPECT_LT(seen.lum(), 10) << "a hidden marker drawn in the main view at " << px.x << "," << px.y;
+  }
+  int reds = 0, greens = 0, blues = 0, blueInView = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb c = at(x, y);
+      const bool onMap = x >= kW / 2 && y < kH / 2;
+      const bool isRed = c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
+      const bool isGreen = c.g > 60 && c.g > c.r + 40 && c.g > c.b + 40;  // translucent: dimmer
+      const bool isBlue = c.b > 100 && c.b > c.r + 50 && c.b > c.g + 50;
+      if (onMap) {
+        reds += isRed, greens += isGreen, blues += isBlue;
+      } else {
+        EXPECT_FALSE(isRed || isGreen) << "a marker's colour in the main view at " << x << "," << y;
+        blueInView += isBlue;
+      }
+    }
+  EXPECT_GT(reds, 20) << "the map camera draws the hidden layer (batched)";
+  EXPECT_GT(greens, 20) << "the map camera draws the hidden layer (translucent)";
+  EXPECT_GT(blues, 20) << "the map camera draws the other layers";
+  EXPECT_GT(blueInView, 20) << "the main camera draws the other layers";
+}
+
 TEST_F(RendererTest, SkyWaterEffectsAndBarsRender) {
   Camera& cam = addCamera({0, 3, -8}, {0, 0, 0});
   cam.clearFlags = Camera::Clear::Sky;
