@@ -13,9 +13,11 @@
 //   - heal when the health bar runs low and the HUD offers the heal pack;
 //   - fight back a guard who runs at the hero or stands within reach (sword; the bow or shurikens
 //     when the goal wants those kills and he is still far enough);
+//   - shoot a lookout (a guard who ends the level on seeing the hero) in plain sight;
+//   - pick up arrows lying near while the bow is of use;
 //   - while the goal wants kills: fetch arrows if the bow is wanted and the quiver is empty, shoot
-//     (or throw at) a guard in plain sight from out of his notice, else walk to the nearest guard
-//     who counts;
+//     (or throw at) a guard in plain sight from out of his notice (any kills count: the arrows are
+//     used while they last), else walk to the nearest guard who counts;
 //   - else walk into the nearest open checkpoint.
 // The way anywhere follows the navigation mesh. Usage:
 //
@@ -96,6 +98,7 @@ class LevelBot : public kb::FrameSystem {
   bool wantsKills(kb::World& world) const;
   bool wantsArrowKills() const;
   bool wantsShurikenKills() const;
+  bool bowUseful() const;
 
   Goal goal_;
   kb::World* world_ = nullptr;

@@ -70,7 +70,7 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
   if (kb::SceneObject* g = threat(world, at, dash ? kStrikeRange + 0.5f : kDefendRange)) {
     lastTarget_ = g->name();
     const bool missiles = !livingAI(*g)->isArrowAndSurrikenAccepted;
-    if (missiles && wantsArrowKills() && hero->maxArrowContains > 0 && shoot(world, *hero, *g)) return;
+    if (missiles && bowUseful() && hero->maxArrowContains > 0 && shoot(world, *hero, *g)) return;
     if (missiles && wantsShurikenKills() && hero->maxSurrikenContains > 0 && throwAt(world, *hero, *g)) return;
     fight(world, *hero, *g);
     return;
@@ -82,7 +82,7 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
       return;
     }
   // Arrows lying near the way are picked up while the bow is of use.
-  if ((goal_.useBow || nearestLookout(world, at)) && hero->maxArrowContains < kFullQuiver)
+  if ((bowUseful() || nearestLookout(world, at)) && hero->maxArrowContains < kFullQuiver)
     if (kb::SceneObject* pickUp = nearestNamed(world, at, "Arrows");
         pickUp && flatDistance(at, pickUp->transform().position()) < kPickUpDetour) {
       lastTarget_ = pickUp->name();
@@ -90,9 +90,9 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
       return;
     }
   if (killing) {
-    const bool arrows = goal_.useBow && wantsArrowKills();
+    const bool arrows = bowUseful();
     const bool shurikens = goal_.useShurikens && wantsShurikenKills();
-    if (arrows && hero->maxArrowContains < 1)
+    if (goal_.useBow && arrows && hero->maxArrowContains < 1)
       if (kb::SceneObject* pickUp = nearestNamed(world, at, "Arrows")) {
         lastTarget_ = pickUp->name();
         walkTo(world, at, pickUp->transform().position());
@@ -139,6 +139,12 @@ void LevelBot::logDecision(kb::World& world, const HeroCtrl& hero) const {
                anim.c_str(), lastTarget_.c_str(), t.x, t.y, t.z, flatDistance(at, t), ai ? ai->currentHealth : -1,
                ai && (ai->isStartTracking || ai->isAlwaysTracking) ? " chasing" : "", waypoint_.x, waypoint_.z,
                forward_, side_, presses_.empty() ? "" : presses_.front().first.c_str());
+}
+
+// Arrow kills wanted, or any kills while the arrows last: a guard shot from afar never strikes back.
+bool LevelBot::bowUseful() const {
+  if (goal_.useBow) return wantsArrowKills();
+  return !goal_.useShurikens && (goal_.kills > 0 || goal_.allGuards);
 }
 
 // Sword in hand, step in and strike.
