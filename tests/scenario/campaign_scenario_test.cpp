@@ -31,7 +31,7 @@ TEST(Campaign, FromAnEmptySaveEveryLevelAndChallengeIsPlayedThroughThePlayersCon
   auto player = std::make_shared<kbtest::CampaignPlayer>();
   kbtest::ScenarioOptions o;
   o.seconds = 4 * 3600.0f;  // the player ends the run sooner
-  o.noAds = true;           // the ads are requested and traced; no card to close between taps
+  // The ads show as they do for a player, who closes each interstitial.
   o.beforeFirstFrame = [player](kb::World& w) { player->install(w); };
   const kbtest::ScenarioRun run = kbtest::runScenario(o);
   std::printf("%s", player->table().c_str());

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/screen_locator.h"
+#include "engine/platform/services/ad_services.h"
 #include "hero/hero_ctrl.h"
 #include "state/game_constants.h"
 
@@ -46,6 +47,14 @@ void CampaignPlayer::stop(kb::World& world, const std::string& reason) {
 bool CampaignPlayer::onScreen(kb::World& world, const std::string& name) {
   kb::ScreenLocator* locator = world.service<kb::ScreenLocator>();
   return locator && locator->locate(name).centre.has_value();
+}
+
+bool CampaignPlayer::adOnScreen(kb::World& world) {
+  const kb::AdServices* ads = world.service<kb::AdServices>();
+  if (!ads) return false;
+  for (const kb::AdCard& card : ads->openCards())
+    if (card.kind == kb::AdCard::Kind::Interstitial && card.open) return true;
+  return false;
 }
 
 bool CampaignPlayer::tapWhenStill(kb::World& world, kb::Input& in, const std::string& name) {
@@ -193,12 +202,16 @@ void CampaignPlayer::beginFrame(kb::World& world) {
   for (const auto& [finger, at] : fingers_) in->touchEnd(finger, at);
   fingers_.clear();
   if (world.quitRequested()) return;
+  // An interstitial over the game is closed first, once its close button shows; the menus and
+  // panels under it wait.
+  const bool adShown = adOnScreen(world);
+  if (adShown) tapWhenStill(world, *in, "AdCloseButton");
 
   if (world.scenes().activeSceneName() != "GamePlay") {
     bot_.reset();
     if (sceneOfAttempt_ != scenesBuilt_) answered_ = false;  // a new scene asks afresh
     sceneOfAttempt_ = scenesBuilt_;
-    if (world.scenes().activeSceneName() == "MainMenu") answerMenu(world, *in);
+    if (world.scenes().activeSceneName() == "MainMenu" && !adShown) answerMenu(world, *in);
     return;
   }
   if (sceneOfAttempt_ != scenesBuilt_) startAttempt(world);
@@ -214,7 +227,7 @@ void CampaignPlayer::beginFrame(kb::World& world) {
   }
   // The bot keeps its hands on the controls to the end of the scene (it lets go at the outcome).
   if (bot_) bot_->beginFrame(world);
-  if (!current_) answerEndPanel(world, *in);
+  if (!current_ && !adShown) answerEndPanel(world, *in);
 }
 
 std::string CampaignPlayer::table() const {

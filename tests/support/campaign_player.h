@@ -1,10 +1,11 @@
 #pragma once
 // CampaignPlayer: plays the whole story as a player does, from the splash scene of a fresh
 // install: PLAY and the level tile in the main menu, then every level with a LevelBot, the
-// completed panel's Next level, every challenge offered (accepted and played), a retry from the
-// failed panel while attempts are left. Everything goes through the player's controls (taps on the
-// pointer path, the bot's stick and buttons); it never calls a game operation and writes no game
-// state. It ends the run (as closing the window would) once level 8 is completed or when it gives up.
+// completed panel's Next level, every challenge offered (accepted and played), a retry while
+// attempts are left, and every interstitial closed by its button. Everything goes through the
+// player's controls (taps on the pointer path, the bot's stick and buttons); it never calls a game
+// operation and writes no game state. It ends the run (as closing the window would) once level 8
+// is completed or when it gives up.
 //
 //   auto player = std::make_shared<kbtest::CampaignPlayer>();
 //   options.beforeFirstFrame = [player](kb::World& w) { player->install(w); };
@@ -77,6 +78,7 @@ class CampaignPlayer : public kb::FrameSystem {
   // false while it is not there yet.
   bool tapWhenStill(kb::World& world, kb::Input& in, const std::string& name);
   bool onScreen(kb::World& world, const std::string& name);
+  static bool adOnScreen(kb::World& world);
   int triesOf(const CampaignAttempt& a) const;
 
   Limits limits_;
