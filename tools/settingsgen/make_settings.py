@@ -153,10 +153,11 @@ def control_pages(actions):
 def settings_panel(actions):
     page_rows = [(name, [row(k, i) for i, k in enumerate(keys)]) for name, keys in PAGES] + control_pages(actions)
     tabs = [button(name + "Tab", name, frac(i / len(page_rows) + 0.004, 0, (i + 1) / len(page_rows) - 0.004, 1),
-                   screen_click("ShowPage", i), "#5a3a24", 24)
+                   screen_click("ShowPage", i), "#5a3a24", 21)
             for i, (name, _) in enumerate(page_rows)]
     pages = [obj(name + "Page", [frac(0, 0, 1, 1)], rows, active=(i == 0)) for i, (name, rows) in enumerate(page_rows)]
-    dialog = obj("Dialog", [frac(0.04, 0.04, 0.96, 0.96), image("panel", PANEL, True)], [
+    # The top tenth stays clear: the banner strip lies there.
+    dialog = obj("Dialog", [frac(0.04, 0.03, 0.96, 0.90), image("panel", PANEL, True)], [
         obj("Title", [frac(0, 0.89, 1, 0.99), text("Settings", 44, GOLD, bold=True)]),
         obj("Tabs", [frac(0.02, 0.79, 0.98, 0.88)], tabs),
         obj("Pages", [frac(0.02, 0.14, 0.98, 0.77)], pages),

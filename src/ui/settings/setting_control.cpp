@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/stepper.h"
 #include "engine/ui/text.h"
 #include "state/settings_store.h"
@@ -33,6 +34,8 @@ void SettingControl::onStart() {
   if (def_->isList()) {
     stepper->configureChoice(def_->labels);
     stepper->wrap = true;
+    // A choice shows its label only: a bar would read as an amount.
+    if (stepper->bar) stepper->bar->object().setActive(false);
   } else {
     stepper->configure(static_cast<float>(def_->min), static_cast<float>(def_->max), static_cast<float>(def_->step),
                        def_->suffix);
