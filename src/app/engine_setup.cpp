@@ -21,6 +21,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/minimap/minimap_types.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_system.h"
 #include "hero/hero.h"
 #include "npc/npc.h"
@@ -57,6 +58,13 @@ void registerAllTypes() {
   reg.addEnum<GameState>("GameState", {"GamePlay", "LevelCompleted", "LevelFailed", "LevelPaused", "LevelObjective"});
 }
 
+bool inPlay(kb::World& world) {
+  if (GameConstants::currentGameState != GameState::GamePlay) return false;
+  for (kb::SceneObject* o : world.findAllWithTag("HUD"))
+    if (o->getComponent<HUD>()) return true;
+  return false;
+}
+
 kb::Input& installEngine(kb::World& world, const EngineSetup& setup) {
   registerAllTypes();
   const std::string dataDir = setup.dataDir.empty() ? GameApp::defaultDataDir() : setup.dataDir;
@@ -76,6 +84,10 @@ kb::Input& installEngine(kb::World& world, const EngineSetup& setup) {
   input->install(world);
   world.adopt(std::make_shared<kb::UiSystem>())->install(world);
   world.addSystem(world.adopt(std::make_shared<FocusMute>()));
+  // Menus by keyboard and gamepad everywhere but in play, where those keys steer the hero.
+  auto focus = world.adopt(std::make_shared<kb::UiFocus>());
+  focus->setGate([&world] { return !inPlay(world); });
+  focus->install(world);
   return *input;
 }
 

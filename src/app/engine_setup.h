@@ -19,6 +19,9 @@ struct EngineSetup {
 
 // Every component type and enumeration of the engine and the game (idempotent).
 void registerAllTypes();
+// True while a level is being played (a HUD in the world and the state GamePlay): the hero reads
+// the controls then, menus do not, and a captured pointer may stay captured.
+bool inPlay(kb::World& world);
 // Installs the modules into `world`; they live as long as it. Returns the world's Input.
 kb::Input& installEngine(kb::World& world, const EngineSetup& setup = {});
 

@@ -18,7 +18,8 @@ void MainMenus::describe(kb::TypeBuilder<MainMenus>& t) {
   t.field("mainMenu", &MainMenus::mainMenu)
       .field("levelSelectionMenu", &MainMenus::levelSelectionMenu)
       .field("rateUsBtn", &MainMenus::rateUsBtn)
-      .field("levels", &MainMenus::levels);
+      .field("levels", &MainMenus::levels)
+      .field("quitConfirmation", &MainMenus::quitConfirmation);
 }
 
 void MainMenus::show(kb::SceneObject* o, bool on) {
@@ -30,6 +31,7 @@ void MainMenus::onStart() {
   // The menus are clicked: a level left through its panels may have hidden the pointer.
   kb::SystemPointer::setVisible(true);
   show(mainMenu, true);
+  show(quitConfirmation, false);
   kb::KeyValueStore* store = kb::KeyValueStore::current();
   if (!GameConstants::isGamePlayVisited) {
     GameConstants::isGamePlayVisited = true;
@@ -103,11 +105,26 @@ void MainMenus::ExistGame() {
   BackKeyPressed();
 }
 
+void MainMenus::ConfirmQuit() {
+  uiPlaySound(0);
+  world().quit();
+}
+
+void MainMenus::CancelQuit() {
+  uiPlaySound(0);
+  show(quitConfirmation, false);
+}
+
 void MainMenus::BackKeyPressed() {
   if (SettingsScreen::closeOpen(world())) return;  // the settings close first, with their own click
   uiPlaySound(0);
-  if (mainMenu && mainMenu->activeSelf()) {
-    world().quit();
+  if (quitConfirmation && quitConfirmation->activeSelf()) {
+    show(quitConfirmation, false);
+  } else if (mainMenu && mainMenu->activeSelf()) {
+    if (quitConfirmation)
+      show(quitConfirmation, true);
+    else
+      world().quit();
   } else if (levelSelectionMenu && levelSelectionMenu->activeSelf()) {
     if (AdsManager* ads = AdsManager::Instance()) ads->showInterstitialAdsInCounter();
     show(mainMenu, true);

@@ -8,7 +8,8 @@
 // saved), opens the panel the player came back for, unlocks the tiles up to unlockedLevel, hides
 // the rate button once the player has rated, and starts the menu music. The back key (once per
 // press) and the exit button step back: from level selection to the main panel (one interstitial
-// step), from the main panel out of the game.
+// step), from the main panel to the quit confirmation (when the scene has one; else out of the
+// game), whose yes quits and whose no (or another back) stays.
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 
@@ -18,6 +19,7 @@ class MainMenus : public kb::Behaviour {
   kb::SceneObject* levelSelectionMenu = nullptr;
   kb::SceneObject* rateUsBtn = nullptr;
   kb::SceneObject* levels = nullptr;
+  kb::SceneObject* quitConfirmation = nullptr;  // the "leave the game?" panel; none: quit at once
 
   void PlayGame();
   // Starts level `selectLevel` when it is unlocked, else the level held in currentLevel.
@@ -27,6 +29,8 @@ class MainMenus : public kb::Behaviour {
   void RateUs();
   void ExistGame();
   void BackKeyPressed();
+  void ConfirmQuit();
+  void CancelQuit();
 
   void onStart() override;
   void update() override;

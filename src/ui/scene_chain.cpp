@@ -7,6 +7,7 @@
 #include "ui/arrow_animations.h"
 #include "ui/bright_up.h"
 #include "ui/button_animation.h"
+#include "ui/controls_page.h"
 #include "ui/dialog_animation.h"
 #include "ui/disable_me.h"
 #include "ui/game_splash.h"
@@ -33,6 +34,7 @@ void registerSceneChainTypes(kb::TypeRegistry& registry) {
   registry.add<ArrowAnimations>("ArrowAnimations");
   registry.add<BrightUp>("BrightUp");
   registry.add<DisableMe>("DisableMe");
+  registry.add<ControlsPage>("ControlsPage");
 
   kb::Actions& a = kb::Actions::instance();
   a.add<MainMenus>("MainMenus", "PlayGame", &MainMenus::PlayGame);
@@ -42,6 +44,10 @@ void registerSceneChainTypes(kb::TypeRegistry& registry) {
   a.add<MainMenus>("MainMenus", "RateUs", &MainMenus::RateUs);
   a.add<MainMenus>("MainMenus", "ExistGame", &MainMenus::ExistGame);
   a.add<MainMenus>("MainMenus", "BackKeyPressed", &MainMenus::BackKeyPressed);
+  a.add<MainMenus>("MainMenus", "ConfirmQuit", &MainMenus::ConfirmQuit);
+  a.add<MainMenus>("MainMenus", "CancelQuit", &MainMenus::CancelQuit);
+  a.add<ControlsPage>("ControlsPage", "Open", &ControlsPage::Open);
+  a.add<ControlsPage>("ControlsPage", "Close", &ControlsPage::Close);
   a.add<AnimatedLogo>("AnimatedLogo", "showLogoAnim", &AnimatedLogo::showLogoAnim);
   a.add<HUB>("HUB", "LoadScene", &HUB::LoadScene);
   a.add<UI_Back>("UI_Back", "LoadHUB", &UI_Back::LoadHUB);

@@ -47,24 +47,28 @@ TEST(SceneChainScenario, StoredProgressOpensTheTilesAndALockedTileStartsTheCurre
   EXPECT_EQ(levels, (std::vector<int>{0, 3})) << "read from the store; tile 6 is locked, so level 3 is played";
 }
 
-TEST(SceneChainScenario, TheBackKeyWalksBackFromLevelSelectionAndThenQuits) {
-  auto run = kbtest::runChain("back-key", {.seconds = 9.0f, .input = "5.0 tap PlayButton\n5.5 back\n6.0 back\n"});
+// Back from level selection to the main panel, then the question before quitting: a back key
+// there answers no, and yes quits.
+TEST(SceneChainScenario, TheBackKeyWalksBackFromLevelSelectionAndAsksBeforeItQuits) {
+  auto run = kbtest::runChain(
+      "back-key", {.seconds = 9.0f,
+                   .input = "5.0 tap PlayButton\n5.5 back\n6.0 back\n6.5 back\n7.0 back\n7.5 tap QuitYesButton\n"});
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.scenes(), "Splash MainMenu");
   EXPECT_EQ(interstitials(run), 1) << "leaving level selection counts one step";
   ASSERT_EQ(run.all("quit").size(), 1u);
-  EXPECT_NEAR(run.all("quit")[0]["t"].get<double>(), 6.0, 0.05);
-  EXPECT_LT(run.events.back()["t"].get<double>(), 6.1) << "the run ends at the quit";
+  EXPECT_NEAR(run.all("quit")[0]["t"].get<double>(), 7.5, 0.05);
+  EXPECT_LT(run.events.back()["t"].get<double>(), 7.6) << "the run ends at the quit";
 }
 
 TEST(SceneChainScenario, TheExitButtonQuitsWithOneClick) {
-  auto run = kbtest::runChain("exit-button", {.seconds = 7.0f, .input = "5.0 tap ExitButton\n"});
+  auto run = kbtest::runChain("exit-button", {.seconds = 7.0f, .input = "5.0 tap ExitButton\n5.5 tap QuitYesButton\n"});
   ASSERT_EQ(run.status, 0) << run.error;
   ASSERT_EQ(run.all("quit").size(), 1u);
   int clicks = 0;
   for (auto& e : run.all("sound"))
     if (e["kind"] == "effect" && e["slot"] == 0) ++clicks;
-  EXPECT_EQ(clicks, 1) << "the exit button's click and the back action's fall within one gate";
+  EXPECT_EQ(clicks, 2) << "the exit button's click and the back action's fall within one gate; then yes";
 }
 
 TEST(SceneChainScenario, TheLinksOfTheMainPanelAreTracedAndRatingIsStored) {

@@ -113,6 +113,16 @@ void Input::windowFocus(bool focused) {
   });
   pendingFocus_ = focused;
   (focused ? pendingGained_ : pendingLost_) = true;
+void Input::pressBackVirtually() {
+  if (inFrame_ && !deviceBack_.held())
+    deviceBack_.set(true, false, clock_);
+  else
+    ++deviceBackPresses_;
+}
+
+float Input::gamepadAxisValue(std::string_view name) const {
+  auto it = padAxes_.find(name);
+  return it == padAxes_.end() ? 0.0f : it->second;
 }
 
 void Input::mouseWheel(float delta) {
@@ -406,6 +416,7 @@ bool Input::getKeyUp(std::string_view keyName) const { return up(find(keys_, key
 
 bool Input::backKeyDown() const {
   // Per frame only: the back key acts once per press, in the frame of the press.
+  if (backConsumedFrame_ == clock_.frame) return false;
   if (deviceBack_.wentDown(clock_, false)) return true;
   for (const std::string& k : bindings_.back.keys)
     if (const InputSwitch* s = find(keys_, k); s && s->wentDown(clock_, false)) return true;

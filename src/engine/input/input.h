@@ -44,6 +44,7 @@ struct Touch {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
+
 // How the mouse turns the camera: while the button bound to "MouseLook" is held (right, by
 // default), or always while the pointer is captured during play.
 enum class MouseLook : std::uint8_t { Hold, Captured };
@@ -95,6 +96,9 @@ class Input : public FrameSystem {
   // The window gained or lost the keyboard focus (minimised counts as lost). Repeats of the
   // state it is in are ignored.
   void windowFocus(bool focused);
+  // The back key pressed by the game itself (a menu's gamepad B) during step 1: went down in the
+  // current frame. Not a device event, so it is not reported to the feed listener.
+  void pressBackVirtually();
   void setScreenSize(glm::vec2 px);
   // Every feeding call above is reported to `listener` (none: nullptr) before it takes effect.
   void setFeedListener(InputFeedListener* listener) { feedListener_ = listener; }
@@ -135,8 +139,14 @@ class Input : public FrameSystem {
   bool getKeyDown(std::string_view keyName) const;
   bool getKey(std::string_view keyName) const;
   bool getKeyUp(std::string_view keyName) const;
+  // A game-controller button or axis by its own name (menus read the pad directly).
+  bool getGamepadButtonDown(std::string_view name) const { return down(find(padButtons_, name)); }
+  float gamepadAxisValue(std::string_view name) const;
   // The device back key or a key or gamepad button bound to "back" went down this frame.
   bool backKeyDown() const;
+  // The back key of this frame has been acted on (a panel's cancel button): backKeyDown() reads
+  // false for the rest of the frame.
+  void consumeBackKey() { backConsumedFrame_ = clock_.frame; }
   const std::vector<Touch>& touches() const { return touches_; }
   const Touch* touch(int id) const;
   // The first key, gamepad button or mouse button that went down this frame (for "press the
@@ -202,6 +212,7 @@ class Input : public FrameSystem {
   bool pointerCaptured_ = false;
   glm::vec2 mousePosition_{0.0f}, lastFrameMouse_{0.0f}, mouseDelta_{0.0f};
   bool mouseSeen_ = false;
+  std::int64_t backConsumedFrame_ = -1;
   InputSwitch deviceBack_;
   int deviceBackPresses_ = 0;
   std::map<int, RawTouch> rawTouches_;

@@ -136,15 +136,20 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       e.b = static_cast<float>(p.number(w[4], "a y position in pixels"));
       if (w.size() == 6) e.button = p.mouseButton(w[5]);
     } else if (kind == "gamepad") {
-      if (w.size() != 5 || (w[2] != "button" && w[2] != "axis"))
-        p.fail("expected \"TIME gamepad button NAME down|up\" or \"TIME gamepad axis NAME VALUE\"");
-      e.name = w[3];
-      if (w[2] == "button") {
+      if (w.size() == 4 && w[2] == "button") {
+        e.kind = InputEvent::Kind::GamepadPress;
+        e.name = w[3];
+        if (!InputBindings::isGamepadButtonName(e.name)) p.fail("unknown gamepad button \"" + e.name + "\"");
+      } else if (w.size() != 5 || (w[2] != "button" && w[2] != "axis")) {
+        p.fail("expected \"TIME gamepad button NAME [down|up]\" or \"TIME gamepad axis NAME VALUE\"");
+      } else if (w[2] == "button") {
+        e.name = w[3];
         e.kind = InputEvent::Kind::GamepadButton;
         e.phase = p.phase(w[4]);
         if (e.phase == InputEvent::Phase::Move) p.fail("a gamepad button goes down or up");
       } else {
         e.kind = InputEvent::Kind::GamepadAxis;
+        e.name = w[3];
         e.a = static_cast<float>(p.number(w[4], "an axis value"));
       }
     } else if (kind == "focus") {
@@ -177,7 +182,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       script.session.emplace_back(w[2], value);
       continue;
     } else {
-      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back, tap, touch, mouse or focus)");
+      p.fail("unknown event \"" + kind + "\" (press, hold, axis, pad, key, back, tap, touch, mouse, gamepad or focus)");
     }
     script.events.push_back(std::move(e));
   }
@@ -234,6 +239,8 @@ std::string InputScript::format(const InputEvent& e) {
       return s + "gamepad button " + e.name + " " + phaseName(e.phase);
     case InputEvent::Kind::GamepadAxis:
       return s + "gamepad axis " + e.name + " " + exact(e.a);
+    case InputEvent::Kind::GamepadPress:
+      return s + "gamepad button " + e.name;
     case InputEvent::Kind::Wheel:
       return s + "wheel " + exact(e.a);
     case InputEvent::Kind::ScreenSize:

@@ -49,7 +49,8 @@ struct InputEvent {
     GamepadAxis,    // recorded: a controller axis moved to `a`
     Wheel,          // recorded: the mouse wheel turned by `a`
     ScreenSize,     // recorded: the window's pixel size became a x b
-    Focus           // the window lost (phase Up) or gained (phase Down) the focus
+    Focus,          // the window lost (phase Up) or gained (phase Down) the focus
+    GamepadPress    // a controller button down for one frame (`gamepad button a`)
   };
   enum class Phase { Down, Move, Up };
   double time = 0.0;

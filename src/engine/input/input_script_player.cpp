@@ -31,6 +31,9 @@ void InputScriptPlayer::release(const Release& r) {
     case Release::What::Key:
       input_.keyUp(r.name);
       break;
+    case Release::What::GamepadButton:
+      input_.gamepadButton(r.name, false);
+      break;
     case Release::What::Touch:
       input_.touchEnd(r.touchId, r.at);
       break;
@@ -105,6 +108,10 @@ void InputScriptPlayer::feed(const InputEvent& e, World& world) {
       break;
     case InputEvent::Kind::GamepadAxis:
       input_.gamepadAxis(e.name, e.a);
+      break;
+    case InputEvent::Kind::GamepadPress:
+      input_.gamepadButton(e.name, true);
+      releases_.push_back({-1.0, Release::What::GamepadButton, e.name});
       break;
     case InputEvent::Kind::Wheel:
       input_.mouseWheel(e.a);

@@ -40,10 +40,10 @@ class InputScriptPlayer : public FrameSystem {
 
  private:
   struct Release {
-    enum class What { Button, Key, Touch };
+    enum class What { Button, Key, Touch, GamepadButton };
     double time;  // < 0: at the next frame
     What what;
-    std::string name;  // button or key
+    std::string name;  // button, key or gamepad button
     int touchId = 0;
     glm::vec2 at{0.0f};
   };

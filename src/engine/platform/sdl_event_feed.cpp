@@ -132,13 +132,20 @@ SdlEventFeed::Result SdlEventFeed::handle(const void* raw) {
         b = MouseButton::Middle;
       else if (e.button.button != SDL_BUTTON_LEFT)
         break;
-      input_->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
-                          toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      const glm::vec2 at = SDL_GetRelativeMouseMode()
+                               ? mouse_
+                               : toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      input_->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, at);
       break;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !input_) break;
-      input_->mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      // A captured pointer has no place of its own: its motion runs on from where it was.
+      if (SDL_GetRelativeMouseMode())
+        mouse_ += toPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      else
+        mouse_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      input_->mouseMove(mouse_);
       break;
     case SDL_MOUSEWHEEL:
       if (input_ && e.wheel.which != SDL_TOUCH_MOUSEID) input_->mouseWheel(e.wheel.preciseY);

@@ -43,6 +43,7 @@ class SdlEventFeed {
   WindowState* state_;
   glm::vec2 scale_{1.0f};
   glm::vec2 drawable_{1280.0f, 720.0f};
+  glm::vec2 mouse_{0.0f};  // the mouse as fed to Input (a captured one runs past the edges)
   std::map<std::int64_t, int> fingers_;
   std::map<std::int32_t, void*> controllers_;  // instance id -> SDL_GameController
 };

@@ -90,6 +90,9 @@ int runWindowed(World& world, const WindowOptions& o) {
     float delta = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     world.frame(delta);
+    // Mouse look's capture, as play and the panels asked for it during the frame.
+    if (input && (SDL_GetRelativeMouseMode() == SDL_TRUE) != input->pointerCaptured())
+      SDL_SetRelativeMouseMode(input->pointerCaptured() ? SDL_TRUE : SDL_FALSE);
     if (state.quitRequested() || world.quitRequested()) running = false;
 
     renderer.render(world, px.x, px.y, true);

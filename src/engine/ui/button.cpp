@@ -88,7 +88,8 @@ void Button::describe(TypeBuilder<Button>& t) {
       .field("targetGraphic", &Button::targetGraphic)
       .field("normalColor", &Button::normalColor)
       .field("pressedColor", &Button::pressedColor)
-      .field("disabledColor", &Button::disabledColor);
+      .field("disabledColor", &Button::disabledColor)
+      .field("cancel", &Button::cancel);
 }
 
 }  // namespace kb

@@ -38,6 +38,8 @@ class Button : public Behaviour, public PointerTarget {
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.72f, 0.72f, 0.72f, 1.0f};
   glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 0.55f};
+  // The back or close button of its panel: the back key and gamepad B click it (UiFocus).
+  bool cancel = false;
 
   bool isPressed() const { return pressers_ > 0; }
   // Clicks as a finger would; false (and nothing happens) when inactive or not interactable.

@@ -1,8 +1,11 @@
 #include "engine/ui/ui_draw_list.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/icon_atlas.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_font.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_painter.h"
@@ -54,6 +57,19 @@ UiDrawList buildUiDrawList(World& world, glm::vec2 screenSize) {
     if (n.alpha < 1.0f)
       for (std::size_t i = first; i < list.quads.size(); ++i) list.quads[i].color.a *= n.alpha;
   }
+  // The keyboard and gamepad focus ring, on top of everything: a bright frame around the button.
+  if (const UiFocus* focus = world.service<UiFocus>())
+    if (auto ring = focus->ringRect(layout)) {
+      const float scale = std::max(1.0f, screenSize.y / 720.0f);
+      const float gap = 5.0f * scale, w = 4.0f * scale;
+      const glm::vec2 lo = ring->first - glm::vec2(gap), size = ring->second + glm::vec2(2.0f * gap);
+      const glm::vec4 color(1.0f, 0.84f, 0.25f, 1.0f);
+      UiPainter painter(list.quads, screenSize, 1.0f, glm::mat3(1.0f));
+      for (auto [at, extent] :
+           {std::pair{lo, glm::vec2(size.x, w)}, std::pair{lo + glm::vec2(0, size.y - w), glm::vec2(size.x, w)},
+            std::pair{lo, glm::vec2(w, size.y)}, std::pair{lo + glm::vec2(size.x - w, 0), glm::vec2(w, size.y)}})
+        painter.pixelRect(at, extent, glm::vec2(0.0f), glm::vec2(1.0f), color, UiTexture::White);
+    }
   // Texture coordinates were written in atlas pixels; the atlases are final now.
   const UiAtlases& atlases = UiAtlases::instance();
   for (UiQuad& q : list.quads) {

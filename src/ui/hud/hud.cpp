@@ -61,7 +61,10 @@ void HUD::onCreate() {
 
 void HUD::lateUpdate() {
   if (auto* input = world().service<kb::Input>()) {
-    if (input->backKeyDown()) Back();
+    if (input->backKeyDown())
+      Back();
+    else if (input->getButtonDown("Pause"))
+      PauseKey();
     // A window that loses the focus pauses play the way the pause button does.
     if (input->focusLostThisFrame() && GameConstants::currentGameState == GameState::GamePlay) PauseLevel();
   }
@@ -249,6 +252,14 @@ void HUD::Home() {
   GameConstants::isLevelSelectionMenu = true;
   GameConstants::currentScene = GameConstants::MAIN_SCREEN;
   leaveTo();
+}
+
+void HUD::PauseKey() {
+  // The pause button in play, the resume button on the pause panel; other panels keep their own.
+  if (GameConstants::currentGameState == GameState::GamePlay)
+    PauseLevel();
+  else if (GameConstants::currentGameState == GameState::LevelPaused && currentMeue == GP_Menus::LevelPaused)
+    ResumeLevel();
 }
 
 void HUD::Back() {

@@ -100,6 +100,8 @@ class HUD : public HeroHudLink {
   void LevelSelection();
   void Home();
   void Back();
+  // The "Pause" button (key P, pad start): pauses in play, resumes from the pause panel.
+  void PauseKey();
   void setPlayerStatus();
   void setPlayerController(kb::SceneObject* pPlayer);
   void HideControls() override;

@@ -67,7 +67,8 @@ TEST(InputScript, RecordingLinesAndTheirFaults) {
       {"0 frame -1\n", "r.txt:1: a frame's delta from 0 to 60 seconds"},
       {"0 key A move\n", "r.txt:1: a key goes down or up"},
       {"0 gamepad stick a down\n",
-       "r.txt:1: expected \"TIME gamepad button NAME down|up\" or \"TIME gamepad axis NAME VALUE\""},
+       "r.txt:1: expected \"TIME gamepad button NAME [down|up]\" or \"TIME gamepad axis NAME VALUE\""},
+      {"0 gamepad button z\n", "r.txt:1: unknown gamepad button \"z\""},
       {"0 gamepad button a move\n", "r.txt:1: a gamepad button goes down or up"},
       {"0 size 0 720\n", "r.txt:1: a window from 1 to 16384 pixels"},
   };

@@ -51,7 +51,9 @@ TEST(InputScript, ParsesEveryEventKindInTimeOrder) {
 TEST(InputScript, MalformedLineIsRejectedWithItsLineNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"1.0 press Jump\nsoon press Jump\n", "s.txt:2: expected a time in seconds, got \"soon\""},
-      {"1.0 jump\n", "s.txt:1: unknown event \"jump\" (press, hold, axis, pad, key, back, tap, touch, mouse or focus)"},
+      {"1.0 jump
+",
+       "s.txt:1: unknown event \"jump\" (press, hold, axis, pad, key, back, tap, touch, mouse, gamepad or focus)"},
       {"1.0 press\n", "s.txt:1: expected \"TIME press BUTTON\""},
       {"\n\n1.0 hold Punch\n", "s.txt:3: expected \"TIME hold BUTTON SECONDS\""},
       {"1.0 hold Punch -1\n", "s.txt:1: hold duration must be positive"},
@@ -132,6 +134,18 @@ TEST_F(PlayerFixture, KeysAxesPadAndBack) {
   EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
   runTo(0.2);
   EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 0.0f);
+}
+
+// `gamepad button a` is the controller's button down for one frame, as `key` is for a key.
+TEST_F(PlayerFixture, AGamepadButtonLineIsDownForOneFrame) {
+  play("0.1 gamepad button start\n0.2 gamepad axis leftx -0.5\n");
+  runTo(0.1);
+  EXPECT_TRUE(input.getGamepadButtonDown("start"));
+  world.frame(1.0f / 60);
+  EXPECT_FALSE(input.getGamepadButtonDown("start"));
+  runTo(0.2);
+  EXPECT_FLOAT_EQ(input.gamepadAxisValue("leftx"), -0.5f);
+  EXPECT_EQ(input.lastDevice(), InputDevice::Gamepad);
 }
 
 // Script fingers and the mouse reach Input's touches exactly as the platform's events do.

@@ -10,20 +10,23 @@ bool logged(const kbtest::ScenarioRun& run, const std::string& text) { return ru
 
 TEST(MainMenuPointer, PlayOpensLevelSelectionAndBackReturnsToTheMainPanel) {
   auto run = kbtest::runScenario({.scene = "MainMenu",
-                                  .seconds = 4.0f,
+                                  .seconds = 5.0f,
                                   .input = "0.5 tap PlayButton\n"
                                            "1.0 tap ExitButton\n"  // its panel is hidden now
                                            "1.5 tap BackButton\n"
-                                           "2.0 tap Level0\n"  // and this one's
-                                           "2.5 tap ExitButton\n",
+                                           "2.0 tap Level0\n"      // and this one's
+                                           "2.5 tap ExitButton\n"  // asks first
+                                           "3.0 tap QuitNoButton\n"
+                                           "3.5 tap ExitButton\n"
+                                           "4.0 tap QuitYesButton\n",
                                   .noAds = true});
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_TRUE(logged(run, "tap: ExitButton is not on screen (inactive, or on no canvas)"));
   EXPECT_TRUE(logged(run, "tap: Level0 is not on screen (inactive, or on no canvas)"));
   EXPECT_FALSE(run.has("scene", {{"name", "Loading"}}));
-  ASSERT_EQ(run.all("quit").size(), 1u) << "the exit button quits from the main panel only";
-  EXPECT_NEAR(run.all("quit")[0]->t, 2.5, 0.05);
-  EXPECT_EQ(run.all("sound", {{"kind", "effect"}, {"slot", 0}}).size(), 3u) << "one click sound a click";
+  ASSERT_EQ(run.all("quit").size(), 1u) << "the exit button quits from the main panel only, after a yes";
+  EXPECT_NEAR(run.all("quit")[0]->t, 4.0, 0.05);
+  EXPECT_EQ(run.all("sound", {{"kind", "effect"}, {"slot", 0}}).size(), 6u) << "one click sound a click";
 }
 
 TEST(MainMenuPointer, ALevelTileStartsTheLevelThroughLoading) {
