@@ -1,9 +1,8 @@
 #pragma once
 // ControlsPage: the page that lists the controls of the device the player uses now (keyboard and
-// mouse — also before any input —, gamepad, or touch), as the bindings stand (a rebinding shows at once). It sits on its
-// panel's object: Open shows the panel, Close hides it; while open it rewrites its texts each
-// frame, so taking up another device switches the list. The lines are split over two column
-// pairs (action, control).
+// mouse — also before any input —, gamepad, or touch), as the bindings stand (a rebinding shows at once). It sits on
+// its panel's object: Open shows the panel, Close hides it; while open it rewrites its texts each frame, so taking up
+// another device switches the list. The lines are split over two column pairs (action, control).
 #include <string>
 #include <vector>
 

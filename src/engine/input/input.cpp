@@ -113,6 +113,8 @@ void Input::windowFocus(bool focused) {
   });
   pendingFocus_ = focused;
   (focused ? pendingGained_ : pendingLost_) = true;
+}
+
 void Input::pressBackVirtually() {
   if (inFrame_ && !deviceBack_.held())
     deviceBack_.set(true, false, clock_);

@@ -44,7 +44,6 @@ struct Touch {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
-
 // How the mouse turns the camera: while the button bound to "MouseLook" is held (right, by
 // default), or always while the pointer is captured during play.
 enum class MouseLook : std::uint8_t { Hold, Captured };

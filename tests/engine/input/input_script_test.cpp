@@ -51,8 +51,7 @@ TEST(InputScript, ParsesEveryEventKindInTimeOrder) {
 TEST(InputScript, MalformedLineIsRejectedWithItsLineNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"1.0 press Jump\nsoon press Jump\n", "s.txt:2: expected a time in seconds, got \"soon\""},
-      {"1.0 jump
-",
+      {"1.0 jump\n",
        "s.txt:1: unknown event \"jump\" (press, hold, axis, pad, key, back, tap, touch, mouse, gamepad or focus)"},
       {"1.0 press\n", "s.txt:1: expected \"TIME press BUTTON\""},
       {"\n\n1.0 hold Punch\n", "s.txt:3: expected \"TIME hold BUTTON SECONDS\""},
