@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -264,7 +265,8 @@ void GlRenderer::render(World& world, int width, int height, bool present) {
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   }
   glViewport(0, 0, width_, height_);
-  drawUi(world);
+  // A picture of the world alone (the menu's level pictures) leaves the interface out.
+  if (!Settings::instance().getBool("hide_interface", false)) drawUi(world);
 
   auto t2 = Clock::now();
   stats_.prepareMs = std::chrono::duration<double, std::milli>(t1 - t0).count();

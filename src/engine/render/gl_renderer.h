@@ -136,9 +136,9 @@ class GlRenderer {
 
   unsigned uiVao_ = 0, uiVbo_ = 0;
   std::size_t uiCapacity_ = 0;
-  unsigned uiTextures_[3] = {0, 0, 0};
-  std::uint64_t uiVersions_[3] = {0, 0, 0};
-  bool uiUploaded_[3] = {false, false, false};
+  unsigned uiTextures_[4] = {0, 0, 0, 0};  // one per UiTexture
+  std::uint64_t uiVersions_[4] = {0, 0, 0, 0};
+  bool uiUploaded_[4] = {false, false, false, false};
   std::vector<float> uiScratch_;
 
   FrameCollector collector_;

@@ -41,7 +41,8 @@ void GlRenderer::drawUi(World& world) {
   }
   // Atlases: uploaded on first use and whenever their version changes.
   UiAtlases& atlases = UiAtlases::instance();
-  for (int i = 0; i < 3; ++i) {
+  static_assert(kUiTextureCount == static_cast<int>(sizeof(uiTextures_) / sizeof(uiTextures_[0])));
+  for (int i = 0; i < kUiTextureCount; ++i) {
     const UiImage& img = atlases.image(static_cast<UiTexture>(i));
     if (img.width <= 0 || img.height <= 0) continue;
     if (uiUploaded_[i] && uiVersions_[i] == img.version) continue;

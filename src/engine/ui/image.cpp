@@ -27,13 +27,13 @@ void Image::paint(UiPainter& painter, const UiRect& rect) {
         lo += (size - fit) * 0.5f;
         hi = lo + fit;
       }
-      painter.rect(lo, hi, uv0, uv1, c, UiTexture::Icons);
+      painter.rect(lo, hi, uv0, uv1, c, sprite->atlas);
       break;
     }
     case Type::Filled: {
       const float f = std::clamp(fillAmount, 0.0f, 1.0f);
       hi.x = lo.x + (hi.x - lo.x) * f;
-      painter.rect(lo, hi, uv0, {uv0.x + (uv1.x - uv0.x) * f, uv1.y}, c, UiTexture::Icons);
+      painter.rect(lo, hi, uv0, {uv0.x + (uv1.x - uv0.x) * f, uv1.y}, c, sprite->atlas);
       break;
     }
     case Type::Sliced: {
@@ -55,7 +55,7 @@ void Image::paint(UiPainter& painter, const UiRect& rect) {
       for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
           painter.rect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, c,
-                       UiTexture::Icons);
+                       sprite->atlas);
       break;
     }
   }

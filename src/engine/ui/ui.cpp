@@ -2,6 +2,7 @@
 
 #include "engine/core/build_checks.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/picture_sprite.h"
 
 namespace kb {
 
@@ -35,11 +36,11 @@ void registerUiTypes(TypeRegistry& r) {
 }
 
 namespace {
-// A copy of an atlas sprite owned by the asset library (the atlas keeps its own); nullptr for an
-// unknown name, which the data loader reports with the file and the field.
-std::unique_ptr<Asset> loadSprite(AssetLibrary&, const std::string& name) {
-  const Sprite* s = UiAtlases::instance().iconAtlas().find(name);
-  return s ? std::make_unique<Sprite>(*s) : nullptr;
+// A copy of an icon owned by the asset library (the atlas keeps its own), else a picture file;
+// nullptr for an unknown name, which the data loader reports with the file and the field.
+std::unique_ptr<Asset> loadSprite(AssetLibrary& assets, const std::string& name) {
+  if (const Sprite* s = UiAtlases::instance().iconAtlas().find(name)) return std::make_unique<Sprite>(*s);
+  return loadPictureSprite(assets.dataDir(), name);
 }
 }  // namespace
 

@@ -29,12 +29,37 @@ const UiImage& UiAtlases::font() const { return font_->atlas(); }
 const UiImage& UiAtlases::icons() const { return icons_->image(); }
 const UiImage& UiAtlases::white() const { return white_; }
 
+glm::vec2 UiAtlases::addPicture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  constexpr int kWidth = 1024, kGap = 2;  // a gap so linear filtering never bleeds between pictures
+  if (pictures_.width == 0) pictures_.width = kWidth;
+  if (shelfX_ + width > kWidth) {
+    shelfX_ = 0;
+    shelfY_ += shelfHeight_ + kGap;
+    shelfHeight_ = 0;
+  }
+  const glm::vec2 at(static_cast<float>(shelfX_), static_cast<float>(shelfY_));
+  const int rows = shelfY_ + height;
+  if (rows > pictures_.height) {
+    pictures_.height = rows;
+    pictures_.rgba.resize(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(rows) * 4u, 0);
+  }
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4, static_cast<std::size_t>(width) * 4u,
+                pictures_.rgba.begin() + (static_cast<std::ptrdiff_t>(shelfY_ + y) * kWidth + shelfX_) * 4);
+  shelfX_ += width + kGap;
+  shelfHeight_ = std::max(shelfHeight_, height);
+  ++pictures_.version;
+  return at;
+}
+
 const UiImage& UiAtlases::image(UiTexture t) const {
   switch (t) {
     case UiTexture::Font:
       return font();
     case UiTexture::Icons:
       return icons();
+    case UiTexture::Pictures:
+      return pictures_;
     case UiTexture::White:
       break;
   }

@@ -15,7 +15,8 @@ class UiFont;
 class IconAtlas;
 
 // Which atlas a quad samples. White is a 1×1 white texel: plain colour.
-enum class UiTexture : std::uint8_t { White, Font, Icons };
+enum class UiTexture : std::uint8_t { White, Font, Icons, Pictures };
+constexpr int kUiTextureCount = 4;
 
 struct UiVertex {
   glm::vec2 pos;  // window pixels, origin top-left, y down
@@ -46,17 +47,21 @@ struct UiDrawList {
 // The atlases of the process. The font atlas holds white glyphs with coverage in alpha and grows
 // when new glyphs or sizes are asked for (its version changes then); the icons atlas is drawn in
 // code once (weapon, move, map, pause, heart, arrow and shuriken icons, joystick ring and knob,
-// rounded button).
+// rounded button); the pictures atlas holds the picture files the data names, packed as they are
+// first asked for (its version changes then).
 class UiAtlases {
  public:
   static UiAtlases& instance();
   const UiImage& font() const;
   const UiImage& icons() const;
   const UiImage& white() const;
+  const UiImage& pictures() const { return pictures_; }
   const UiImage& image(UiTexture t) const;
 
   UiFont& fonts() { return *font_; }
   const IconAtlas& iconAtlas() const { return *icons_; }
+  // Packs an RGBA8 picture (rows top to bottom) into the pictures atlas and returns where it went.
+  glm::vec2 addPicture(int width, int height, const std::vector<std::uint8_t>& rgba);
 
  private:
   UiAtlases();
@@ -64,6 +69,8 @@ class UiAtlases {
   std::unique_ptr<UiFont> font_;
   std::unique_ptr<IconAtlas> icons_;
   UiImage white_;
+  UiImage pictures_;
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;  // where the next picture goes
 };
 
 // All canvases of a world, in draw order, laid out for a window of `screenSize` pixels.
