@@ -34,17 +34,28 @@ TEST(SceneChainScenario, PlayAndLevelZeroGoThroughLoadingToGamePlayWithOneInters
   EXPECT_GT(run.all("ad").size(), 1u) << "a banner is up too";
 }
 
-TEST(SceneChainScenario, StoredProgressOpensTheTilesAndALockedTileStartsTheCurrentLevel) {
-  auto run = kbtest::runChain(
-      "stored-progress",
-      {.seconds = 8.0f, .input = "5.0 tap PlayButton\n5.5 tap Level6\n", .store = {{"unlockedLevel_ep", 3}}});
+// A locked tile's lock takes the finger: no click, no level. An open tile below the stored
+// progress starts its own level.
+TEST(SceneChainScenario, StoredProgressOpensTheTilesALockedTileTakesNoTapAndAnOpenOneStartsItsLevel) {
+  auto run = kbtest::runChain("stored-progress", {.seconds = 9.0f,
+                                                  .input = "5.0 tap PlayButton\n5.5 tap Level6\n6.5 tap Level2\n",
+                                                  .store = {{"unlockedLevel_ep", 3}}});
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_TRUE(run.logged("CL:3"));
-  EXPECT_EQ(run.scenes(), "Splash MainMenu Loading GamePlay") << "the game still loads";
+  EXPECT_EQ(run.scenes(), "Splash MainMenu Loading GamePlay");
+  for (auto& e : run.all("sound"))
+    if (e["kind"] == "effect" && e["slot"] == 0) {
+      const double t = e["t"].get<double>();
+      EXPECT_FALSE(t > 5.4 && t < 6.4) << "a click at " << t << " s, from the locked tile";
+    }
+  for (auto& e : run.all("scene"))
+    if (e["name"] == "Loading") {
+      EXPECT_GT(e["t"].get<double>(), 6.5) << "loaded by the open tile only";
+    }
   std::vector<int> levels;
   for (auto& e : run.all("var"))
     if (e["name"] == "currentLevel") levels.push_back(e["value"]);
-  EXPECT_EQ(levels, (std::vector<int>{0, 3})) << "read from the store; tile 6 is locked, so level 3 is played";
+  EXPECT_EQ(levels, (std::vector<int>{0, 3, 2})) << "read from the store; tile 6 did nothing, tile 2 chose level 2";
 }
 
 // Back from level selection to the main panel, then the question before quitting: a back key

@@ -28,6 +28,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "state/game_constants.h"
 #include "support/scenario.h"
 
@@ -113,6 +114,16 @@ class ShippedWorld {
     }
     return false;
   }
+  // The object whose button a finger at the object's centre would press: the one itself, or a
+  // widget over it that takes the touch (a locked level tile's lock); null when off screen.
+  const kb::SceneObject* takerAt(const std::string& path) {
+    auto* ui = world.service<kb::UiSystem>();
+    const std::optional<glm::vec2> centre = world.service<kb::ScreenLocator>()->locate(path).centre;
+    if (!ui || !centre) return nullptr;
+    for (const kb::SceneObject* o = ui->hitTest(*centre); o; o = o->parent())
+      if (o->getComponent<kb::Button>()) return o;
+    return nullptr;
+  }
   // Runs frames until the scene loads that a click started are done, the loading scene's too.
   void finishLoads() {
     for (int i = 0; i < 600 && (world.scenes().hasPendingLoad() || world.scenes().activeSceneName() == "Loading"); ++i)
@@ -189,11 +200,16 @@ int sweep(const std::string& what, const std::function<void(ShippedWorld&)>& bui
     // The game may hide a button by itself (the climb button outside a climb spot): then the tap
     // finds nothing to press, and says so in the log.
     const bool onScreen = w.settle(path);
+    // A button the scene covers on purpose takes no tap through its cover.
+    const kb::SceneObject* taker = onScreen ? w.takerAt(path) : nullptr;
+    const bool covered = taker && taker != o;
     lines.clear();
     w.tap(path);
-    if (interactable && onScreen) {
+    if (interactable && onScreen && !covered) {
       ++verified;
       EXPECT_EQ(clicks, 1) << "the tap did not reach it; log: " << ::testing::PrintToString(lines);
+    } else if (covered) {
+      EXPECT_EQ(clicks, 0) << "clicked through " << kb::BuildChecks::pathOf(*taker);
     }
     w.finishLoads();
   }
