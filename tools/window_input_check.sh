@@ -57,7 +57,7 @@ shot() { [[ -z "$pictures" ]] || import -window root "$pictures/\$1.png"; }
 click() { xdotool mousemove --window "\$win" \$1 \$2 click 1; sleep \$3; shot \$4; }
 sleep 7; shot menu
 click 640 210 1.5 levels      # PLAY
-click 450 395 6 cutscene      # the tile of level 1 (index 0); the cut scene starts 2 s in
+click 450 280 6 cutscene      # the tile of level 1 (index 0); the cut scene starts 2 s in
 click 1157 60 1.5 objective   # Skip; the objective panel opens 0.2 s later
 click 640 500 1 sequence      # the objective's button
 click 1157 60 1.5 play        # Skip the camera sequence; the controls are back
