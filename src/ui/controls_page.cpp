@@ -47,7 +47,25 @@ std::string joined(const std::vector<std::string>& names, std::string (*word)(co
   return out;
 }
 
-std::string mouseName(const std::string& b) { return b + " button"; }
+std::string mouseName(const std::string& b) { return b + " mouse button"; }
+
+// The move keys a set at a time, as players read them: "W A S D / Up Left Down Right".
+std::string moveKeys(const kb::InputBindings& b) {
+  const kb::AxisBinding* v = b.axis("Vertical");
+  const kb::AxisBinding* h = b.axis("Horizontal");
+  const std::vector<std::string> none;
+  const std::vector<std::string>* order[] = {v ? &v->positiveKeys : &none, h ? &h->negativeKeys : &none,
+                                             v ? &v->negativeKeys : &none, h ? &h->positiveKeys : &none};
+  std::string out;
+  for (std::size_t i = 0;; ++i) {
+    std::string set;
+    for (const std::vector<std::string>* keys : order)
+      if (i < keys->size()) set += (set.empty() ? "" : " ") + keyName((*keys)[i]);
+    if (set.empty()) break;
+    out += (out.empty() ? "" : " / ") + set;
+  }
+  return out.empty() ? "-" : out;
+}
 
 }  // namespace
 
@@ -104,22 +122,14 @@ std::vector<ControlsPage::Line> ControlsPage::lines(kb::InputDevice device) cons
     out.push_back({"Move", "Left stick"});
     out.push_back({"Turn camera", "Right stick"});
   } else {
-    std::string move;
-    for (const char* axis : {"Vertical", "Horizontal"})
-      if (const kb::AxisBinding* a = b.axis(axis)) {
-        for (std::size_t i = 0; i < a->positiveKeys.size() || i < a->negativeKeys.size(); ++i) {
-          if (i < a->positiveKeys.size()) move += keyName(a->positiveKeys[i]) + " ";
-          if (i < a->negativeKeys.size()) move += keyName(a->negativeKeys[i]) + " ";
-        }
-      }
-    out.push_back({"Move", move.empty() ? "-" : move.substr(0, move.size() - 1)});
+    out.push_back({"Move", moveKeys(b)});
     out.push_back({"Turn camera", in->mouseLook() == kb::MouseLook::Captured ? "Move the mouse" : "Drag the mouse"});
   }
   for (const kb::ButtonBinding& button : b.buttons) {
     if (button.label.empty()) continue;
     std::string control = pad ? joined(button.gamepadButtons, &padName) : joined(button.keys, &keyName);
     if (!pad && !button.mouseButtons.empty()) {
-      const std::string mouse = joined(button.mouseButtons, &mouseName, "mouse ");
+      const std::string mouse = joined(button.mouseButtons, &mouseName);
       control = control.empty() ? mouse : control + " / " + mouse;
     }
     if (pad && button.name == "MouseLook") continue;  // a mouse-only action
@@ -128,7 +138,7 @@ std::vector<ControlsPage::Line> ControlsPage::lines(kb::InputDevice device) cons
   }
   out.push_back({b.back.label.empty() ? "Back" : b.back.label,
                  pad ? joined(b.back.gamepadButtons, &padName) : joined(b.back.keys, &keyName)});
-  out.push_back({"Menus", pad ? "D-pad or left stick, A to choose" : "Arrow keys, Enter to choose"});
+  out.push_back({"Menus", pad ? "D-pad, A to choose" : "Arrow keys, Enter"});
   return out;
 }
 

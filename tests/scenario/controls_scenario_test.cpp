@@ -3,7 +3,18 @@
 // drives its action. Every line of the scripts goes through the devices' path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "support/scenario.h"
+#include "ui/controls_page.h"
 
 namespace {
 
@@ -82,6 +93,70 @@ TEST(ControlsScenario, AStoredRebindingDrivesItsActionAndACorruptOneFallsBack) {
   ASSERT_NE(paused, nullptr);
   EXPECT_NEAR(paused->t, 0.6, 0.05) << "P is no longer the pause key";
   EXPECT_TRUE(run.has("log", {{"text", "warning: store: binding_key_Jump: unknown key Spcae; the default is kept"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the controls page's texts at the end of every frame, as the player sees them.
+struct ControlsPageReader : kb::FrameSystem {
+  std::string device, actions, controls;
+  void endFrame(kb::World& world) override {
+    const ControlsPage* page = world.findObjectOfType<ControlsPage>();
+    if (!page || !page->object().activeInHierarchy()) return;
+    device = page->deviceText ? page->deviceText->text : "";
+    actions = page->actionsText->text + "\n" + page->actionsText2->text;
+    controls = page->controlsText->text + "\n" + page->controlsText2->text;
+  }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A mouse click on the main menu's Controls button opens the page for the keyboard and mouse: one
+// control beside each action (a line missing in one column would pair every later action with the
+// wrong control), the move keys a set at a time, the attacks on their own keys and mouse buttons.
+// A gamepad button then turns the page to the gamepad's bindings.
+TEST(ControlsScenario, TheControlsPageListsTheBindingsOfTheDeviceInUse) {
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* device;
+    std::vector<std::pair<std::string, std::string>> shows;  // action, control
+  };
+  const std::string click = "1.0 mouse down 120 660\n1.1 mouse up 120 660\n";
+  const std::vector<Case> cases = {
+      {"mouse",
+       click,
+       "Keyboard and mouse",
+       {{"Move", "W A S D / Up Left Down Right"}, {"Punch", "Q / left mouse button"}, {"Pause", "P"}}},
+      {"gamepad", click + "1.5 gamepad button dpdown\n", "Gamepad", {{"Move", "Left stick"}, {"Pause", "Start"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto reader = std::make_shared<ControlsPageReader>();
+    auto run = kbtest::runScenario({.scene = "MainMenu",
+                                    .seconds = 2.0f,
+                                    .input = c.input,
+                                    .noAds = true,
+                                    .runName = std::string("controls_page_") + c.name,
+                                    .beforeFirstFrame = [reader](kb::World& w) { w.addSystem(reader.get()); }});
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_EQ(reader->device, c.device) << "the page did not open for the device in use";
+    const auto actions = lines(reader->actions);
+    const auto controls = lines(reader->controls);
+    ASSERT_EQ(actions.size(), controls.size());
+    for (const auto& [action, control] : c.shows) {
+      const auto at = std::find(actions.begin(), actions.end(), action);
+      ASSERT_NE(at, actions.end()) << action;
+      EXPECT_EQ(controls[at - actions.begin()], control) << action;
+    }
+  }
 }
 
 }  // namespace
