@@ -1,14 +1,14 @@
 // The late story levels played through by the bot, headless, from each level's start as
 // `--level N` starts it: it answers the opening by tapping, then plays with the player's controls
-// alone until the checkpoint completes the level. Level 7 (ten arrow strikes from the barricades) is
-// won by it; 5, 6 and 8 are not yet: it dies in the halls' fights after five kills (5), counts
-// eight shuriken kills where the door asks for eight strikes and falls to the hunters (6), and
-// climbs to the captains with the sword and is thrown down into the royal court (8).
+// alone until the checkpoint completes the level: the halls' nine kills and the chest (5), the
+// shuriken rack and eight shuriken strikes against the alarm's waves (6), ten arrow strikes from the
+// barricades (7), and the captains on the wall walk shot on the way to the King's door (8).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -38,6 +38,8 @@ TEST_P(LateLevelWin, TheBotCompletesItFromItsStart) {
   o.level = c.level;
   o.seconds = c.seconds;
   o.beforeFirstFrame = [bot](kb::World& w) { bot->install(w); };
+  // Another seed draws other strike paces and parries: KB_LEVEL_SEED=n tries a level's balance.
+  if (const char* seed = std::getenv("KB_LEVEL_SEED")) o.seed = std::strtoull(seed, nullptr, 10);
   const auto started = std::chrono::steady_clock::now();
   const kbtest::ScenarioRun run = kbtest::runScenario(o);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -55,9 +57,11 @@ TEST_P(LateLevelWin, TheBotCompletesItFromItsStart) {
   ASSERT_NE(completed, states.end()) << "last state " << states.back() << "; " << bot->report();
   EXPECT_EQ(std::find(states.begin(), completed, "LevelFailed"), completed);
   EXPECT_GE(lastInt(run, "EnemyDiedCounter"), goal.kills);
+  EXPECT_GE(lastInt(run, "EnemyDiedBySurrikenCounter"), goal.shurikenKills);
 }
 
-INSTANTIATE_TEST_SUITE_P(Castle, LateLevelWin, testing::Values(LateCase{7, 300}),
+INSTANTIATE_TEST_SUITE_P(Castle, LateLevelWin,
+                         testing::Values(LateCase{5, 240}, LateCase{6, 200}, LateCase{7, 300}, LateCase{8, 240}),
                          [](const testing::TestParamInfo<LateCase>& i) {
                            return "Level" + std::to_string(i.param.level);
                          });

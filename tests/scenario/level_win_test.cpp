@@ -60,7 +60,8 @@ TEST_P(LevelWin, TheBotCompletesItWithThePlayersControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Castle, LevelWin,
-                         testing::Values(LevelCase{0, 240}, LevelCase{1, 150}, LevelCase{2, 200}, LevelCase{4, 200}),
+                         testing::Values(LevelCase{0, 240}, LevelCase{1, 150}, LevelCase{2, 200}, LevelCase{3, 200},
+                                         LevelCase{4, 200}),
                          nameOf);
 
 }  // namespace

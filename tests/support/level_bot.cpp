@@ -38,22 +38,28 @@ LevelBot::Goal LevelBot::goalFor(int level, bool challenge) {
       break;
     case 3:
       g.kills = 6;
+      g.clearWay = true;  // the last group stands before the checkpoint
       break;
     case 5:
       g.kills = 9;
       break;
     case 6:
+      // Eight shuriken strikes (two fell a guard), with the fifty shurikens the rack's checkpoint gives.
       g.shurikenKills = 8;
+      g.ringFirst = true;
       break;
     case 7:
       g.arrowKills = 10;
       break;
-    default:  // 0, 4, 8: reaching the (last) checkpoint completes
+    case 8:
+      g.clearWay = true;  // the captains on the wall walk take arrows; reaching the King's door completes
+      break;
+    default:  // 0, 4: reaching the (last) checkpoint completes
       break;
   }
   g.useBow = g.arrowKills > 0;
   g.useShurikens = g.shurikenKills > 0;
-  g.kills = std::max({g.kills, g.arrowKills, g.shurikenKills});
+  g.kills = std::max(g.kills, g.arrowKills);  // an arrow strike fells; a shuriken strike need not
   return g;
 }
 

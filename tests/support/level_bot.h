@@ -18,6 +18,9 @@
 //   - while the goal wants kills: fetch arrows if the bow is wanted and the quiver is empty, shoot
 //     (or throw at) a guard in plain sight from out of his notice (any kills count: the arrows are
 //     used while they last), else walk to the nearest guard who counts;
+//   - walk into a chained checkpoint first where it hands out what the goal needs (the shuriken rack);
+//   - on the way to the checkpoint, shoot the guards in sight with the arrows left where the level
+//     puts guards between the hero and it;
 //   - else walk into the nearest open checkpoint.
 // The way anywhere follows the navigation mesh. Usage:
 //
@@ -48,6 +51,8 @@ class LevelBot : public kb::FrameSystem {
     int shurikenKills = 0;      // of them, by shuriken
     bool useShurikens = false;  // throw where a shuriken reaches
     bool allGuards = false;     // every guard of the level (a challenge)
+    bool clearWay = false;      // the goal met, shoot the guards in sight on the way with the arrows left
+    bool ringFirst = false;     // walk into a chained checkpoint first: it gives what the goal needs
   };
   // What the checkpoint rule of a story level (or a challenge, played on level 0) asks for.
   static Goal goalFor(int level, bool challenge = false);
@@ -93,6 +98,7 @@ class LevelBot : public kb::FrameSystem {
   kb::SceneObject* nearestGuard(kb::World& world, const glm::vec3& at, bool missileTarget) const;
   kb::SceneObject* nearestNamed(kb::World& world, const glm::vec3& at, const char* part) const;
   kb::SceneObject* nearestCheckpoint(kb::World& world, const glm::vec3& at) const;
+  kb::SceneObject* chainedCheckpoint(kb::World& world) const;
   bool inPlainSight(kb::World& world, const glm::vec3& eye, const kb::SceneObject& guard) const;
   glm::vec3 lead(const kb::SceneObject& guard, float seconds) const;
   bool wantsKills(kb::World& world) const;

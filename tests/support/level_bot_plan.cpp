@@ -71,10 +71,27 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
     lastTarget_ = g->name();
     const bool missiles = !livingAI(*g)->isArrowAndSurrikenAccepted;
     if (missiles && bowUseful() && hero->maxArrowContains > 0 && shoot(world, *hero, *g)) return;
-    if (missiles && wantsShurikenKills() && hero->maxSurrikenContains > 0 && throwAt(world, *hero, *g)) return;
+    // Where shurikens are the level's weapon they are thrown while they last, the goal met or not;
+    // one not yet in the open is waited for, hands free, rather than met with a drawn sword.
+    if (missiles && goal_.useShurikens && hero->maxSurrikenContains > 0) {
+      if (throwAt(world, *hero, *g)) return;
+      if (flatDistance(at, g->transform().position()) > kStrikeRange + 1.0f) {
+        waypoint_ = g->transform().position();
+        moving_ = true;
+        forward_ = kRestingThumb;
+        select(*hero, static_cast<int>(Weapon::None));
+        return;
+      }
+    }
     fight(world, *hero, *g);
     return;
   }
+  if (goal_.ringFirst)
+    if (kb::SceneObject* first = chainedCheckpoint(world)) {
+      lastTarget_ = first->name();
+      walkTo(world, at, first->transform().position());
+      return;
+    }
   // A lookout who would end the level on seeing the hero is shot first, from out of his sight.
   if (hero->maxArrowContains > 0)
     if (kb::SceneObject* lookout = nearestLookout(world, at); lookout && shoot(world, *hero, *lookout)) {
@@ -116,6 +133,12 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
       return;
     }
   }
+  // The goal met, the guards still between the hero and the checkpoint are shot while arrows last.
+  if (ring && goal_.clearWay && hero->maxArrowContains > 0)
+    if (kb::SceneObject* g = nearestGuard(world, at, true); g && shoot(world, *hero, *g)) {
+      lastTarget_ = g->name();
+      return;
+    }
   if (ring) {
     lastTarget_ = ring->name();
     walkTo(world, at, ring->transform().position());
@@ -144,6 +167,7 @@ void LevelBot::logDecision(kb::World& world, const HeroCtrl& hero) const {
 // Arrow kills wanted, or any kills while the arrows last: a guard shot from afar never strikes back.
 bool LevelBot::bowUseful() const {
   if (goal_.useBow) return wantsArrowKills();
+  if (goal_.clearWay) return true;
   return !goal_.useShurikens && (goal_.kills > 0 || goal_.allGuards);
 }
 
@@ -321,6 +345,13 @@ kb::SceneObject* LevelBot::nearestCheckpoint(kb::World& world, const glm::vec3& 
     if (d < bestDistance) bestDistance = d, best = &r->object();
   }
   return best;
+}
+
+// An open checkpoint that opens another: the first link of a chained level.
+kb::SceneObject* LevelBot::chainedCheckpoint(kb::World& world) const {
+  for (Ring* r : world.findObjectsOfType<Ring>())
+    if (r->object().activeInHierarchy() && r->nextRing) return &r->object();
+  return nullptr;
 }
 
 // Nothing solid between the eye and the guard's chest but the hero and the guard themselves.
