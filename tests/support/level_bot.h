@@ -93,7 +93,7 @@ class LevelBot : public kb::FrameSystem {
   // Presses a named button now, held for `hold` seconds (one frame when 0); `next` := now + pause.
   void press(const char* button, double& next, double pause, double hold = 0.0);
 
-  kb::SceneObject* threat(kb::World& world, const glm::vec3& at, float range) const;
+  kb::SceneObject* threat(kb::World& world, const glm::vec3& at, float range, bool outrunWaves) const;
   kb::SceneObject* nearestLookout(kb::World& world, const glm::vec3& at) const;
   kb::SceneObject* nearestGuard(kb::World& world, const glm::vec3& at, bool missileTarget) const;
   kb::SceneObject* nearestNamed(kb::World& world, const glm::vec3& at, const char* part) const;

@@ -67,7 +67,9 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
   const bool killing = wantsKills(world);
   kb::SceneObject* ring = nearestCheckpoint(world, at);
   const bool dash = !killing && ring && flatDistance(at, ring->transform().position()) < kDashDistance;
-  if (kb::SceneObject* g = threat(world, at, dash ? kStrikeRange + 0.5f : kDefendRange)) {
+  // The waves that hunt the hero without end are outrun once the goal is met: only one in reach is met.
+  const bool goalMet = !killing && (goal_.kills > 0 || goal_.shurikenKills > 0);
+  if (kb::SceneObject* g = threat(world, at, dash ? kStrikeRange + 0.5f : kDefendRange, goalMet)) {
     lastTarget_ = g->name();
     const bool missiles = !livingAI(*g)->isArrowAndSurrikenAccepted;
     if (missiles && bowUseful() && hero->maxArrowContains > 0 && shoot(world, *hero, *g)) return;
@@ -155,13 +157,13 @@ void LevelBot::logDecision(kb::World& world, const HeroCtrl& hero) const {
   const glm::vec3 t = target ? target->transform().position() : glm::vec3(0.0f);
   const std::string anim = hero.a ? hero.a->currentState(0).fullName() : "";
   std::fprintf(stderr,
-               "%7.2f hero (%.2f %.2f %.2f) yaw %.0f hp %d b%d w%d a%d %s | %s (%.1f %.1f %.1f) d %.1f hp %d%s | wp "
+               "%7.2f hero (%.2f %.2f %.2f) yaw %.0f hp %d b%d w%d a%d/%d %s | %s (%.1f %.1f %.1f) d %.1f hp %d%s | wp "
                "(%.1f %.1f) f %.1f s %.1f %s\n",
                now_, at.x, at.y, at.z, hero.object().transform().eulerAngles().y, hero.currentHealth,
                static_cast<int>(hero.baseState), static_cast<int>(hero.weaponState), hero.maxArrowContains,
-               anim.c_str(), lastTarget_.c_str(), t.x, t.y, t.z, flatDistance(at, t), ai ? ai->currentHealth : -1,
-               ai && (ai->isStartTracking || ai->isAlwaysTracking) ? " chasing" : "", waypoint_.x, waypoint_.z,
-               forward_, side_, presses_.empty() ? "" : presses_.front().first.c_str());
+               hero.maxSurrikenContains, anim.c_str(), lastTarget_.c_str(), t.x, t.y, t.z, flatDistance(at, t),
+               ai ? ai->currentHealth : -1, ai && (ai->isStartTracking || ai->isAlwaysTracking) ? " chasing" : "",
+               waypoint_.x, waypoint_.z, forward_, side_, presses_.empty() ? "" : presses_.front().first.c_str());
 }
 
 // Arrow kills wanted, or any kills while the arrows last: a guard shot from afar never strikes back.
@@ -294,7 +296,7 @@ kb::SceneObject* LevelBot::nearestLookout(kb::World& world, const glm::vec3& at)
   return best;
 }
 
-kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at, float range) const {
+kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at, float range, bool outrunWaves) const {
   kb::SceneObject* best = nullptr;
   float bestDistance = 1e9f;
   for (kb::SceneObject* g : world.findAllWithTag("Enemy")) {
@@ -304,6 +306,7 @@ kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at, float r
     if (std::fabs(p.y - at.y) > 2.5f) continue;
     const float d = flatDistance(p, at);
     const bool chasing = ai->isStartTracking || ai->isAlwaysTracking;
+    if (outrunWaves && ai->isAlwaysTracking && d > kStrikeRange + 0.5f) continue;
     if (((chasing && d < range) || d < std::min(range, 3.0f)) && d < bestDistance) bestDistance = d, best = g;
   }
   return best;
