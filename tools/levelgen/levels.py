@@ -79,9 +79,10 @@ def level0():
     lv.piece("Crates", "CastleCrates", (-6, 0, 12), -20)
     lv.piece("TorchWest", "CastleTorch", (-5, 0, 17))
     lv.piece("TorchEast", "CastleTorch", (5, 0, 17))
-    # Five guards, met one or two at a time along the road. The first level teaches the sword: two
-    # cuts fell a guard, and a guard strikes slowly enough to be answered.
-    g = dict(currentHealth=60, hitDelayTime=4.0)
+    # Five guards, met one or two at a time along the road. The first level teaches the sword: a cut
+    # lands as it meets a guard's strike, and here one such answer fells him (an unarmed one's punch
+    # answered takes two). Slower strikes proved harder, not easier: they fell between the hero's swings.
+    g = dict(currentHealth=30, hitDelayTime=3.2)
     lv.route("RoadRoute", [(-8, -36), (8, -36), (8, -30), (-8, -30)])
     lv.guard("RoadPatrol", "GuardUnarmed", (-8, 0, -36), 90, ("RoadRoute", 4), rangeDistance=6, **g)
     lv.guard("CartTalkerA", "GuardUnarmed", (4.5, 0, -9), -90, isTalking=True, rangeDistance=5, **g)
