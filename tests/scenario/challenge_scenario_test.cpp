@@ -123,9 +123,9 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
   ASSERT_TRUE(tap("ObjectiveButton"));
   ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::GamePlay; }, 2.0f));
 
-  // The guards struck down as they come out, the wave's last ones too.
+  // The guards struck down as they come out, the wave's last ones too (one every 30 s).
   place(gate - glm::vec3(0.0f, 0.0f, 10.0f), 0.0f);
-  for (int s = 0; s < 120 && (waves->isReleasing() || GameConstants::EnemyDiedCounter < 12); ++s) {
+  for (int s = 0; s < 240 && (waves->isReleasing() || GameConstants::EnemyDiedCounter < 12); ++s) {
     strikeDownTheGuardsOut();
     run(0.5f);
   }

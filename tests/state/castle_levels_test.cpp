@@ -126,6 +126,8 @@ TEST_P(EachCastleLevel, BuildsItsOwnPlaceAtItsStartPointWithWhatItsObjectiveNeed
 
   std::vector<kb::SceneObject*> arrows;
   named(*level, "Arrows", arrows);
+  // The challenges' quivers sleep in the story level: only those in play count.
+  std::erase_if(arrows, [](const kb::SceneObject* a) { return !a->activeInHierarchy(); });
   const int arrowsAtHand = heroInt("maxArrowContains") + 10 * static_cast<int>(arrows.size());
   EXPECT_GE(arrowsAtHand, c.arrowsNeeded == 0 ? 0 : c.arrowsNeeded + 2) << "arrows enough for a miss or two";
   if (c.level == 0) {

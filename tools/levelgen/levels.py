@@ -98,10 +98,16 @@ def level0():
     return lv
 
 
+# The challenges' guards: two answered strikes fell one (the story level's take one), at the story
+# level's pace.
+CHALLENGE_HEALTH = 60
+CHALLENGE_PACE = 3.2
+
+
 def challenge_guard(lv, name, tpl, pos, yaw=0, parent="Challenge", **ai):
     """A guard held back for the challenges: written inactive, with his balance in the data."""
-    e = {"type": "EnemyAI", "currentHealth": 200 if tpl == "GuardCaptain" else 100, "hitDelayTime": 2.4,
-         "rangeDistance": 6}
+    e = {"type": "EnemyAI", "currentHealth": 200 if tpl == "GuardCaptain" else CHALLENGE_HEALTH,
+         "hitDelayTime": CHALLENGE_PACE, "rangeDistance": 6}
     e.update(ai)
     o = {"name": name, "template": tpl, "position": [float(pos[0]), 0.0, float(pos[1])], "active": False,
          "components": [e]}
@@ -127,7 +133,8 @@ def level0_challenges(lv):
     stay; each challenge wakes more guards along the road and a wave from the woods, and the gate's
     checkpoint then asks for every guard dead. Each challenge is harder than the one before: more
     guards, captains (the \"Gladiators\": 200 health and a shield against missiles), quicker strikes,
-    a thicker wave at a shorter interval. As in the story level, the hero has his sword alone."""
+    a thicker wave at a shorter interval. As in the story level, the hero comes with his sword alone;
+    the quivers a challenge wakes on the road are his to pick up."""
     road = [
         challenge_guard(lv, "FieldGuardWest", "GuardArmed", (-9, -24), 90),
         challenge_guard(lv, "FieldGuardEast", "GuardUnarmed", (12, -18), -90),
@@ -144,18 +151,23 @@ def level0_challenges(lv):
         return challenge_wave(lv, name, every, per_wave, [(k,) + side(i) + (pace,) for i, k in enumerate(kinds)])
 
     A, U, C = "GuardArmed", "GuardUnarmed", "GuardCaptain"
-    waves = [wave("Wave0", 25, 2, [U, A, A, U], 2.6),
+    waves = [wave("Wave0", 30, 1, [A, A, A, A], CHALLENGE_PACE),
              wave("Wave1", 20, 2, [A, C, U, A, C, A], 2.4),
              wave("Wave2", 15, 3, [C, A, A, C, U, A, C, A], 2.2)]
+    # Quivers along the road, woken with a challenge: its guards come in numbers, and an arrow fells
+    # one before he reaches the hero (the captains' shields refuse them).
+    quivers = [{"name": "ChallengeArrows%02d" % (i + 1), "template": "CastleArrows",
+                "position": [float(x), 0.0, float(z)], "active": False}
+               for i, (x, z) in enumerate(((1.5, -54), (-3.5, -16)))]
     at = lambda o: "Level0/Challenge/" + o["name"]  # noqa: E731
-    lists = [[at(o) for o in road[:3]] + [at(waves[0])],
+    lists = [[at(o) for o in road[:3] + quivers] + [at(waves[0])],
              [at(o) for o in road[:5]] + [at(waves[1])],
              [at(o) for o in road] + [at(waves[2])]]
     return {"name": "Challenge",
             "comment": "held back in the story level: woken only in challenge mode, by the challenge's number",
             "components": [{"type": "ChallengeGroup", "dungeonLevel0": lists[0], "dungeonLevel1": lists[1],
                             "dungeonLevel2": lists[2], "checkpoint": "Level0/GateRing"}],
-            "children": road + waves}
+            "children": road + quivers + waves}
 
 
 # ---------------------------------------------------------------- level 1
