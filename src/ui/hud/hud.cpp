@@ -243,12 +243,15 @@ void HUD::NextLevel() {
   leaveTo();
 }
 
+// Leaving for the menu ends a challenge as Restart and Next do: the tile picked there is a story level.
 void HUD::LevelSelection() {
+  mapChallengeBack();
   GameConstants::currentScene = GameConstants::MAIN_SCREEN;
   leaveTo();
 }
 
 void HUD::Home() {
+  mapChallengeBack();
   GameConstants::isLevelSelectionMenu = true;
   GameConstants::currentScene = GameConstants::MAIN_SCREEN;
   leaveTo();

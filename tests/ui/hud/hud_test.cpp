@@ -197,16 +197,32 @@ TEST_F(HudFixture, FailingOpensTheFailedPanelAfterTheDelay) {
 }
 
 TEST_F(HudFixture, LeavingAChallengeMapsBackToItsLevel) {
+  enum class Leave { Next, Restart, Home, LevelSelection };
   struct Case {
     int dungeon;
-    bool next;
+    Leave by;
     int level;
   };
-  for (Case c : {Case{0, true, 2}, Case{1, true, 5}, Case{2, true, 8}, Case{1, false, 4}}) {
+  // The menu's buttons end the challenge too: the tile picked there plays a story level.
+  for (Case c : {Case{0, Leave::Next, 2}, Case{1, Leave::Next, 5}, Case{2, Leave::Next, 8}, Case{1, Leave::Restart, 4},
+                 Case{0, Leave::Home, 1}, Case{2, Leave::LevelSelection, 7}}) {
     GameConstants::isDungeonModeActivated = true;
     GameConstants::currentDungeonLevel = c.dungeon;
     GameConstants::currentLevel = 0;
-    c.next ? hud->NextLevel() : hud->RestartLevel();
+    switch (c.by) {
+      case Leave::Next:
+        hud->NextLevel();
+        break;
+      case Leave::Restart:
+        hud->RestartLevel();
+        break;
+      case Leave::Home:
+        hud->Home();
+        break;
+      case Leave::LevelSelection:
+        hud->LevelSelection();
+        break;
+    }
     EXPECT_EQ(GameConstants::currentLevel, c.level);
     EXPECT_FALSE(GameConstants::isDungeonModeActivated);
   }
