@@ -192,6 +192,18 @@ void CampaignPlayer::answerEndPanel(kb::World& world, kb::Input& in) {
       answered_ = tapWhenStill(world, in, "RestartButton");
     return;
   }
+  // A challenge is a bonus: given up on, it is left for the menu, where the next level's tile waits
+  // (the failed panel's level selection, or Home on the pause panel).
+  if (last.challenge >= 0) {
+    if (givenUp_.empty() || givenUp_.back() != last.label()) givenUp_.push_back(last.label());
+    if (last.result == "failed")
+      answered_ = tapWhenStill(world, in, "LevelSelectionButton");
+    else if (GameConstants::currentGameState != GameState::LevelPaused)
+      tapWhenStill(world, in, "PauseButton");
+    else
+      answered_ = tapWhenStill(world, in, "HomeButton");
+    return;
+  }
   stop(world, last.label() + " " + last.result + " " + std::to_string(triesOf(last)) + " time(s)");
 }
 
@@ -240,6 +252,7 @@ std::string CampaignPlayer::table() const {
                   a.totalHealth);
     s += line;
   }
+  for (const std::string& label : givenUp_) s += label + ": given up, on to the next level through the menu\n";
   s += "end: " + (stopReason_.empty() ? std::string("still playing") : stopReason_) + "\n";
   for (const CampaignAttempt& a : attempts_)
     if (!a.botReport.empty()) s += a.label() + ", " + a.result + ": " + a.botReport + "\n";

@@ -2,10 +2,12 @@
 // CampaignPlayer: plays the whole story as a player does, from the splash scene of a fresh
 // install: PLAY and the level tile in the main menu, then every level with a LevelBot, the
 // completed panel's Next level, every challenge offered (accepted and played), a retry while
-// attempts are left, and every interstitial closed by its button. Everything goes through the
+// attempts are left, and every interstitial closed by its button. A level lost on its last attempt
+// ends the run; a challenge lost so is left as a player leaves a bonus: through the menu to the
+// next level's tile. Everything goes through the
 // player's controls (taps on the pointer path, the bot's stick and buttons); it never calls a game
 // operation and writes no game state. It ends the run (as closing the window would) once level 8
-// is completed or when it gives up.
+// is completed or when it gives up on a level.
 //
 //   auto player = std::make_shared<kbtest::CampaignPlayer>();
 //   options.beforeFirstFrame = [player](kb::World& w) { player->install(w); };
@@ -63,6 +65,8 @@ class CampaignPlayer : public kb::FrameSystem {
   const std::vector<CampaignAttempt>& attempts() const { return attempts_; }
   bool finished() const { return finished_; }  // level 8 completed
   const std::string& stopReason() const { return stopReason_; }
+  // The challenges given up on (their labels), in the order they were left.
+  const std::vector<std::string>& givenUp() const { return givenUp_; }
   // The run as a table: level, result, game time, kills by weapon, health.
   std::string table() const;
 
@@ -94,6 +98,7 @@ class CampaignPlayer : public kb::FrameSystem {
   bool answered_ = false;  // the end panel of the last attempt was answered
   bool finished_ = false;
   std::string stopReason_;
+  std::vector<std::string> givenUp_;
   // Counters at the last sample, for the kills by weapon.
   int kills_ = 0, arrows_ = 0, shurikens_ = 0;
   std::map<std::string, glm::vec2> lastSpot_;
