@@ -50,7 +50,7 @@ class Probe : public kb::FrameSystem {
   }
 };
 
-kbtest::ScenarioRun play(Probe& probe, int level, const std::string& script, float seconds) {
+kbtest::ScenarioRun play(Probe& probe, int level, const std::string& script, float seconds, bool atTheGate = true) {
   kbtest::ScenarioOptions o;
   o.scene = "GamePlay";
   o.level = level;
@@ -58,7 +58,7 @@ kbtest::ScenarioRun play(Probe& probe, int level, const std::string& script, flo
   o.input = script;
   o.noAds = true;
   // Level 0 starts 1.5 m short of the gate that ends it.
-  if (level == 0) o.settings["dev_start"] = "GateRing";
+  if (level == 0 && atTheGate) o.settings["dev_start"] = "GateRing";
   o.beforeFirstFrame = [&probe](kb::World& w) { w.addSystem(&probe); };
   return kbtest::runScenario(o);
 }
@@ -115,11 +115,13 @@ TEST(HudWindow, ArrowCameraNeverDrawsOverThePausePanel) {
 
 TEST(HudWindow, LosingTheFocusPausesLikeThePauseButtonAndMutesUntilItReturns) {
   Probe probe;
-  // The focus goes while the objective panel is open (nothing more happens), then in play.
+  // The focus goes while the objective panel is open (nothing more happens), then in play. The
+  // hero stays at the level's start: at the gate its guard strikes him, and the blow's sound would
+  // hold the effects over the pause's click.
   const auto run = play(probe, 0,
                         "2.3 tap SkipButton\n2.6 focus lost\n2.8 focus gained\n3.0 tap ObjectiveButton\n"
                         "3.6 tap SkipButton\n4.0 focus lost\n5.0 focus gained\n5.5 tap ResumeButton\n",
-                        6.0f);
+                        6.0f, false);
   ASSERT_EQ(run.status, 0) << run.error;
   const std::string missing = kbtest::missingInOrder(
       run, {{"var", {{"name", "hud.currentMeue"}, {"value", "LevelObjective"}}},
