@@ -325,9 +325,10 @@ def level3():
     lv.piece("BarricadeLane", "CastleBarricade", (-18, 0, -27.5), 90)
     # Groups of two or three: the hero is struck often, but each guard falls to two cuts.
     g = dict(hitDelayTime=3.8, currentHealth=60)
-    # Group one behind the first barricade.
-    lv.guard("GroupOneA", "GuardArmed", (-1.5, 0, -28), 180, rangeDistance=6, **g)
-    lv.guard("GroupOneB", "GuardUnarmed", (1.8, 0, -27), 180, rangeDistance=6, **g)
+    # Group one behind the first barricade: the first two at once fall to one clean blow each.
+    first = dict(g, currentHealth=50)
+    lv.guard("GroupOneA", "GuardArmed", (-1.5, 0, -28), 180, rangeDistance=6, **first)
+    lv.guard("GroupOneB", "GuardUnarmed", (1.8, 0, -27), 180, rangeDistance=6, **first)
     # Group two in the square and behind the second barricade.
     lv.guard("GroupTwoA", "GuardArmed", (-2, 0, 18), 180, rangeDistance=6, **g)
     lv.guard("GroupTwoB", "GuardArmed", (2, 0, 19), 180, rangeDistance=6, **g)
