@@ -51,10 +51,13 @@ LevelBot::Goal LevelBot::goalFor(int level, bool challenge) {
     case 7:
       g.arrowKills = 10;
       break;
+    case 4:
+      g.clearWay = true;  // the key's guards and the exit's stand between the hero and the checkpoints
+      break;
     case 8:
       g.clearWay = true;  // the captains on the wall walk take arrows; reaching the King's door completes
       break;
-    default:  // 0, 4: reaching the (last) checkpoint completes
+    default:  // 0: reaching the checkpoint completes
       break;
   }
   g.useBow = g.arrowKills > 0;
