@@ -75,9 +75,11 @@ void LevelBot::decide(kb::World& world, kb::Input& in) {
     if (missiles && bowUseful() && hero->maxArrowContains > 0 && shoot(world, *hero, *g)) return;
     // Where shurikens are the level's weapon they are thrown while they last, the goal met or not;
     // one not yet in the open is waited for, hands free, rather than met with a drawn sword.
-    if (missiles && goal_.useShurikens && hero->maxSurrikenContains > 0) {
+    // Elsewhere shurikens picked up on the way are thrown once the quiver is empty.
+    const bool shurikens = hero->maxSurrikenContains > 0 && (goal_.useShurikens || hero->maxArrowContains == 0);
+    if (missiles && shurikens) {
       if (throwAt(world, *hero, *g)) return;
-      if (flatDistance(at, g->transform().position()) > kStrikeRange + 1.0f) {
+      if (goal_.useShurikens && flatDistance(at, g->transform().position()) > kStrikeRange + 1.0f) {
         waypoint_ = g->transform().position();
         moving_ = true;
         forward_ = kRestingThumb;
