@@ -27,7 +27,7 @@ struct Step {
 };
 const std::vector<Step> kCampaign = {{0, -1}, {1, -1}, {1, 0},  {2, -1}, {3, -1}, {4, -1},
                                      {4, 1},  {5, -1}, {6, -1}, {7, -1}, {7, 2},  {8, -1}};
-// How many of those steps the level bot wins on every seed tried (1 to 12): the run must win at
+// How many of those steps the level bot wins on every seed tried (1 to 30): the run must win at
 // least this many. Raise it as the bot learns; at the full twelve the run asserts the whole campaign.
 constexpr std::size_t kStepsTheBotWins = 4;
 
@@ -81,8 +81,20 @@ TEST(Campaign, FromAnEmptySaveEveryLevelAndChallengeIsPlayedThroughThePlayersCon
         results[step] = tries[step] == 1 ? "won" : "won on try " + std::to_string(tries[step]);
       }
       ++step;
+    } else if (a.challenge < 0 && results[step].rfind("won", 0) == 0) {
+      // The replay before a challenge's next try lost: the challenge is given up for the next level.
+      ASSERT_LT(step + 1, kCampaign.size());
+      ASSERT_GT(i, 0u);
+      results[step + 1] =
+          "given up after " + std::to_string(tries[step + 1]) + " tries (the replay before the next lost)";
+      EXPECT_NE(std::find(player->givenUp().begin(), player->givenUp().end(), attempts[i - 1].label()),
+                player->givenUp().end());
+      step += 2;
+      if (!last) {
+        EXPECT_EQ(attempts[i + 1].level, a.level + 1) << "the next level's tile";
+      }
     } else if (tries[step] < 3) {
-      if (results[step].rfind("won", 0) != 0) results[step] = "lost " + std::to_string(tries[step]) + "x";
+      results[step] = "lost " + std::to_string(tries[step]) + "x";
       if (last) continue;
       // A retry: the restart after a challenge replays the level that offered it.
       EXPECT_EQ(attempts[i + 1].level, a.level);
@@ -114,7 +126,16 @@ TEST(Campaign, FromAnEmptySaveEveryLevelAndChallengeIsPlayedThroughThePlayersCon
               steps.c_str());
   if (won == kCampaign.size() || kStepsTheBotWins == kCampaign.size()) {
     EXPECT_TRUE(player->finished()) << player->stopReason();
+  }
+  // Level 8's completed panel is reached only through every story level won: challenges may be
+  // given up on the way, levels not.
+  if (player->finished()) {
     EXPECT_EQ(unlocked, 8);
+    for (std::size_t i = 0; i < kCampaign.size(); ++i) {
+      if (kCampaign[i].challenge < 0) {
+        EXPECT_EQ(results[i].rfind("won", 0), 0u) << labelOf(kCampaign[i]);
+      }
+    }
   }
 }
 

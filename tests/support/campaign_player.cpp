@@ -162,6 +162,8 @@ void CampaignPlayer::answerMenu(kb::World& world, kb::Input& in) {
   tapWhenStill(world, in, "PlayButton");
 }
 
+// A challenge is a bonus: a player who loses it three times leaves it for the menu, where the next
+// level's tile waits; a level lost three times ends the run.
 void CampaignPlayer::answerEndPanel(kb::World& world, kb::Input& in) {
   if (answered_ || attempts_.empty()) return;
   const CampaignAttempt& last = attempts_.back();
@@ -184,24 +186,31 @@ void CampaignPlayer::answerEndPanel(kb::World& world, kb::Input& in) {
     answered_ = tapWhenStill(world, in, "NextLevelButton");
     return;
   }
-  if (triesOf(last) < limits_.attemptsPerLevel) {
-    // After a failure its panel's Restart; a level given up on is restarted from the pause panel.
-    if (last.result != "failed" && GameConstants::currentGameState != GameState::LevelPaused)
-      tapWhenStill(world, in, "PauseButton");
-    else
-      answered_ = tapWhenStill(world, in, "RestartButton");
-    return;
-  }
-  // A challenge is a bonus: given up on, it is left for the menu, where the next level's tile waits
-  // (the failed panel's level selection, or Home on the pause panel).
-  if (last.challenge >= 0) {
-    if (givenUp_.empty() || givenUp_.back() != last.label()) givenUp_.push_back(last.label());
+  // A level won before and lost again is the replay before a challenge's next try: the challenge
+  // is given up, as below, for the next level's tile (which the first win unlocked).
+  const bool replay =
+      last.challenge < 0 && std::any_of(attempts_.begin(), attempts_.end(), [&](const CampaignAttempt& b) {
+        return b.level == last.level && b.challenge < 0 && b.result == "completed";
+      });
+  if (replay || (last.challenge >= 0 && triesOf(last) >= limits_.attemptsPerLevel)) {
+    const std::string challenge =
+        replay && attempts_.size() >= 2 ? attempts_[attempts_.size() - 2].label() : last.label();
+    if (givenUp_.empty() || givenUp_.back() != challenge) givenUp_.push_back(challenge);
+    // The failed panel's level selection, or Home on the pause panel.
     if (last.result == "failed")
       answered_ = tapWhenStill(world, in, "LevelSelectionButton");
     else if (GameConstants::currentGameState != GameState::LevelPaused)
       tapWhenStill(world, in, "PauseButton");
     else
       answered_ = tapWhenStill(world, in, "HomeButton");
+    return;
+  }
+  if (triesOf(last) < limits_.attemptsPerLevel) {
+    // After a failure its panel's Restart; a level given up on is restarted from the pause panel.
+    if (last.result != "failed" && GameConstants::currentGameState != GameState::LevelPaused)
+      tapWhenStill(world, in, "PauseButton");
+    else
+      answered_ = tapWhenStill(world, in, "RestartButton");
     return;
   }
   stop(world, last.label() + " " + last.result + " " + std::to_string(triesOf(last)) + " time(s)");
