@@ -100,7 +100,7 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
   EXPECT_TRUE(object("Level0/Challenge/FieldGuardWest").activeInHierarchy()) << "the challenge's guards are awake";
   int asleep = 0;
   for (kb::Transform* c : object("Level0/Challenge").transform().children()) asleep += c->object().activeSelf() ? 0 : 1;
-  EXPECT_EQ(asleep, 5) << "the later challenges' guards and waves sleep";
+  EXPECT_EQ(asleep, 6) << "the later challenges' guards, quiver and waves sleep";
   EXPECT_EQ(object("Level0/GateRing").getComponent<Ring>()->totalEnemies, 12);
   auto* waves = object("Level0/Challenge/Wave0").getComponent<EnemyWaveController>();
   ASSERT_NE(waves, nullptr);
@@ -165,7 +165,7 @@ TEST(ChallengeFromTheCompletedPanel, AcceptedAfterLevelFourTheGateAsksForEveryGu
                                    {"var", {{"name", "currentDungeonLevel"}, {"value", 1}}},
                                    {"scene", {{"name", "GamePlay"}}},
                                    {"log", {{"text", "Challenge:16"}}},
-                                   {"log", {{"text", "Wave:2"}}},
+                                   {"log", {{"text", "Wave:1"}}},
                                    {"var", {{"name", "currentGameState"}, {"value", "LevelObjective"}}}});
   EXPECT_TRUE(missing.empty()) << missing;
   // The checkpoint's objective, at once: the opening's own comes two seconds after the scene.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "state/game_constants.h"
 #include "support/level_bot.h"
 #include "support/scenario.h"
 
@@ -30,13 +31,23 @@ class LevelWin : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelWin, TheBotCompletesItWithThePlayersControls) {
   const LevelCase c = GetParam();
-  const kbtest::LevelBot::Goal goal = kbtest::LevelBot::goalFor(c.level);
+  // KB_CHALLENGE=n plays level 0 as challenge n, as accepting it on a completed panel leaves the
+  // game, with the time it takes: for trying a challenge's balance.
+  const char* challenge = c.level == 0 ? std::getenv("KB_CHALLENGE") : nullptr;
+  const kbtest::LevelBot::Goal goal = kbtest::LevelBot::goalFor(c.level, challenge != nullptr);
   auto bot = std::make_shared<kbtest::LevelBot>(goal);
   kbtest::ScenarioOptions o;
   o.scene = "GamePlay";
   o.level = c.level;
   o.seconds = c.seconds;
-  o.beforeFirstFrame = [bot](kb::World& w) { bot->install(w); };
+  o.beforeFirstFrame = [bot, challenge](kb::World& w) {
+    bot->install(w);
+    if (challenge) {
+      GameConstants::isDungeonModeActivated = true;
+      GameConstants::currentDungeonLevel = std::atoi(challenge);
+    }
+  };
+  if (challenge) o.seconds = 900;
   // Another seed draws other strike paces and parries: KB_LEVEL_SEED=n tries a level's balance.
   if (const char* seed = std::getenv("KB_LEVEL_SEED")) o.seed = std::strtoull(seed, nullptr, 10);
   const auto started = std::chrono::steady_clock::now();
@@ -50,7 +61,7 @@ TEST_P(LevelWin, TheBotCompletesItWithThePlayersControls) {
   const auto completed = std::find(objective, states.end(), "LevelCompleted");
   const kbtest::TraceEvent* done = run.first("var", {{"name", "currentGameState"}, {"value", "LevelCompleted"}});
   std::printf("level %d: %s at %.0f s of game time (%.1f s wall), %d kills, %d by arrow, health %d, %s\n", c.level,
-              done ? "completed" : "not completed", done ? done->t : c.seconds, wall, lastInt(run, "EnemyDiedCounter"),
+              done ? "completed" : "not completed", done ? done->t : o.seconds, wall, lastInt(run, "EnemyDiedCounter"),
               lastInt(run, "EnemyDiedByArrowCounter"), lastInt(run, "hero.currentHealth"), bot->report().c_str());
   ASSERT_NE(completed, states.end()) << "last state " << states.back() << "; " << bot->report();
   EXPECT_EQ(std::find(states.begin(), completed, "LevelFailed"), completed);

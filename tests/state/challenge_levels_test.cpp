@@ -125,7 +125,7 @@ TEST_P(EachChallenge, WakesItsGroupAndCountsEveryGuardForTheCheckpoint) {
     } else {
       continue;  // held back for another challenge, or the story level's group asleep
     }
-    if (g->currentHealth >= 200) ++captains;
+    if (g->isArrowAndSurrikenAccepted) ++captains;  // the captain's shield
   }
   EXPECT_EQ(inPlay + waiting, c.guards);
   EXPECT_EQ(group->challengeGuards(), challenge ? c.guards : 0);
@@ -185,7 +185,7 @@ TEST_P(ChallengeCheckpoint, ShowsTheObjectiveWithGuardsLeftAndCompletesWhenAllAr
   ASSERT_NE(waves, nullptr);
   // Every guard struck down as he comes out, until the wave's last guards are out.
   const auto released = [&] { return waves->currentEnemy >= static_cast<int>(waves->enemies.size()); };
-  for (int s = 0; s < 240 && !released(); ++s) {
+  for (int s = 0; s < 320 && !released(); ++s) {
     strikeDownTheGuardsOut();
     run(0.5f);
   }

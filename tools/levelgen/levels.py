@@ -99,14 +99,20 @@ def level0():
 
 
 # The challenges' guards: two answered strikes fell one (the story level's take one), at the story
-# level's pace.
+# level's pace; the waves come one guard at a time. As first written (2.2 to 2.6 s strikes, 100 and
+# 200 health, pairs out of the woods, no quivers) the level bot lost them on every seed tried.
 CHALLENGE_HEALTH = 60
 CHALLENGE_PACE = 3.2
+CAPTAIN_HEALTH = 80
+UNARMED_HEALTH = 40
+WAVE1_EVERY, WAVE1_PER = 25, 1
+WAVE2_EVERY, WAVE2_PER = 15, 1
 
 
 def challenge_guard(lv, name, tpl, pos, yaw=0, parent="Challenge", **ai):
     """A guard held back for the challenges: written inactive, with his balance in the data."""
-    e = {"type": "EnemyAI", "currentHealth": 200 if tpl == "GuardCaptain" else CHALLENGE_HEALTH,
+    health = {"GuardCaptain": CAPTAIN_HEALTH, "GuardUnarmed": UNARMED_HEALTH}.get(tpl, CHALLENGE_HEALTH)
+    e = {"type": "EnemyAI", "currentHealth": health,
          "hitDelayTime": CHALLENGE_PACE, "rangeDistance": 6}
     e.update(ai)
     o = {"name": name, "template": tpl, "position": [float(pos[0]), 0.0, float(pos[1])], "active": False,
@@ -131,17 +137,17 @@ def challenge_wave(lv, name, every, per_wave, guards):
 def level0_challenges(lv):
     """The bonus challenges after levels 1, 4 and 7 play on this layout. The story level's five guards
     stay; each challenge wakes more guards along the road and a wave from the woods, and the gate's
-    checkpoint then asks for every guard dead. Each challenge is harder than the one before: more
-    guards, captains (the \"Gladiators\": 200 health and a shield against missiles), quicker strikes,
-    a thicker wave at a shorter interval. As in the story level, the hero comes with his sword alone;
-    the quivers a challenge wakes on the road are his to pick up."""
+    checkpoint then asks for every guard dead. Each challenge is harder than the one before by
+    numbers: more guards, more captains (the \"Gladiators\": sturdier, with a shield against
+    missiles), a larger wave at a shorter interval. As in the story level, the hero comes with his
+    sword alone; the quivers a challenge wakes on the road are his to pick up."""
     road = [
         challenge_guard(lv, "FieldGuardWest", "GuardArmed", (-9, -24), 90),
         challenge_guard(lv, "FieldGuardEast", "GuardUnarmed", (12, -18), -90),
         challenge_guard(lv, "MoatGuardWest", "GuardArmed", (-10, 15), 180),
-        challenge_guard(lv, "MoatGuardEast", "GuardArmed", (10, 15), 180, hitDelayTime=2.2),
-        challenge_guard(lv, "GladiatorGate", "GuardCaptain", (-3.5, 24.5), 180, hitDelayTime=2.2),
-        challenge_guard(lv, "GladiatorRoad", "GuardCaptain", (-3.0, -2), 90, hitDelayTime=2.0),
+        challenge_guard(lv, "MoatGuardEast", "GuardArmed", (10, 15), 180),
+        challenge_guard(lv, "GladiatorGate", "GuardCaptain", (-3.5, 24.5), 180),
+        challenge_guard(lv, "GladiatorRoad", "GuardCaptain", (-3.0, -2), 90),
     ]
 
     def side(i):
@@ -152,17 +158,17 @@ def level0_challenges(lv):
 
     A, U, C = "GuardArmed", "GuardUnarmed", "GuardCaptain"
     waves = [wave("Wave0", 30, 1, [A, A, A, A], CHALLENGE_PACE),
-             wave("Wave1", 20, 2, [A, C, U, A, C, A], 2.4),
-             wave("Wave2", 15, 3, [C, A, A, C, U, A, C, A], 2.2)]
+             wave("Wave1", WAVE1_EVERY, WAVE1_PER, [A, A, C, A, C, A], CHALLENGE_PACE),
+             wave("Wave2", WAVE2_EVERY, WAVE2_PER, [A, A, C, A, A, C, A, C], CHALLENGE_PACE)]
     # Quivers along the road, woken with a challenge: its guards come in numbers, and an arrow fells
     # one before he reaches the hero (the captains' shields refuse them).
     quivers = [{"name": "ChallengeArrows%02d" % (i + 1), "template": "CastleArrows",
                 "position": [float(x), 0.0, float(z)], "active": False}
-               for i, (x, z) in enumerate(((1.5, -54), (-3.5, -16)))]
+               for i, (x, z) in enumerate(((1.5, -27), (-3.5, -16), (3.5, 6)))]
     at = lambda o: "Level0/Challenge/" + o["name"]  # noqa: E731
-    lists = [[at(o) for o in road[:3] + quivers] + [at(waves[0])],
-             [at(o) for o in road[:5]] + [at(waves[1])],
-             [at(o) for o in road] + [at(waves[2])]]
+    lists = [[at(o) for o in road[:3] + quivers[:2]] + [at(waves[0])],
+             [at(o) for o in road[:5] + quivers] + [at(waves[1])],
+             [at(o) for o in road + quivers] + [at(waves[2])]]
     return {"name": "Challenge",
             "comment": "held back in the story level: woken only in challenge mode, by the challenge's number",
             "components": [{"type": "ChallengeGroup", "dungeonLevel0": lists[0], "dungeonLevel1": lists[1],
