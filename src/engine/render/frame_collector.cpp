@@ -83,21 +83,26 @@ void FrameCollector::separateHiddenLayers(FrameData& out) {
   const std::size_t shared = out.groups.size();
   for (std::size_t gi = 0; gi < shared; ++gi) {
     if (out.groups[gi].layer >= 0) continue;
-    std::vector<MeshInstance>& list = out.groups[gi].instances;
-    auto keep = std::stable_partition(list.begin(), list.end(), [&](const MeshInstance& m) {
-      return m.layer < 0 || m.layer >= 32 || ((hidden >> m.layer) & 1u) == 0;
-    });
-    for (auto it = keep; it != list.end(); ++it) {
-      const int key = out.groups[gi].meshKey;
+    // Taken out first: adding a layer's group below may move the groups, this one's list with them.
+    std::vector<MeshInstance> moved;
+    {
+      std::vector<MeshInstance>& list = out.groups[gi].instances;
+      auto keep = std::stable_partition(list.begin(), list.end(), [&](const MeshInstance& m) {
+        return m.layer < 0 || m.layer >= 32 || ((hidden >> m.layer) & 1u) == 0;
+      });
+      moved.assign(keep, list.end());
+      list.erase(keep, list.end());
+    }
+    const int key = out.groups[gi].meshKey;
+    for (const MeshInstance& m : moved) {
       auto own = std::find_if(out.groups.begin(), out.groups.end(),
-                              [&](const InstanceGroup& g) { return g.meshKey == key && g.layer == it->layer; });
+                              [&](const InstanceGroup& g) { return g.meshKey == key && g.layer == m.layer; });
       if (own == out.groups.end()) {
-        out.groups.push_back(InstanceGroup{key, {}, it->layer});
+        out.groups.push_back(InstanceGroup{key, {}, m.layer});
         own = out.groups.end() - 1;
       }
-      own->instances.push_back(*it);
+      own->instances.push_back(m);
     }
-    out.groups[gi].instances.erase(keep, out.groups[gi].instances.end());
   }
 }
 
