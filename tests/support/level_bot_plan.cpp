@@ -308,7 +308,7 @@ kb::SceneObject* LevelBot::threat(kb::World& world, const glm::vec3& at, float r
     if (std::fabs(p.y - at.y) > 2.5f) continue;
     const float d = flatDistance(p, at);
     const bool chasing = ai->isStartTracking || ai->isAlwaysTracking;
-    if (outrunWaves && ai->isAlwaysTracking && d > kStrikeRange + 0.5f) continue;
+    if (outrunWaves && ai->isAlwaysTracking && d > kGuardReach) continue;
     if (((chasing && d < range) || d < std::min(range, 3.0f)) && d < bestDistance) bestDistance = d, best = g;
   }
   return best;

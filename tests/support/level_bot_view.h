@@ -14,6 +14,7 @@ namespace kbtest::botview {
 constexpr float kStrikeRange = 1.9f;      // sword reach, metres
 constexpr float kStepIn = 1.75f;          // farther than this a fighter steps in
 constexpr float kCloseIn = 1.35f;         // nearer than this he steps back
+constexpr float kGuardReach = 3.0f;       // an armed guard strikes from 2.5 m: a runner meets one nearer
 constexpr float kBackOff = 0.3f;          // the stick pulled back that far
 constexpr float kCombo = 1.2f;            // seconds the attack button is held for a sword combo
 constexpr float kDefendRange = 9.0f;      // a guard running at the hero from this close is fought

@@ -131,14 +131,14 @@ def level6():
     townsfolk(lv, "Chapel", "ChapelPoints", [("Priest", 24, -24, 180)])
     lv.add(solid("Altar", (24, 0.6, -33), (3.0, 1.2, 1.2), STONE_LIGHT))
     lv.piece("Surrikens01", "CastleSurrikens", (-30, 0, 30), comment="ten more in the west hall")
-    # The alarm: four guards every twelve seconds from the side rooms, hunting the hero (ten let
-    # them all reach him at once).
+    # The alarm: four guards every fifteen seconds from the side rooms, hunting the hero (at ten or
+    # twelve too many reached him together).
     doors = [(-24, 0), (24, 0), (-24, 24), (24, 24)]
     guards = []
     for i in range(12):
         x, z = doors[i % 4]
         guards.append(("GuardArmed" if i % 3 else "GuardUnarmed", (x + (i // 4 - 1) * 2.0, z - 4 + (i // 4) * 1.5)))
-    waves = wave_group(lv, "Alarm", guards, every=12, per_wave=4, hunting=True, pace=2.2, parent="AlarmRing")
+    waves = wave_group(lv, "Alarm", guards, every=15, per_wave=4, hunting=True, pace=2.2, parent="AlarmRing")
     alarm = lv.piece("AlarmRing", "CastleGoal", (0, 0, 56), active=False,
                      comment="the door of the Royal area: eight shuriken strikes complete; opened by the rack")
     # The waves live below the last checkpoint, so the alarm sounds when the rack opens it; their
