@@ -11,7 +11,7 @@
 #
 #   tools/window_input_check.sh [build/keepblade] [folder for the level flow's window pictures]
 #
-# Needs xvfb-run (package xvfb) and xdotool (package xdotool; not installed by scripts/setup.sh).
+# Needs xvfb-run (package xvfb), xdotool and xwininfo and xmessage (x11-utils); scripts/setup.sh installs them.
 set -euo pipefail
 
 game=${1:-build/keepblade}
