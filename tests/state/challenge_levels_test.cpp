@@ -185,7 +185,7 @@ TEST_P(ChallengeCheckpoint, ShowsTheObjectiveWithGuardsLeftAndCompletesWhenAllAr
   ASSERT_NE(waves, nullptr);
   // Every guard struck down as he comes out, until the wave's last guards are out.
   const auto released = [&] { return waves->currentEnemy >= static_cast<int>(waves->enemies.size()); };
-  for (int s = 0; s < 320 && !released(); ++s) {
+  for (int s = 0; s < 400 && !released(); ++s) {
     strikeDownTheGuardsOut();
     run(0.5f);
   }

@@ -106,7 +106,7 @@ CHALLENGE_PACE = 3.2
 CAPTAIN_HEALTH = 80
 UNARMED_HEALTH = 40
 WAVE1_EVERY, WAVE1_PER = 25, 1
-WAVE2_EVERY, WAVE2_PER = 15, 1
+WAVE2_EVERY, WAVE2_PER = 20, 1
 
 
 def challenge_guard(lv, name, tpl, pos, yaw=0, parent="Challenge", **ai):
