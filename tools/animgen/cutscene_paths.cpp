@@ -40,7 +40,6 @@ constexpr float kPerLine = 13.5f;
 
 float clipLength(const Recipe& r) { return 1.0f + kPerLine * static_cast<float>(r.lines.size()) + 0.5f; }
 
-// Levels 5 to 8 fly about their start until their own places are built.
 std::vector<Recipe> recipes() {
   std::vector<Recipe> r(9);
   // 0: the fields, the road and the guards on it, the gate at its end.
@@ -71,19 +70,33 @@ std::vector<Recipe> recipes() {
                 {"ExitGuardW", 10, 10, 10, 8, 1.5},  {"KeyRing", 12.5, 0, 8, 12, 1}};
   r[4].endDistance = 2.0f;  // the treasury's south wall stands 3 m behind his start
   r[4].endHeight = 2.4f;
-  // 5: the halls ahead of the hero, where the chest lies.
+  // 5: over the entrance hall's warden and the great hall's guards, north over the chapel to the
+  // antechamber's pair, into the treasury past its two guards to the chest, then back over the halls.
   r[5].lines = {5};
-  r[5].views = {{"start", 0, 0, 12, 12, 0, 30}, {"start", 5, 30, 12, 8, 0, 18}, {"start", 10, -20, 10, 6, 0, 8}};
+  r[5].views = {{"start", 0, 0, 7, 9, 1.5},         {"HallPatrol", 2.5, 0, 7, 16, 0},
+                {"AnteGuardE", 5, -30, 7, 15, 0.5}, {"ChestRing", 7, -70, 9, 12, 0.8},
+                {"ChestRing", 8.5, 0, 5, 11, 0.5},  {"start", 11.5, 0, 9, 17, 1}};
   // 6: no line fits the alarm; its level opens on the objective.
-  // 7: the courtyard before the royal area.
+  // 7: the arrows behind the barricades and the quiver by the stalls, the guards' lanes across the
+  // marked strip from the barracks, then the arch before the shut gate: the way into the royal area.
   r[7].lines = {7};
-  r[7].views = {{"start", 0, 0, 14, 14, 0, 40}, {"start", 5, -30, 12, 9, 0, 24}, {"start", 10, 20, 10, 6, 0, 8}};
-  // 8: the royal walls and their captains, then the last stand.
+  r[7].views = {{"Arrows01", 0, 20, 6, 5, 0.3},
+                {"Arrows03", 2.5, -60, 8, 6, 0.3},
+                {"GuardDetector", 5, 0, 22, 14, 0},
+                {"CourtRing", 7.5, 0, 14, 9, 2},
+                {"CourtRing", 9.5, 25, 8, 7, 2}};
+  // 8: line 3 over the royal wall and along its walk from captain to captain; line 6 down to the
+  // shielded guards of the ward, then the King's door at the walk's end and the throne beyond it.
   r[8].lines = {3, 6};
-  r[8].views = {{"start", 0, 0, 16, 16, 4, 45},
-                {"start", 7, 40, 14, 12, 3, 30},
-                {"start", 14, -40, 14, 10, 2, 25},
-                {"start", 21, 0, 12, 7, 1, 12}};
+  r[8].views = {{"start", 0, 0, 5, 5, 2},
+                {"RoyalWall03", 3, 15, 40, 18, 6},
+                {"Captain1", 5.5, 20, 9, 3, 1},
+                {"Captain3", 8, -10, 9, 3, 1},
+                {"Captain5", 10.5, -25, 9, 3.5, 1},
+                {"WardTalkerB", 15, 0, 8, 6, 1},
+                {"ScaffoldGuardA", 18, 30, 8, 6, 1},
+                {"KingRing", 21.5, 30, 10, 4, 1},
+                {"FinalRing", 24.5, 0, 22, 14, 1}};
   return r;
 }
 
