@@ -21,7 +21,7 @@
 namespace {
 
 // Whether the level bot wins the first challenge today; once it does, the run must reach level 2.
-constexpr bool kTheBotWinsTheFirstChallenge = false;
+constexpr bool kTheBotWinsTheFirstChallenge = true;
 
 class FirstChallenge : public kbtest::ArenaPlay {
  protected:
