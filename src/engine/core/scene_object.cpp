@@ -22,6 +22,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  if (world_) world_->structureChanged();
   if (live_ && world_) {
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
       world_->registerBehaviour(b);
@@ -35,6 +36,7 @@ void SceneObject::collectActivation(bool parentActive, std::vector<SceneObject*>
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    if (world_) world_->structureChanged();
     (now ? on : off).push_back(this);
   }
   for (Transform* c : transform_.children()) c->object().collectActivation(now, on, off);

@@ -37,6 +37,7 @@ void World::makeCurrent() { gCurrent = this; }
 
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(std::move(name), this));
+  structureChanged();
   SceneObject* o = objects_.back().get();
   if (parent) {
     o->transform_.setParent(&parent->transform_, false);
@@ -60,6 +61,7 @@ void World::activate(SceneObject& root) {
   for (SceneObject* o : tree) {
     if (o->live_) continue;
     o->live_ = true;
+    structureChanged();
     for (auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(b);
   }
@@ -162,6 +164,7 @@ void World::destroy(Component* component) {
   if (!component || component->destroyed_) return;
   auto* b = dynamic_cast<Behaviour*>(component);
   component->destroyed_ = true;
+  structureChanged();
   if (b) {
     if (b->created_ && b->enabled_ && b->object().activeInHierarchy_ && b->object().live_) b->onDisable();
     b->stopAllRoutines();
@@ -180,6 +183,7 @@ void World::markDestroyed(SceneObject& o) {
   for (SceneObject* t : tree) {
     if (t->destroyed_) continue;
     t->destroyed_ = true;
+    structureChanged();
     for (auto& c : t->components_) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (b && !c->destroyed_) {
@@ -217,6 +221,7 @@ void World::flushDestroyed() {
   alive.reserve(objects_.size());
   for (auto& o : objects_) (o->destroyed_ ? dead : alive).push_back(std::move(o));
   objects_ = std::move(alive);
+  structureChanged();
   for (auto it = dead.rbegin(); it != dead.rend(); ++it) it->reset();
   needsCompaction_ = false;
 }

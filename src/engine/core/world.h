@@ -72,14 +72,27 @@ class World {
         if (T* t = o->getComponent<T>()) return t;
     return nullptr;
   }
+  // Every component of type T (or derived) on live, active objects, in creation order. The answer
+  // is kept per type until an object or component is created, activated, deactivated or destroyed,
+  // so systems that ask every frame (the interface's canvases, cameras, navigation agents) pay a
+  // scan of the world only when its structure changed.
   template <class T>
   std::vector<T*> findObjectsOfType() const {
+    TypeScan& scan = typeScans_[std::type_index(typeid(T))];
+    if (scan.version != structureVersion_) {
+      scan.found.clear();
+      for (auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_ && !o->destroyed_)
+          for (T* t : o->getComponents<T>()) scan.found.push_back(t);
+      scan.version = structureVersion_;
+    }
     std::vector<T*> out;
-    for (auto& o : objects_)
-      if (o->live_ && o->activeInHierarchy_ && !o->destroyed_)
-        for (T* t : o->getComponents<T>()) out.push_back(t);
+    out.reserve(scan.found.size());
+    for (void* p : scan.found) out.push_back(static_cast<T*>(p));
     return out;
   }
+  // Bumped by every change findObjectsOfType's answer depends on.
+  std::uint64_t structureVersion() const { return structureVersion_; }
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
   std::size_t behaviourCount() const { return behaviours_.size(); }
 
@@ -171,6 +184,13 @@ class World {
   AssetLibrary assets_;
   Random random_;
   std::map<std::type_index, void*> services_;
+  struct TypeScan {
+    std::uint64_t version = 0;
+    std::vector<void*> found;  // each a T* of the scan's type
+  };
+  void structureChanged() { ++structureVersion_; }
+  std::uint64_t structureVersion_ = 1;
+  mutable std::map<std::type_index, TypeScan> typeScans_;
   std::vector<std::shared_ptr<void>> owned_;
 
   double time_ = 0.0, fixedTime_ = 0.0, unscaledTime_ = 0.0, accumulator_ = 0.0;
