@@ -1,5 +1,10 @@
 # Third-party libraries from Debian 12 packages. Two of them ship no usable CMake package
-# (Bullet's is broken, Recast/Detour has none), so imported targets are made here.
+# (Bullet's is broken, Recast/Detour has none), so imported targets are made here. The web build
+# has its own (cmake/web_dependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web_dependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)

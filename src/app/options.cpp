@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "engine/core/decimal_text.h"
 
 namespace app {
 
@@ -9,12 +12,9 @@ namespace {
 
 // Plain decimal numbers only: no hex, no inf or nan, no blanks, nothing after the number.
 double number(const std::string& opt, const std::string& v) {
-  double d = 0.0;
-  const char* end = v.data() + v.size();
-  auto [p, ec] = std::from_chars(v.data(), end, d, std::chars_format::general);
-  if (v.empty() || ec != std::errc() || p != end || !std::isfinite(d))
-    throw UsageError(opt + " expects a number, got \"" + v + "\"");
-  return d;
+  const std::optional<double> d = kb::parseDecimal(v);
+  if (!d) throw UsageError(opt + " expects a number, got \"" + v + "\"");
+  return *d;
 }
 
 long whole(const std::string& opt, const std::string& v) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/decimal_text.h"
 #include "engine/core/type_registry.h"
 
 namespace kb {
@@ -94,11 +95,6 @@ std::optional<int> Actions::parseInt(const std::string& s) {
   return v;
 }
 
-std::optional<float> Actions::parseFloat(const std::string& s) {
-  float v = 0.0f;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<float> Actions::parseFloat(const std::string& s) { return parseDecimalFloat(s); }
 
 }  // namespace kb

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/data_error.h"
+#include "engine/core/decimal_text.h"
 #include "engine/core/json_text.h"
 #include "engine/input/input_bindings.h"
 
@@ -18,9 +19,9 @@ namespace {
 constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 bool toNumber(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
+  const std::optional<double> v = parseDecimal(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 struct LineParser {

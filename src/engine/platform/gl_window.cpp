@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/host.h"
+
 namespace kb {
 
 namespace {
@@ -103,8 +105,13 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowConfig& c, std::string* e
   SDL_GL_MakeCurrent(impl->window, impl->context);
   impl->gles = c.gles;
   // Adaptive vsync first, then plain vsync; the loop caps the frame rate itself when neither works.
-  impl->vsync = c.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-  if (!c.vsync) SDL_GL_SetSwapInterval(0);
+  // A host that paces the frames itself (a browser) draws at its display's rate.
+  if (host::pacesFrames()) {
+    impl->vsync = true;
+  } else {
+    impl->vsync = c.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!c.vsync) SDL_GL_SetSwapInterval(0);
+  }
   std::unique_ptr<GlWindow> made(new GlWindow(std::move(impl)));
   // Made windowed first: fullscreen takes the path F11 takes, which works with or without a
   // window manager.

@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/platform/host.h"
 
 namespace kb {
 
@@ -263,6 +264,7 @@ bool KeyValueStore::save() {
     std::remove(tmp.c_str());
     return false;
   }
+  host::filesWritten(folder_);
   for (const std::string& key : dirty_) {
     if (auto it = ints_.find(key); it != ints_.end())
       Trace::emit("store", {{"key", key}, {"value", it->second}});

@@ -3,13 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/gl_window.h"
+#include "engine/platform/host.h"
 #include "engine/platform/sdl_event_feed.h"
 #include "engine/platform/window_state.h"
 #include "engine/render/render_quality.h"
@@ -17,106 +19,128 @@
 
 namespace kb {
 
-bool displayAvailable() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if ((!x || !*x) && (!wl || !*wl)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return driver != "offscreen" && driver != "dummy" && !driver.empty();
+bool displayAvailable() { return host::displayAvailable(); }
+
+namespace {
+
+// Everything one windowed run holds, on the heap: in a browser the frames run after the call that
+// made it has gone.
+struct WindowRun {
+  World& world;
+  WindowOptions options;
+  std::unique_ptr<GlWindow> window;
+  Renderer renderer;
+  WindowState state;
+  WindowState* previous = nullptr;
+  Input* input = nullptr;
+  std::unique_ptr<SdlEventFeed> feed;
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 start = 0, last = 0;
+  bool vsyncAsked = false;
+  std::string fullscreenSeen;
+
+  WindowRun(World& w, const WindowOptions& o) : world(w), options(o) {}
+  std::optional<double> pass();
+  void finish();
+};
+
+std::optional<double> WindowRun::pass() {
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
+  bool running = true;
+  glm::ivec2 px = window->drawableSize();
+  feed->setSizes(px, window->windowSize());
+  state.beginEvents();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    SdlEventFeed::Result r = feed->handle(&e);
+    if (r.quit) running = false;
+    if (r.toggleFullscreen) {
+      window->setFullscreen(!window->fullscreen());
+      state.setFullscreen(window->fullscreen());
+    }
+  }
+  // The `fullscreen` setting is followed whenever it changes (a settings screen); F11 toggles
+  // the window on its own in between.
+  if (const std::string fs = Settings::instance().get("fullscreen", ""); fs != fullscreenSeen) {
+    fullscreenSeen = fs;
+    window->setFullscreen(Settings::instance().getBool("fullscreen", false));
+    state.setFullscreen(window->fullscreen());
+  }
+  px = window->drawableSize();
+  state.setPixelSize(px);
+  if (input) input->setScreenSize(glm::vec2(px));
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const float delta = static_cast<float>(static_cast<double>(now - last) / freq);
+  last = now;
+  world.frame(delta);
+  // Mouse look's capture, as play and the panels asked for it during the frame.
+  if (input && (SDL_GetRelativeMouseMode() == SDL_TRUE) != input->pointerCaptured())
+    SDL_SetRelativeMouseMode(input->pointerCaptured() ? SDL_TRUE : SDL_FALSE);
+  if (state.quitRequested() || world.quitRequested()) running = false;
+
+  renderer.render(world, px.x, px.y, true);
+  const RenderQuality& quality = renderer.quality();
+  if (!host::pacesFrames()) {
+    // The graphics quality may turn vsync off (only where the options allow it) and cap the rate.
+    const bool wantVsync = options.vsync && quality.vsync;
+    if (wantVsync != vsyncAsked) {
+      vsyncAsked = wantVsync;
+      if (!wantVsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
+    }
+  }
+  window->swap();
+
+  if (options.maxSeconds > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / freq >= options.maxSeconds)
+    running = false;
+  if (!running) return std::nullopt;
+  int maxFps = options.maxFps;
+  if (quality.maxFps > 0 && (maxFps <= 0 || quality.maxFps < maxFps)) maxFps = quality.maxFps;
+  if (maxFps <= 0 || host::pacesFrames()) return 0.0;
+  const double budget = 1.0 / static_cast<double>(maxFps);
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+  return spent < budget ? budget - spent : 0.0;
 }
 
+void WindowRun::finish() {
+  world.setService<WindowState>(previous);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+}  // namespace
+
 int runWindowed(World& world, const WindowOptions& o) {
+  auto run = std::make_shared<WindowRun>(world, o);
   GlWindowConfig c;
   c.title = o.title;
   c.width = o.width;
   c.height = o.height;
   c.fullscreen = o.fullscreen;
   c.vsync = o.vsync;
+  c.gles = host::pacesFrames();
   std::string error;
-  auto window = GlWindow::open(c, &error);
-  if (!window) {
+  run->window = GlWindow::open(c, &error);
+  if (!run->window) {
     std::fprintf(stderr, "keepblade: %s\n", error.c_str());
     return 1;
   }
-  Renderer renderer;
-  renderer.setSamples(o.samples);
-  if (!renderer.init(&error)) {
+  run->renderer.setSamples(o.samples);
+  if (!run->renderer.init(&error)) {
     std::fprintf(stderr, "keepblade: %s\n", error.c_str());
     return 1;
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 
-  WindowState state;
-  state.setFullscreen(o.fullscreen);
-  WindowState* previous = world.service<WindowState>();
-  world.setService<WindowState>(&state);
-  Input* input = world.service<Input>();
-  SdlEventFeed feed(input, &state);
-
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  const Uint64 start = last;
-  bool running = true;
-  bool vsyncAsked = o.vsync;
-  // The `fullscreen` setting is followed whenever it changes (a settings screen); F11 toggles
-  // the window on its own in between.
-  std::string fullscreenSeen = Settings::instance().get("fullscreen", "");
-  while (running) {
-    Uint64 frameStart = SDL_GetPerformanceCounter();
-    glm::ivec2 px = window->drawableSize();
-    feed.setSizes(px, window->windowSize());
-    state.beginEvents();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      SdlEventFeed::Result r = feed.handle(&e);
-      if (r.quit) running = false;
-      if (r.toggleFullscreen) {
-        window->setFullscreen(!window->fullscreen());
-        state.setFullscreen(window->fullscreen());
-      }
-    }
-    if (const std::string fs = Settings::instance().get("fullscreen", ""); fs != fullscreenSeen) {
-      fullscreenSeen = fs;
-      window->setFullscreen(Settings::instance().getBool("fullscreen", false));
-      state.setFullscreen(window->fullscreen());
-    }
-    px = window->drawableSize();
-    state.setPixelSize(px);
-    if (input) input->setScreenSize(glm::vec2(px));
-
-    Uint64 now = SDL_GetPerformanceCounter();
-    float delta = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    world.frame(delta);
-    // Mouse look's capture, as play and the panels asked for it during the frame.
-    if (input && (SDL_GetRelativeMouseMode() == SDL_TRUE) != input->pointerCaptured())
-      SDL_SetRelativeMouseMode(input->pointerCaptured() ? SDL_TRUE : SDL_FALSE);
-    if (state.quitRequested() || world.quitRequested()) running = false;
-
-    renderer.render(world, px.x, px.y, true);
-    // The graphics quality may turn vsync off (only where the options allow it) and cap the rate.
-    const RenderQuality& quality = renderer.quality();
-    bool wantVsync = o.vsync && quality.vsync;
-    if (wantVsync != vsyncAsked) {
-      vsyncAsked = wantVsync;
-      if (!wantVsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
-    }
-    window->swap();
-
-    if (o.maxSeconds > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / freq >= o.maxSeconds)
-      running = false;
-    int maxFps = o.maxFps;
-    if (quality.maxFps > 0 && (maxFps <= 0 || quality.maxFps < maxFps)) maxFps = quality.maxFps;
-    if (maxFps > 0) {
-      double budget = 1.0 / static_cast<double>(maxFps);
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
-  }
-  world.setService<WindowState>(previous);
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  run->state.setFullscreen(o.fullscreen);
+  run->previous = world.service<WindowState>();
+  world.setService<WindowState>(&run->state);
+  run->input = world.service<Input>();
+  run->feed = std::make_unique<SdlEventFeed>(run->input, &run->state);
+  run->start = run->last = SDL_GetPerformanceCounter();
+  run->vsyncAsked = o.vsync;
+  run->fullscreenSeen = Settings::instance().get("fullscreen", "");
+  // The run is released once it has finished (the window and GL context go with it).
+  host::runFrames([run] { return run->pass(); }, [run]() mutable { run->finish(); });
   return 0;
 }
 

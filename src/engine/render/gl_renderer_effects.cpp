@@ -58,9 +58,12 @@ void GlRenderer::drawEffects(const View& v) {
     effectCapacity_ = std::max(bytes, effectCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectCapacity_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bl.size() * sizeof(EffectVertex)), bl.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bl.size() * sizeof(EffectVertex)),
-                  static_cast<GLsizeiptr>(ad.size() * sizeof(EffectVertex)), ad.data());
+  // No empty uploads: WebGL reads a size of 0 as "the rest of the buffer" and reports an overflow.
+  if (!bl.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bl.size() * sizeof(EffectVertex)), bl.data());
+  if (!ad.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bl.size() * sizeof(EffectVertex)),
+                    static_cast<GLsizeiptr>(ad.size() * sizeof(EffectVertex)), ad.data());
 
   static const RenderSettings defaults;
   const RenderSettings& s = frame_.settings ? *frame_.settings : defaults;

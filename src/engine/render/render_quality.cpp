@@ -64,6 +64,8 @@ QualityPreset RenderQuality::defaultFor(const std::string& glRenderer) {
   std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
     if (r.find(soft) != std::string::npos) return QualityPreset::Low;
+  // A browser names no GPU ("WebKit WebGL"): most likely a phone's.
+  if (r.find("webgl") != std::string::npos) return QualityPreset::Medium;
   return QualityPreset::High;
 }
 

@@ -64,6 +64,7 @@ TEST(RenderQualityTest, ParseIsExactAndTheDefaultFollowsTheRasteriser) {
       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", QualityPreset::High},
       {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", QualityPreset::High},
       {"", QualityPreset::High},
+      {"WebKit WebGL", QualityPreset::Medium},  // a browser's masked renderer: likely a phone
   };
   for (const Row& r : rows) EXPECT_EQ(RenderQuality::defaultFor(r.renderer), r.expected) << r.renderer;
 }

@@ -1,18 +1,12 @@
 #include "engine/platform/services/url_opener.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/platform/host.h"
 #include "engine/platform/window_state.h"
 
 namespace kb {
@@ -31,59 +25,6 @@ bool startsWithScheme(const std::string& url, const char* scheme) {
   return true;
 }
 
-// Starts the opener detached: a child forks the opener and exits at once, so no zombie is left
-// and the game never waits on the desktop. A close-on-exec pipe tells whether the opener started:
-// it closes empty on a successful exec and carries errno when the exec failed. Nothing relies on
-// the child's exit status, which is lost when the game runs with SIGCHLD ignored.
-bool launch(const std::string& url, std::string& why) {
-  const std::string prog = program();
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    why = std::string("no pipe: ") + std::strerror(errno);
-    return false;
-  }
-  pid_t child = fork();
-  if (child < 0) {
-    why = std::string("cannot fork: ") + std::strerror(errno);
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (child == 0) {
-    close(fds[0]);
-    pid_t grandchild = fork();
-    if (grandchild == 0) {
-      char* const argv[] = {const_cast<char*>(prog.c_str()), const_cast<char*>(url.c_str()), nullptr};
-      execvp(prog.c_str(), argv);
-      int e = errno;
-      ssize_t w = write(fds[1], &e, sizeof e);
-      (void)w;
-      _exit(127);
-    }
-    if (grandchild < 0) {
-      int e = errno;
-      ssize_t w = write(fds[1], &e, sizeof e);
-      (void)w;
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  int err = 0;
-  ssize_t got;
-  do {
-    got = read(fds[0], &err, sizeof err);
-  } while (got < 0 && errno == EINTR);
-  close(fds[0]);
-  // Reap the child. With SIGCHLD ignored the system has already reaped it (ECHILD): done too.
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (got == static_cast<ssize_t>(sizeof err)) {
-    why = std::strerror(err);
-    return false;
-  }
-  return true;
-}
 }  // namespace
 
 std::string UrlOpener::refusal(const std::string& url) {
@@ -119,7 +60,8 @@ bool UrlOpener::open(const std::string& url) {
   }
   Trace::emit("url", {{"url", url}});
   if (headless()) return true;
-  if (std::string why; !launch(url, why)) Log::write("url: could not start " + program() + " for " + url + ": " + why);
+  if (std::string why; !host::openAddress(program(), url, why))
+    Log::write("url: could not start " + program() + " for " + url + ": " + why);
   return true;
 }
 
