@@ -10,6 +10,7 @@
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/path_lookup.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/data/data.h"
@@ -80,7 +81,9 @@ kb::Input& installEngine(kb::World& world, const EngineSetup& setup) {
   world.adopt(std::shared_ptr<kb::AudioMixer>(kb::installAudio(world, audio)));
   auto input = world.adopt(std::make_shared<kb::Input>());
   const std::string bindings = dataDir + "/input/bindings.json";
-  if (std::filesystem::exists(bindings)) input->setBindings(kb::InputBindings::load(bindings));
+  const kb::PathLookup found = kb::lookUpPath(bindings);
+  if (!found.fault.empty()) throw kb::DataError(kb::pathFault(bindings, found));
+  if (found.exists()) input->setBindings(kb::InputBindings::load(bindings));
   input->install(world);
   world.adopt(std::make_shared<kb::UiSystem>())->install(world);
   world.addSystem(world.adopt(std::make_shared<FocusMute>()));

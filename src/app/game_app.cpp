@@ -12,6 +12,7 @@
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
+#include "engine/core/path_lookup.h"
 #include "engine/core/settings.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
@@ -65,6 +66,7 @@ void GameApp::setUpInput() {
   if (!file) return;
   try {
     kb::InputScript script = kb::InputScript::load(*file);
+    script.checkNames(input_->bindings());
     if (options_.replay) {
       if (script.frames.empty()) throw UsageError(*file + ": no frame lines: not a recorded session");
       for (const auto& f : script.frames) replayFrames_.push_back(f.delta);
@@ -134,8 +136,15 @@ std::string GameApp::defaultDataDir() {
 std::string GameApp::firstScene() const {
   if (options_.scene) return *options_.scene;
   auto names = world_.scenes().source()->sceneNames();
-  if (names.empty() || !std::filesystem::exists(world_.assets().dataDir() + "/scenes/" + names.front() + ".json"))
+  if (names.empty())
     throw UsageError("there is no start scene yet: give one with --scene (for example --scene Sandbox)");
+  // A first scene that scenes.json names but the data folder lacks is a fault of the data.
+  const std::string list = world_.assets().dataDir() + "/scenes/scenes.json";
+  const std::string file = world_.assets().dataDir() + "/scenes/" + names.front() + ".json";
+  const kb::PathLookup found = kb::lookUpPath(file);
+  if (!found.fault.empty()) throw kb::DataError(list, "scenes[0]", kb::pathFault(file, found));
+  if (!found.isFile())
+    throw kb::DataError(list, "scenes[0]", "the first scene \"" + names.front() + "\" has no file " + file);
   return names.front();
 }
 
@@ -179,7 +188,9 @@ void GameApp::setUp() {
     world_.scenes().onSceneLoaded([this](const std::string& name) { trace_->event("scene", {{"name", name}}); });
   }
   const std::string dataDir = options_.dataDir ? *options_.dataDir : defaultDataDir();
-  if (!std::filesystem::is_directory(dataDir)) throw UsageError("the data folder \"" + dataDir + "\" does not exist");
+  if (const kb::PathLookup found = kb::lookUpPath(dataDir); !found.isDirectory())
+    throw UsageError(found.fault.empty() ? "the data folder \"" + dataDir + "\" does not exist"
+                                         : "--data-dir: " + kb::pathFault(dataDir, found));
   EngineSetup engine;
   engine.dataDir = dataDir;
   engine.soundDevice = options_.mode == Options::Mode::Window;
@@ -229,7 +240,9 @@ void GameApp::startAsTheChainWould(const std::string& firstScene) {
 
 void GameApp::startManagers() {
   const std::string soundTemplate = world_.assets().dataDir() + "/templates/SoundManager.json";
-  if (std::filesystem::exists(soundTemplate))
+  const kb::PathLookup found = kb::lookUpPath(soundTemplate);
+  if (!found.fault.empty()) throw kb::DataError(kb::pathFault(soundTemplate, found));
+  if (found.exists())
     if (const auto* t = world_.assets().get<kb::Template>("SoundManager"); t && t->root())
       world_.instantiate(*t->root());
   if (!AdsManager::Instance()) {

@@ -50,6 +50,16 @@ const char* usageText() {
          "       keepblade --help | --version\n";
 }
 
+std::string checkedSceneName(const std::string& name, const std::string& where) {
+  if (name.empty()) throw UsageError(where + " needs a scene name");
+  if (name.size() > kMaxSceneName)
+    throw UsageError(where + ": a scene name has at most " + std::to_string(kMaxSceneName) + " characters, got " +
+                     std::to_string(name.size()));
+  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    throw UsageError(where + ": \"" + name + "\" is not a scene name (no folders)");
+  return name;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
   bool headless = false, screenshot = false;
@@ -79,7 +89,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (n < 0 || n > kMaxFrames) throw UsageError("--frames must be from 0 to 60000000, got " + args[i]);
       o.frames = n;
     } else if (a == "--scene") {
-      o.scene = value();
+      o.scene = checkedSceneName(value(), "--scene");
     } else if (a == "--level") {
       long n = whole(a, value());
       if (n < 0 || n > 8) throw UsageError("--level must be 0 to 8, got " + std::to_string(n));

@@ -41,6 +41,10 @@ inline constexpr double kMaxSeconds = 1e6;
 inline constexpr long kMaxFrames = 60'000'000;
 
 Options parseOptions(const std::vector<std::string>& args);
+// A scene named on the command line or in a recording: a plain name of at most kMaxSceneName
+// characters, else UsageError naming `where` ("--scene", "FILE: session scene").
+constexpr std::size_t kMaxSceneName = 128;
+std::string checkedSceneName(const std::string& name, const std::string& where);
 // Settings the program derives from the way it runs ("headless"): --set may not change them.
 bool isRunFact(const std::string& key);
 const char* usageText();

@@ -78,7 +78,7 @@ ReplayStart applySession(const SessionLines& session, const std::string& file, O
   std::vector<std::pair<std::string, std::string>> settings;
   for (const auto& [key, value] : session) {
     if (key == "scene") {
-      if (!o.scene) o.scene = unescape(value, file);
+      if (!o.scene) o.scene = checkedSceneName(unescape(value, file), file + ": session scene");
     } else if (key == "level") {
       char* end = nullptr;
       const long n = std::strtol(value.c_str(), &end, 10);

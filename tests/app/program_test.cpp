@@ -59,6 +59,8 @@ TEST(Program, BadRunInputsGiveOneLineAndTheirStatus) {
   std::filesystem::create_directories(d + "/data/scenes");
   std::ofstream(d + "/data/scenes/Arena.json")
       << "{\"objects\": [{\"name\": \"a\", \"components\": [{\"type\": \"SandboxDirector\",\n  \"slowAt\": 1e400}]}]}";
+  std::ofstream(d + "/misspelt.txt") << "0.5 press Jump\n1.0 press Jmup\n";
+  std::ofstream(d + "/axis.txt") << "0.0 axis Sideways 1\n";
   struct Case {
     std::string args;
     int status;
@@ -66,6 +68,11 @@ TEST(Program, BadRunInputsGiveOneLineAndTheirStatus) {
   };
   const Case cases[] = {
       {"--headless --seconds nan", 2, "keepblade: --seconds expects a number, got \"nan\"\n"},
+      // A misspelt control would press nothing, without a word.
+      {"--headless --frames 1 --scene Sandbox --input " + d + "/misspelt.txt", 2,
+       "keepblade: " + d + "/misspelt.txt:2: unknown button \"Jmup\"\n"},
+      {"--headless --frames 1 --scene Sandbox --input " + d + "/axis.txt", 2,
+       "keepblade: " + d + "/axis.txt:1: unknown axis \"Sideways\"\n"},
       {"--headless --set headless=false", 2, "keepblade: --set headless is not a setting"},
       {"--headless --frames 1 --scene Sandbox --input " + d + "/folder", 2,
        "keepblade: " + d + "/folder: is not a regular file (the input script)\n"},
@@ -76,6 +83,47 @@ TEST(Program, BadRunInputsGiveOneLineAndTheirStatus) {
        "keepblade: cannot write the trace to \"/dev/full\"\n"},
       {"--headless --frames 1 --scene Arena --data-dir " + d + "/data", 3,
        "keepblade: " + d + "/data/scenes/Arena.json: line 2, column 13: number overflow parsing '1e400'\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = run(c.args + " --save-dir " + d + "/save");
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.substr(0, c.start.size()), c.start) << c.args;
+  }
+}
+
+// Names from data files and options that the system refuses to look up (longer than a file name
+// may be, a loop of symbolic links) end the run with the data or usage error of their kind.
+TEST(Program, NamesTheSystemRefusesGiveOneLineAndTheirStatus) {
+  const std::string d = tmpDir("refused-names");
+  const std::string longName(300, 'n');
+  std::filesystem::create_directories(d + "/data/scenes");
+  std::filesystem::create_directories(d + "/data/templates");
+  std::ofstream(d + "/data/scenes/scenes.json") << "{\"scenes\": [\"" + longName + "\"]}";
+  std::ofstream(d + "/data/scenes/LongTemplate.json") << "{\"objects\": [{\"template\": \"" + longName + "\"}]}";
+  std::ofstream(d + "/data/scenes/Looped.json") << "{\"objects\": [{\"template\": \"Loop\"}]}";
+  std::filesystem::create_symlink("Loop.json", d + "/data/templates/Loop.json");
+  std::filesystem::create_directories(d + "/missing-first/scenes");
+  std::ofstream(d + "/missing-first/scenes/scenes.json") << "{\"scenes\": [\"Nope\"]}";
+  struct Case {
+    std::string args;
+    int status;
+    std::string start;
+  };
+  const std::string data = " --data-dir " + d + "/data";
+  const Case cases[] = {
+      {"--headless --frames 1 --scene " + longName, 2,
+       "keepblade: --scene: a scene name has at most 128 characters, got 300\n"},
+      {"--headless --frames 1 --data-dir " + d + "/" + longName, 2,
+       "keepblade: --data-dir: " + d + "/" + longName + ": cannot be looked up (File name too long)\n"},
+      {"--headless --frames 1" + data, 3,
+       "keepblade: " + d + "/data/scenes/scenes.json: scenes[0]: " + d + "/data/scenes/" + longName +
+           ".json: cannot be looked up (File name too long)\n"},
+      {"--headless --frames 1 --data-dir " + d + "/missing-first", 3,
+       "keepblade: " + d + "/missing-first/scenes/scenes.json: scenes[0]: the first scene \"Nope\" has no file "},
+      {"--headless --frames 1 --scene LongTemplate" + data, 3,
+       "keepblade: " + d + "/data/templates/" + longName + ".json: cannot be looked up (File name too long)\n"},
+      {"--headless --frames 1 --scene Looped" + data, 3,
+       "keepblade: " + d + "/data/templates/Loop.json: cannot be looked up (Too many levels of symbolic links)\n"},
   };
   for (const Case& c : cases) {
     Result r = run(c.args + " --save-dir " + d + "/save");

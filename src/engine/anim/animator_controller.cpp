@@ -40,7 +40,8 @@ std::vector<const AnimationClip*> AnimatorController::clips() const {
 }
 
 void BlendTree::weights(float x, float y, float* out) const {
-  const std::size_t n = children.size();
+  // `out` holds kMaxChildren weights; a tree built in code past the cap blends its first children.
+  const std::size_t n = std::min(children.size(), kMaxChildren);
   for (std::size_t i = 0; i < n; ++i) out[i] = 0.0f;
   if (n == 0) return;
   if (n == 1) {
@@ -52,7 +53,7 @@ void BlendTree::weights(float x, float y, float* out) const {
       out[0] = 1.0f;
       return;
     }
-    if (x >= children.back().threshold) {
+    if (x >= children[n - 1].threshold) {
       out[n - 1] = 1.0f;
       return;
     }
@@ -295,6 +296,9 @@ class ControllerParser {
     const std::string cp = JsonReader::join(p, "children");
     const Json& children = r_.array(r_.member(t, p, "children"), cp);
     if (children.empty()) r_.fail(cp, "a tree needs at least one child");
+    if (children.size() > BlendTree::kMaxChildren)
+      r_.fail(cp, "a tree has at most " + std::to_string(BlendTree::kMaxChildren) + " children, got " +
+                      std::to_string(children.size()));
     for (std::size_t i = 0; i < children.size(); ++i) {
       const std::string ip = JsonReader::index(cp, i);
       const Json& c = children[i];

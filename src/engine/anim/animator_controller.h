@@ -56,10 +56,14 @@ struct BlendChild {
 };
 
 struct BlendTree {
+  // The most children a tree may have: the animator keeps a tree's weights on the stack, and no
+  // locomotion blend needs more. The controller loader refuses a larger tree.
+  static constexpr std::size_t kMaxChildren = 16;
   int dimensions = 1;
   int parameterX = -1, parameterY = -1;
   std::vector<BlendChild> children;  // 1D: sorted by threshold
-  // Child weights for the parameter value(s); writes children.size() weights summing to 1.
+  // Child weights for the parameter value(s); writes min(children.size(), kMaxChildren) weights
+  // summing to 1.
   void weights(float x, float y, float* out) const;
 };
 

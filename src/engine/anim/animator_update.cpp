@@ -10,8 +10,9 @@
 namespace kb {
 
 namespace {
-constexpr int kMaxTreeChildren = 16;
-}
+// Trees are capped at load; a tree built in code past the cap blends its first children only.
+constexpr std::size_t kMaxTreeChildren = BlendTree::kMaxChildren;
+}  // namespace
 
 float Animator::stateSpeed(const AnimatorState& s) const {
   float sp = s.speed;

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -50,7 +52,10 @@ struct TooDeep {
 
 std::string readDataFile(const std::string& file, std::size_t maxBytes) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) throw DataError(file, "", "cannot be read (no such file)");
+  if (::stat(file.c_str(), &st) != 0)
+    throw DataError(file, "",
+                    errno == ENOENT ? "cannot be read (no such file)"
+                                    : std::string("cannot be read (") + std::strerror(errno) + ")");
   if (!S_ISREG(st.st_mode)) throw DataError(file, "", "is not a regular file");
   if (static_cast<unsigned long long>(st.st_size) > maxBytes)
     throw DataError(file, "", "is larger than the limit of " + std::to_string(maxBytes) + " bytes");

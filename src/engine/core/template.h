@@ -20,6 +20,7 @@ class Template : public Asset {
   // The first object created is the root.
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
   SceneObject* root() const { return objects_.empty() ? nullptr : objects_.front().get(); }
+  std::size_t objectCount() const { return objects_.size(); }
   // The data file it was read from, for the errors of its copies ("" when made in code).
   const std::string& sourceFile() const { return sourceFile_; }
   void setSourceFile(std::string file) { sourceFile_ = std::move(file); }

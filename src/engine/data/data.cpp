@@ -1,10 +1,12 @@
 #include "engine/data/data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "engine/core/data_error.h"
 #include "engine/core/json_text.h"
+#include "engine/core/path_lookup.h"
 #include "engine/core/settings.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -16,16 +18,33 @@ namespace kb {
 
 namespace {
 
+// How deep templates may include templates, across files: the game's deepest chain is a level,
+// its pieces and their parts; a long chain would exhaust the stack.
+constexpr std::size_t kMaxTemplateNesting = 16;
+
+std::string chainOf(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " > ") + n;
+  return out;
+}
+
 std::unique_ptr<Asset> loadTemplate(AssetLibrary& assets, const std::string& name) {
-  static std::set<std::string> loading;  // templates being read now, to catch cycles
+  static std::vector<std::string> loading;  // templates being read now, outermost first
   const std::string file = assets.dataDir() + "/templates/" + name + ".json";
-  if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) return nullptr;
-  if (loading.count(name)) throw DataError(file, "", "template \"" + name + "\" includes itself");
-  loading.insert(name);
+  if (name.empty() || name.find('/') != std::string::npos) return nullptr;
+  const PathLookup found = lookUpPath(file);
+  if (!found.fault.empty()) throw DataError(pathFault(file, found));
+  if (!found.exists()) return nullptr;
+  if (std::find(loading.begin(), loading.end(), name) != loading.end())
+    throw DataError(file, "", "template \"" + name + "\" includes itself");
+  if (loading.size() >= kMaxTemplateNesting)
+    throw DataError(
+        file, "",
+        "templates nest deeper than " + std::to_string(kMaxTemplateNesting) + ": " + chainOf(loading) + " > " + name);
+  loading.push_back(name);
   struct Guard {
-    std::string n;
-    ~Guard() { loading.erase(n); }
-  } guard{name};
+    ~Guard() { loading.pop_back(); }
+  } guard;
   nlohmann::json j = readJsonFile(file);
   SpecParser parser(file, assets);
   ObjectSpec spec = parser.parseObject(j, "");
@@ -59,7 +78,9 @@ namespace {
 
 void loadSettings(const std::string& dataDir) {
   const std::string file = dataDir + "/settings.json";
-  if (!std::filesystem::exists(file)) return;
+  const PathLookup found = lookUpPath(file);
+  if (!found.fault.empty()) throw DataError(pathFault(file, found));
+  if (!found.exists()) return;
   applySettingsText(readDataFile(file), file);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/build_checks.h"
 #include "engine/core/data_error.h"
+#include "engine/core/path_lookup.h"
 #include "engine/core/world.h"
 #include "engine/data/object_spec.h"
 #include "engine/data/scene_builder.h"
@@ -67,7 +68,9 @@ class JsonSceneBuild : public SceneBuild {
 
 JsonSceneSource::JsonSceneSource(World& world, std::string dataDir) : world_(world), dataDir_(std::move(dataDir)) {
   const std::string list = dataDir_ + "/scenes/scenes.json";
-  if (!std::filesystem::exists(list)) return;
+  const PathLookup found = lookUpPath(list);
+  if (!found.fault.empty()) throw DataError(pathFault(list, found));
+  if (!found.exists()) return;
   nlohmann::json j = readJsonFile(list);
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     throw DataError(list, "scenes", "expected an array of scene names");
@@ -81,9 +84,10 @@ JsonSceneSource::JsonSceneSource(World& world, std::string dataDir) : world_(wor
 
 std::unique_ptr<SceneBuild> JsonSceneSource::open(const std::string& name) {
   const std::string file = fileOf(name);
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
-      !std::filesystem::exists(file))
-    throw DataError("scene \"" + name + "\" does not exist (no " + file + ")");
+  const bool plainName = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+  const PathLookup found = plainName ? lookUpPath(file) : PathLookup{};
+  if (!found.fault.empty()) throw DataError("scene \"" + name.substr(0, 64) + "\": " + pathFault(file, found));
+  if (!found.exists()) throw DataError("scene \"" + name + "\" does not exist (no " + file + ")");
   return std::make_unique<JsonSceneBuild>(world_, file);
 }
 

@@ -23,6 +23,11 @@ std::vector<SceneObject*> SceneBuilder::build(const std::vector<const ObjectSpec
 
 SceneObject* SceneBuilder::make(const ObjectSpec& s, SceneObject* parent) {
   SceneObject* o = nullptr;
+  const std::size_t adds = s.fromTemplate ? s.fromTemplate->objectCount() : 1;
+  if (built_ + adds > kMaxObjects)
+    fail(s.path.empty() ? "objects" : s.path,
+         "builds more than " + std::to_string(kMaxObjects) + " objects (copies of templates included)");
+  built_ += adds;
   if (s.fromTemplate) {
     if (!s.fromTemplate->root()) fail(s.path + ".template", "the template is empty");
     o = copyObjectTree(*s.fromTemplate->root(), parent, create_);

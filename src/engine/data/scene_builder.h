@@ -17,6 +17,11 @@ class Component;
 
 class SceneBuilder {
  public:
+  // The most objects one file may build, copies of templates included (docs/data-format.md): the
+  // largest level builds about 2,500, and a few lines copying templates that copy others could
+  // otherwise ask for billions. Checked before each copy is made.
+  static constexpr std::size_t kMaxObjects = 20000;
+
   SceneBuilder(std::string file, ObjectFactory create) : file_(std::move(file)), create_(std::move(create)) {}
   // Builds every spec as a root; returns the roots, all still pending.
   std::vector<SceneObject*> build(const std::vector<const ObjectSpec*>& roots);
@@ -38,6 +43,7 @@ class SceneBuilder {
   ObjectFactory create_;
   std::vector<SceneObject*> roots_;
   std::vector<Pending> pending_;
+  std::size_t built_ = 0;  // objects made so far, copies included
 };
 
 }  // namespace kb

@@ -62,8 +62,32 @@ struct LineParser {
 
 }  // namespace
 
+void InputScript::checkNames(const InputBindings& bindings) const {
+  for (const InputEvent& e : events) {
+    const LineParser p{file, e.line};
+    switch (e.kind) {
+      case InputEvent::Kind::Press:
+      case InputEvent::Kind::Hold:
+        if (!bindings.button(e.name)) p.fail("unknown button \"" + e.name + "\"");
+        break;
+      case InputEvent::Kind::Axis:
+        if (!bindings.axis(e.name)) p.fail("unknown axis \"" + e.name + "\"");
+        break;
+      case InputEvent::Kind::GamepadButton:
+        if (!InputBindings::isGamepadButtonName(e.name)) p.fail("unknown gamepad button \"" + e.name + "\"");
+        break;
+      case InputEvent::Kind::GamepadAxis:
+        if (!InputBindings::isGamepadAxisName(e.name)) p.fail("unknown gamepad axis \"" + e.name + "\"");
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 InputScript InputScript::parse(const std::string& text, const std::string& fileName) {
   InputScript script;
+  script.file = fileName;
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;

@@ -79,6 +79,11 @@ class InputScript {
     float delta = 0.0f;
   };
   static std::string format(const Frame& f);
+  // Refuses a button, axis or gamepad control that the bindings do not know, naming its line
+  // (InputScriptError): a misspelt name would otherwise press nothing, without a word.
+  void checkNames(const InputBindings& bindings) const;
+
+  std::string file;                // the name given to parse()
   std::vector<InputEvent> events;  // in time order; equal times keep the file's order
   std::vector<Frame> frames;       // a recording's frames, in order; empty for a written script
   std::vector<std::pair<std::string, std::string>> session;  // a recording's start, in order

@@ -118,6 +118,12 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
 void KeyValueStore::keepHighest(const std::string& key) { keepHighest_.insert(key); }
 
 bool KeyValueStore::clampInt(const std::string& key, int lo, int hi) {
+  if (auto s = strings_.find(key); s != strings_.end()) {
+    // Progress of the wrong kind (`s unlockedLevel_ep 5`) is a bad line like any other.
+    strings_.erase(s);
+    dropWithCopyAside(key + " holds a string where a whole number belongs; the line is dropped");
+    return true;
+  }
   auto it = ints_.find(key);
   if (it == ints_.end() || (it->second >= lo && it->second <= hi)) return false;
   const int was = it->second;
@@ -135,8 +141,15 @@ void KeyValueStore::deleteKey(const std::string& key) {
 
 bool KeyValueStore::load() {
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return true;
-  if (!std::filesystem::is_regular_file(path_, ec)) {
+  const auto status = std::filesystem::symlink_status(path_, ec);
+  if (!std::filesystem::exists(status)) return true;
+  if (std::filesystem::is_symlink(status)) {
+    // A store that points elsewhere would have the game read, and later replace, a file that
+    // is not its own: the link itself is moved aside, what it points at is left alone.
+    moveAside("is a symbolic link");
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
     moveAside("is not a regular file");
     return false;
   }
@@ -193,19 +206,22 @@ bool KeyValueStore::load() {
   std::string why;
   for (std::size_t i = 0; i < faults.size() && i < 5; ++i) why += (i ? ", " : "") + faults[i];
   if (faults.size() > 5) why += " and " + std::to_string(faults.size() - 5) + " more bad lines";
+  dropWithCopyAside(why + "; those lines are dropped");
+  return false;
+}
+
+void KeyValueStore::dropWithCopyAside(const std::string& what) {
   const std::string copy = freeAsideName();
-  ec.clear();
+  std::error_code ec;
   std::filesystem::copy_file(path_, copy, ec);
   if (ec) {
-    Log::write("warning: store " + path_ + ": " + why + "; those lines are dropped (no copy kept: " + ec.message() +
-               ")");
+    Log::write("warning: store " + path_ + ": " + what + " (no copy kept: " + ec.message() + ")");
   } else {
     setAside_ = copy;
-    Log::write("warning: store " + path_ + ": " + why + "; those lines are dropped, the file is copied to " + copy);
+    Log::write("warning: store " + path_ + ": " + what + ", the file is copied to " + copy);
   }
   // Rewrite the good lines now, so the next start reads a clean file (the copy keeps the rest).
   save();
-  return false;
 }
 
 std::string KeyValueStore::freeAsideName() const {
@@ -243,8 +259,13 @@ void KeyValueStore::moveAside(const std::string& why) {
 bool KeyValueStore::save() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
+  // The temporary file is made afresh and never through a link: a stale one (or a link planted
+  // there) is removed first, and the open refuses whatever appears in its place meanwhile.
   std::string tmp = path_ + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
+  ::unlink(tmp.c_str());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && !f) ::close(fd);
   if (!f) {
     Log::write("warning: store " + path_ + " cannot be written: " + std::strerror(errno));
     return false;

@@ -5,7 +5,8 @@
 // A file that cannot be read is moved aside ("<file>.corrupt-N") and the store starts from
 // defaults. A file with bad lines loses those lines only: the good ones are kept, a copy of the
 // file is set aside as "<file>.corrupt-N", the store is rewritten without the bad lines, and one
-// warning names them all.
+// warning names them all. A store that is a symbolic link is moved aside like an unreadable one;
+// the temporary file is created afresh, never through a link.
 //
 // File format: one entry a line, `i <key> <value>` or `s <key> <value to end of line>`, with '\',
 // newline and carriage return in strings escaped as \\, \n, \r. Keys contain no blanks.
@@ -52,6 +53,8 @@ class KeyValueStore {
  private:
   bool load();
   void moveAside(const std::string& why);
+  // Keeps a copy of the file as it is, warns with `what`, and writes the store without the dropped lines.
+  void dropWithCopyAside(const std::string& what);
   std::string freeAsideName() const;
   bool syncFolder() const;
 

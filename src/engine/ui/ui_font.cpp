@@ -10,6 +10,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/data_error.h"
+#include "engine/core/path_lookup.h"
 #include "engine/core/world.h"
 
 namespace kb {
@@ -47,7 +48,7 @@ std::string UiFont::findFontFile(const std::string& fileName) {
   if (World* w = World::currentOrNull()) candidates.push_back(w->assets().dataDir() + "/ui/fonts/" + fileName);
   candidates.push_back("/usr/share/fonts/truetype/dejavu/" + fileName);
   for (const std::string& c : candidates)
-    if (std::filesystem::is_regular_file(c)) return c;
+    if (lookUpPath(c).isFile()) return c;
   throw DataError("ui/fonts/" + fileName, "", "font not found (bundle it there or install fonts-dejavu-core)");
 }
 

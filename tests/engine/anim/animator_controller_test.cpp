@@ -30,7 +30,7 @@ TEST_F(ControllerTest, DataFaultsNameFileAndFieldPath) {
   struct Case {
     std::string body, expected;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {R"({"name":"A","clip":"idle","transitions":[{"to":"B","conditions":[{"parameter":"Jmp"}]}]}]}]})",
        "hero.json: layers[0].states[0].transitions[0].conditions[0].parameter: unknown parameter 'Jmp'"},
       {R"({"name":"A","clip":"idle","transitions":[{"to":"Nowhere","conditions":[{"parameter":"Jump"}]}]}]}]})",
@@ -63,6 +63,12 @@ TEST_F(ControllerTest, DataFaultsNameFileAndFieldPath) {
        "hero.json: layers[0].states[0].clip: clip '/etc/passwd' does not load: AnimationClip: the asset name "
        "\"/etc/passwd\" is an absolute path"},
   };
+  // The animator keeps a tree's weights on the stack: a tree past the cap would write beyond them.
+  std::string seventeen;
+  for (int i = 0; i < 17; ++i)
+    seventeen += std::string(i ? "," : "") + R"({"clip":"idle","threshold":)" + std::to_string(i) + "}";
+  cases.push_back({R"({"name":"A","tree":{"type":"1d","parameter":"AxisY","children":[)" + seventeen + "]}}]}]}",
+                   "hero.json: layers[0].states[0].tree.children: a tree has at most 16 children, got 17"});
   for (const Case& k : cases) EXPECT_EQ(error(head + k.body).substr(0, k.expected.size()), k.expected);
   EXPECT_EQ(error(R"({"parameters":[],"layers":[{"name":"Base","default":"X","states":[{"name":"A"}]}]})"),
             "hero.json: layers[0].default: no state named 'X'");

@@ -52,6 +52,33 @@ TEST_F(DataErrors, TemplateThatIncludesItself) {
   EXPECT_EQ(tryLoad("Bad"), dir + "/templates/Loop.json: template \"Loop\" includes itself");
 }
 
+// A chain of templates, each including the next, stops at the nesting limit with the chain named
+// (3,000 of them overflowed the stack).
+TEST_F(DataErrors, TemplatesNestedTooDeepNameTheChain) {
+  for (int i = 0; i < 40; ++i)
+    write("templates/T" + std::to_string(i) + ".json", R"({"template": "T)" + std::to_string(i + 1) + R"("})");
+  write("templates/T40.json", R"({"name": "leaf"})");
+  write("scenes/Deep.json", R"({"objects": [{"template": "T0"}]})");
+  EXPECT_EQ(tryLoad("Deep"), dir +
+                                 "/templates/T16.json: templates nest deeper than 16: T0 > T1 > T2 > T3 > T4 > "
+                                 "T5 > T6 > T7 > T8 > T9 > T10 > T11 > T12 > T13 > T14 > T15 > T16");
+}
+
+// Templates copying templates ten times over multiply: refused before the copies are made.
+TEST_F(DataErrors, AFileThatWouldBuildTooManyObjectsIsRefused) {
+  write("templates/W0.json", R"({"name": "brick"})");
+  for (int i = 1; i < 9; ++i) {
+    std::string copies;
+    for (int k = 0; k < 10; ++k)
+      copies += std::string(k ? "," : "") + R"({"template": "W)" + std::to_string(i - 1) + R"("})";
+    write("templates/W" + std::to_string(i) + ".json", R"({"name": "wall", "children": [)" + copies + "]}");
+  }
+  write("scenes/Huge.json", R"({"objects": [{"template": "W8"}]})");
+  EXPECT_EQ(tryLoad("Huge"), dir +
+                                 "/templates/W5.json: children[1]: builds more than 20000 objects (copies of "
+                                 "templates included)");
+}
+
 TEST_F(DataErrors, UnknownScene) {
   EXPECT_EQ(tryLoad("Nowhere"), "scene \"Nowhere\" does not exist (no " + dir + "/scenes/Nowhere.json)");
 }

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "engine/core/asset.h"
+#include "engine/core/data_error.h"
 #include "engine/core/log.h"
+#include "engine/core/path_lookup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -51,7 +53,9 @@ bool VideoPlayer::playFullScreen(const std::string& name, glm::vec4 background, 
     return false;
   }
   const std::string path = world_.assets().dataDir() + "/video/" + name + ".json";
-  if (!std::filesystem::exists(path)) {
+  const PathLookup found = lookUpPath(path);
+  if (!found.fault.empty()) throw DataError(pathFault(path, found));
+  if (!found.exists()) {
     Log::write("video: no video \"" + name + "\" (" + path + ")");
     return false;
   }

@@ -132,6 +132,47 @@ TEST_F(Store, ManyBadLinesGiveOneShortWarning) {
   EXPECT_NE(logged[0].find("line 6 is malformed and 95 more bad lines"), std::string::npos) << logged[0];
 }
 
+// A link planted at the temporary file's name must not make a save overwrite what it points at.
+TEST_F(Store, ALinkAtTheTemporaryFileIsNotFollowed) {
+  writeRaw("i unlockedLevel_ep 2\n");
+  std::ofstream(dir + "/precious.txt") << "the player's own file";
+  std::filesystem::create_symlink(dir + "/precious.txt", dir + "/store.txt.tmp");
+  KeyValueStore s(dir);
+  s.setInt("RateUS", 1);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(read(dir + "/precious.txt"), "the player's own file");
+  EXPECT_EQ(read(dir + "/store.txt"), "i RateUS 1\ni unlockedLevel_ep 2\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir + "/store.txt")));
+}
+
+TEST_F(Store, AStoreThatIsALinkIsMovedAsideAndItsTargetLeftAlone) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/elsewhere.txt") << "i unlockedLevel_ep 7\n";
+  std::filesystem::create_symlink(dir + "/elsewhere.txt", dir + "/store.txt");
+  KeyValueStore s(dir);
+  EXPECT_EQ(s.getInt("unlockedLevel_ep", 0), 0);
+  ASSERT_TRUE(s.setAside());
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(*s.setAside())));
+  s.setInt("RateUS", 1);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(read(dir + "/elsewhere.txt"), "i unlockedLevel_ep 7\n");
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("is a symbolic link"), std::string::npos) << logged[0];
+}
+
+TEST_F(Store, ProgressStoredAsAStringIsDroppedWithAWarningAndACopy) {
+  writeRaw("s unlockedLevel_ep 5\ni RateUS 1\n");
+  KeyValueStore s(dir);
+  EXPECT_TRUE(s.clampInt("unlockedLevel_ep", 0, 8));
+  EXPECT_FALSE(s.hasKey("unlockedLevel_ep"));
+  EXPECT_EQ(s.getInt("RateUS"), 1);
+  ASSERT_TRUE(s.setAside());
+  EXPECT_EQ(read(*s.setAside()), "s unlockedLevel_ep 5\ni RateUS 1\n");
+  EXPECT_EQ(read(dir + "/store.txt"), "i RateUS 1\n");
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("unlockedLevel_ep holds a string"), std::string::npos) << logged[0];
+}
+
 TEST_F(Store, UnreadableFileIsMovedAsideAndDefaultsAreUsed) {
   std::filesystem::create_directories(dir + "/store.txt");  // a folder where the file should be
   KeyValueStore s(dir);
