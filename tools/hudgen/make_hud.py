@@ -181,22 +181,28 @@ def controls():
     ])
 
 
+# The buttons that leave a level say where they land: the HUD's Home lands on the level selection,
+# its LevelSelection on the main menu's first screen (the operations' names are the other way round).
+LEVELS = "Levels"
+MAIN_MENU = "Main Menu"
+
+
 def panels():
     unused = lambda n: obj("Unused" + str(n), [stretch()], active=False)
     return obj("Panels", [stretch()], [
         panel("LevelCompletedPanel", "Level Completed", None, [
             menu_button("NextLevelButton", "Next Level", "NextLevel", [0, 60]),
             menu_button("RestartButton", "Restart", "RestartLevel", [0, -30]),
-            menu_button("LevelSelectionButton", "Levels", "LevelSelection", [-170, -120], (300, 64), "#4a3220"),
-            menu_button("HomeButton", "Home", "Home", [170, -120], (300, 64), "#4a3220")]),
+            menu_button("LevelSelectionButton", MAIN_MENU, "LevelSelection", [-170, -120], (300, 64), "#4a3220"),
+            menu_button("HomeButton", LEVELS, "Home", [170, -120], (300, 64), "#4a3220")]),
         panel("LevelFailedPanel", "Level Failed", None, [
             menu_button("RestartButton", "Try Again", "RestartLevel", [0, 40]),
-            menu_button("LevelSelectionButton", "Levels", "LevelSelection", [-170, -70], (300, 64), "#4a3220"),
-            menu_button("HomeButton", "Home", "Home", [170, -70], (300, 64), "#4a3220")]),
+            menu_button("LevelSelectionButton", MAIN_MENU, "LevelSelection", [-170, -70], (300, 64), "#4a3220"),
+            menu_button("HomeButton", LEVELS, "Home", [170, -70], (300, 64), "#4a3220")]),
         panel("PausePanel", "Paused", None, [
             menu_button("ResumeButton", "Resume", "ResumeLevel", [0, 60]),
             menu_button("RestartButton", "Restart", "RestartLevel", [0, -30]),
-            menu_button("HomeButton", "Home", "Home", [-170, -120], (300, 64), "#4a3220"),
+            menu_button("HomeButton", LEVELS, "Home", [-170, -120], (300, 64), "#4a3220"),
             settings_button([170, -120])]),
         panel("ObjectivePanel", "Objective", "", [menu_button("ObjectiveButton", "Play", "HideLevelObjective", [0, -140])]),
         panel("RateUsPanel", "Enjoying Keepblade?", "Rate the game in the store.", [
