@@ -72,6 +72,34 @@ TEST(SceneChainScenario, TheBackKeyWalksBackFromLevelSelectionAndAsksBeforeItQui
   EXPECT_LT(run.events.back()["t"].get<double>(), 7.6) << "the run ends at the quit";
 }
 
+std::vector<double> clickTimes(const kbtest::ChainRun& run) {
+  std::vector<double> at;
+  for (auto& e : run.all("sound"))
+    if (e["kind"] == "effect" && e["slot"] == 0) at.push_back(e["t"].get<double>());
+  return at;
+}
+
+// Escape pressed to skip the title just as it ends (it lasts 4.5 s; the menu comes up a few frames
+// later) only skips it: the menu does not take it as its own back and ask to quit, so the Return
+// that follows presses the main panel's first button, not the question's.
+TEST(SceneChainScenario, EscapeOnTheTitleOnlySkipsIt) {
+  auto run = kbtest::runChain("escape-title", {.seconds = 6.0f, .input = "4.55 key Escape\n5.3 key Return\n"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(run.all("quit").empty());
+  const std::vector<double> clicks = clickTimes(run);
+  ASSERT_EQ(clicks.size(), 1u) << "the Return's press only";
+  EXPECT_NEAR(clicks[0], 5.3, 0.05);
+}
+
+// Escape on the main panel asks "Leave the game?" with the ring on No: Return there stays.
+TEST(SceneChainScenario, TheQuitQuestionStartsOnNo) {
+  auto run = kbtest::runChain("quit-question-no",
+                              {.seconds = 8.0f, .input = "6.0 key Escape\n6.5 key Return\n7.0 key Escape\n"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(run.all("quit").empty()) << "Return answered yes";
+  EXPECT_EQ(clickTimes(run).size(), 3u) << "the question, its No, the question again";
+}
+
 TEST(SceneChainScenario, TheExitButtonQuitsWithOneClick) {
   auto run = kbtest::runChain("exit-button", {.seconds = 7.0f, .input = "5.0 tap ExitButton\n5.5 tap QuitYesButton\n"});
   ASSERT_EQ(run.status, 0) << run.error;

@@ -89,7 +89,8 @@ void Button::describe(TypeBuilder<Button>& t) {
       .field("normalColor", &Button::normalColor)
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor)
-      .field("cancel", &Button::cancel);
+      .field("cancel", &Button::cancel)
+      .field("firstFocus", &Button::firstFocus);
 }
 
 }  // namespace kb

@@ -40,6 +40,9 @@ class Button : public Behaviour, public PointerTarget {
   glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 0.55f};
   // The back or close button of its panel: the back key and gamepad B click it (UiFocus).
   bool cancel = false;
+  // The focus ring starts here when its panel opens (a question's safe answer); without one it
+  // starts on the panel's first button.
+  bool firstFocus = false;
 
   bool isPressed() const { return pressers_ > 0; }
   // Clicks as a finger would; false (and nothing happens) when inactive or not interactable.

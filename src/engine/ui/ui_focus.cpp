@@ -147,7 +147,10 @@ void UiFocus::beginFrame(World& world) {
   auto spotOf = [&spots](const Button* b) {
     return std::find_if(spots.begin(), spots.end(), [b](const Spot& s) { return s.button == b; });
   };
-  if (spotOf(focused_) == spots.end()) focused_ = spots.empty() ? nullptr : spots.front().button;
+  if (spotOf(focused_) == spots.end()) {
+    auto first = std::find_if(spots.begin(), spots.end(), [](const Spot& s) { return s.button->firstFocus; });
+    focused_ = spots.empty() ? nullptr : first != spots.end() ? first->button : spots.front().button;
+  }
 
   const std::optional<glm::vec2> dir = direction(*in, world.unscaledDeltaTime());
   const bool press = in->getKeyDown("Return") || in->getGamepadButtonDown("a");

@@ -10,7 +10,7 @@
 // in front of it; without a cover, the whole screen. Its buttons are the interactable ones on
 // screen, except the on-screen play controls (VirtualButton). The ring shows from the first
 // keyboard or pad press of a menu key and hides when a finger or the mouse presses; a panel that
-// changes keeps it, on its first button (in draw order).
+// changes keeps it, on its button marked firstFocus or else its first button (in draw order).
 //
 // The game closes navigation while it plays (setGate), so the arrow keys and the pad's buttons
 // reach the hero then.

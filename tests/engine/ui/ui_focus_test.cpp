@@ -26,7 +26,8 @@ class FocusFixture : public test::UiFixture {
     rt.anchorMax = {1, 1};
     panel->addComponent<Image>().color = glm::vec4(0, 0, 0, 0.5f);
     button("Yes", {-150, 0}, panel);
-    button("No", {150, 0}, panel).cancel = true;
+    no = &button("No", {150, 0}, panel);
+    no->cancel = true;
     panel->setActive(false);
     start();
   }
@@ -53,6 +54,7 @@ class FocusFixture : public test::UiFixture {
 
   UiFocus focus;
   SceneObject* panel = nullptr;
+  Button* no = nullptr;
   std::vector<std::string> clicks;
 };
 
@@ -124,6 +126,16 @@ TEST_F(FocusFixture, APanelWithABackdropTakesTheRingAndItsCancelButtonAnswersBac
   world.frame(1.0f / 60);
   pad("b");
   EXPECT_EQ(clicks, (std::vector<std::string>{"No", "No"})) << "gamepad B is back";
+}
+
+TEST_F(FocusFixture, APanelStartsTheRingOnItsFirstFocusButton) {
+  no->firstFocus = true;
+  key("Right");
+  panel->setActive(true);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(ringed(), "No");
+  key("Return");
+  EXPECT_EQ(clicks, std::vector<std::string>{"No"});
 }
 
 TEST_F(FocusFixture, TheRingIsDrawnAndAFingerOrAClosedGateHidesIt) {

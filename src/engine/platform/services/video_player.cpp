@@ -132,6 +132,15 @@ bool VideoPlayer::cancelPressed() const {
   return false;
 }
 
+void VideoPlayer::beginFrame(World&) {
+  if (endedAt_ < 0.0) return;
+  if (world_.unscaledTime() - endedAt_ > kSkipGrace) {
+    endedAt_ = -1.0;
+    return;
+  }
+  if (Input* in = world_.service<Input>()) in->consumeBackKey();
+}
+
 void VideoPlayer::afterLateUpdate(World&) {
   if (!playing_) return;
   const float t = static_cast<float>(world_.unscaledTime() - startedAt_);
@@ -139,6 +148,7 @@ void VideoPlayer::afterLateUpdate(World&) {
   const bool cancel = !firstFrame_ && mode_ == VideoControlMode::CancelOnInput && cancelPressed();
   firstFrame_ = false;
   if (cancel || t >= sequence_.duration) {
+    if (mode_ == VideoControlMode::CancelOnInput) endedAt_ = world_.unscaledTime();
     stop();
     return;
   }

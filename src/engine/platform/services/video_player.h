@@ -1,8 +1,11 @@
 #pragma once
 // VideoPlayer: full-screen playback of a title sequence (title_sequence.h) over everything else,
 // in real time. The game keeps running underneath; callers that must wait poll isPlaying(). With
-// CancelOnInput a touch, a click, a key or the back key ends it early. The overlay is a canvas
-// kept across scene loads and removed when playback ends. One player per World.
+// CancelOnInput a touch, a click, a key or the back key ends it early, and for kSkipGrace seconds
+// after a cancellable video ends the back key is still its own: a player who presses it to skip
+// just as the video ends (or while the next scene loads) has skipped, and the screen that follows
+// does not take it as its own back (the menu would ask to quit). The overlay is a canvas kept
+// across scene loads and removed when playback ends. One player per World.
 #include <memory>
 #include <string>
 
@@ -22,6 +25,7 @@ enum class VideoControlMode { Full, Minimal, CancelOnInput, Hidden };
 class VideoPlayer : public FrameSystem {
  public:
   static constexpr int kOrder = 950;
+  static constexpr double kSkipGrace = 0.5;  // seconds of real time
 
   static VideoPlayer& of(World& world);
   static VideoPlayer& current();
@@ -39,6 +43,7 @@ class VideoPlayer : public FrameSystem {
   double position() const;
   void stop();
 
+  void beginFrame(World& world) override;
   void afterLateUpdate(World& world) override;
 
  private:
@@ -53,6 +58,7 @@ class VideoPlayer : public FrameSystem {
   bool playing_ = false;
   bool firstFrame_ = false;
   double startedAt_ = 0.0;
+  double endedAt_ = -1.0;  // when a cancellable video last ended; -1: none
   SceneObject* overlay_ = nullptr;
   std::vector<Text*> texts_;
 };
