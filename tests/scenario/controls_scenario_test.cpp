@@ -40,8 +40,8 @@ TEST(ControlsScenario, ArrowKeysAndEnterGoThroughTheMainMenuIntoALevel) {
 
 // The gamepad: the d-pad shows the ring, A presses Play, B steps back from the level selection
 // (one interstitial step) and on the main panel asks before quitting; B again answers no. Then
-// Escape asks again: Right and Enter pick "No", and the game runs on; Escape and Enter on "Yes"
-// quit.
+// Escape asks again with the ring on "No": Enter keeps the game running; Escape, Left and Enter on
+// "Yes" quit.
 TEST(ControlsScenario, EscapeOrGamepadBOnTheMainScreenAsksFirstAndNoKeepsTheGameRunning) {
   auto run = kbtest::runScenario({.scene = "MainMenu",
                                   .seconds = 6.0f,
@@ -51,9 +51,9 @@ TEST(ControlsScenario, EscapeOrGamepadBOnTheMainScreenAsksFirstAndNoKeepsTheGame
                                            "2.0 gamepad button b\n"
                                            "2.5 gamepad button b\n"
                                            "3.0 key Escape\n"
-                                           "3.5 key Right\n"
-                                           "4.0 key Return\n"
-                                           "4.5 key Escape\n"
+                                           "3.5 key Return\n"
+                                           "4.0 key Escape\n"
+                                           "4.5 key Left\n"
                                            "5.0 key Return\n",
                                   .noAds = true});
   ASSERT_EQ(run.status, 0) << run.error;
