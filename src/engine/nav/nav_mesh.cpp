@@ -4,9 +4,11 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/data_error.h"
 #include "engine/nav/detail/nav_impl.h"
 
 namespace kb {
@@ -107,7 +109,25 @@ struct RecastScratch {
 };
 
 void require(bool ok, const char* stage) {
-  if (!ok) throw std::runtime_error(std::string("navigation mesh build failed: ") + stage);
+  if (!ok) throw DataError(std::string("the navigation mesh build failed: ") + stage);
+}
+
+// The grid a build would take for the ground's bounds, refused before Recast allocates it.
+void checkExtent(const float* bmin, const float* bmax, float cs) {
+  const double dx = static_cast<double>(bmax[0]) - bmin[0], dz = static_cast<double>(bmax[2]) - bmin[2];
+  std::ostringstream out;
+  if (!std::isfinite(dx) || !std::isfinite(dz) || dx > NavMeshConfig::kMaxExtent || dz > NavMeshConfig::kMaxExtent ||
+      !std::isfinite(static_cast<double>(bmax[1]) - bmin[1])) {
+    out << "the walkable ground spans " << dx << " by " << dz << " m, more than the " << NavMeshConfig::kMaxExtent
+        << " m a navigation mesh covers";
+    throw DataError(out.str());
+  }
+  const double cells = std::ceil(dx / cs + 0.5) * std::ceil(dz / cs + 0.5);
+  if (cells > NavMeshConfig::kMaxCells) {
+    out << "the walkable ground spans " << dx << " by " << dz << " m: " << cells << " cells of " << cs
+        << " m, more than the budget of " << NavMeshConfig::kMaxCells << " (raise cellSize or shrink the ground)";
+    throw DataError(out.str());
+  }
 }
 
 }  // namespace
@@ -128,9 +148,10 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   mesh->data_ = std::make_unique<detail::NavMeshData>();
   mesh->data_->filter.setIncludeFlags(detail::kWalkFlag);
   mesh->data_->filter.setExcludeFlags(0);
+  if (const std::string fault = config.fault(); !fault.empty()) throw DataError(fault);
   if (geo.triangleCount() == 0) return mesh;
 
-  const float cs = std::max(0.01f, config.cellSize), ch = std::max(0.01f, config.cellHeight);
+  const float cs = config.cellSize, ch = config.cellHeight;
   rcConfig cfg{};
   cfg.cs = cs;
   cfg.ch = ch;
@@ -150,6 +171,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   const int nverts = static_cast<int>(geo.vertices.size());
   const int ntris = static_cast<int>(geo.triangleCount());
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  checkExtent(cfg.bmin, cfg.bmax, cfg.cs);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/data_error.h"
 #include "engine/core/world.h"
 #include "engine/nav/detail/nav_impl.h"
 #include "engine/nav/nav_agent.h"
@@ -117,12 +118,20 @@ bool NavSystem::build(World& world) {
 void NavSystem::rebuild() {
   const auto t0 = std::chrono::steady_clock::now();
   NavMeshConfig config;
+  const NavBuildSettings* from = nullptr;
   for (NavBuildSettings* s : world_->findObjectsOfType<NavBuildSettings>())
     if (s->isActiveAndEnabled()) {
       config = s->config();
+      from = s;
       break;
     }
-  mesh_ = NavMesh::build(NavGeometry::gather(*world_), config);
+  try {
+    mesh_ = NavMesh::build(NavGeometry::gather(*world_), config);
+  } catch (const DataError& e) {
+    // The settings come from the level's data: name the object that carries them.
+    throw DataError(from ? "NavBuildSettings on \"" + from->object().name() + "\": " + e.what()
+                         : std::string("the navigation mesh: ") + e.what());
+  }
   lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   impl_->buildTried = true;
   impl_->resetCrowd(mesh_.get());

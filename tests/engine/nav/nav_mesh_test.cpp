@@ -67,6 +67,45 @@ TEST(NavMeshBuild, SteepGroundIsNotWalkable) {
   EXPECT_FALSE(m->nearestPoint({0, 0, 0}, {1, 1, 1}));
 }
 
+// Levels set the build in data: a setting or a ground beyond what a build can hold is a data error
+// before Recast takes any memory (a millimetre voxel took 7 GB; 3e38 overflowed its integers).
+TEST(NavMeshBuild, SettingsAndGroundBeyondTheBudgetAreDataErrors) {
+  struct Case {
+    float ground;
+    void (*set)(kb::NavMeshConfig&);
+    std::string error;  // empty: builds
+  };
+  const Case cases[] = {
+      {50, [](kb::NavMeshConfig&) {}, ""},
+      {50, [](kb::NavMeshConfig& c) { c.cellSize = 0.001f; }, "cellSize: must be from 0.05 to 5 m, got 0.001"},
+      {50, [](kb::NavMeshConfig& c) { c.cellSize = 3e38f; }, "cellSize: must be from 0.05 to 5 m, got 3e+38"},
+      {50, [](kb::NavMeshConfig& c) { c.agentHeight = 3e38f; }, "agentHeight: must be from 0.1 to 20 m, got 3e+38"},
+      {50, [](kb::NavMeshConfig& c) { c.agentClimb = -1.0f; }, "agentClimb: must be from 0 to 10 m, got -1"},
+      {50, [](kb::NavMeshConfig& c) { c.agentSlope = 120.0f; }, "agentSlope: must be from 0 to 90 degrees, got 120"},
+      {1e6f, [](kb::NavMeshConfig&) {}, "the walkable ground spans 1e+06 by 1e+06 m, more than the 5000 m"},
+      {700, [](kb::NavMeshConfig&) {}, "the walkable ground spans 700 by 700 m: "},
+      {700, [](kb::NavMeshConfig& c) { c.cellSize = 0.5f; }, ""},
+  };
+  for (const Case& c : cases) {
+    kb::World w;
+    kb::SceneObject* ground = w.spawn("ground");
+    ground->addComponent<kb::BoxCollider>().setSize({c.ground, 0.5f, c.ground});
+    ground->addComponent<kb::NavSurface>();
+    kb::NavMeshConfig config;
+    c.set(config);
+    std::string error;
+    try {
+      kb::NavMesh::build(kb::NavGeometry::gather(w), config);
+    } catch (const kb::DataError& e) {
+      error = e.what();
+    }
+    if (c.error.empty())
+      EXPECT_EQ(error, "") << c.ground;
+    else
+      EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+  }
+}
+
 TEST(NavTypes, EverySettingIsDeclaredForTheData) {
   kb::TypeRegistry r;
   kb::registerNavTypes(r);
