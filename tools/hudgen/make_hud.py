@@ -154,7 +154,7 @@ def controls():
         obj("PauseButton", [rect([1, 1], [-56, -60], [76, 76], [0.5, 0.5]), image("button_round", "#2a2622dd"),
                             hud_click("PauseLevel")],
             [obj("Icon", [stretch(34), image("pause", INK)])]),
-        obj("MapButton", [rect([1, 1], [-236, -60], [76, 76], [0.5, 0.5]), image("map", INK),
+        obj("MapButton", [rect([1, 1], [-236, -60], [76, 76], [0.5, 0.5]), image("close", INK),
                           hud_click("changeMapCameraStatus")]),
         obj("HealPackButton", [rect([1, 1], [-326, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
                                hud_click("UseHealthPack")], active=False),
@@ -245,7 +245,8 @@ def hud():
         "objectiveTxt": "./Panels/ObjectivePanel/Body", "arrowCounter": c + "ArrowBadge/ArrowCount",
         "surrikenCounter": c + "SurrikenBadge/SurrikenCount", "cutSceneTxt": "./MessageStrip/Typed",
         "playerProfile": c + "Profile",
-        "mapCamBtnSprites": ["map", "close"],
+        # What a tap on the map button does: element 0 shows over a shown map, 1 over a hidden one.
+        "mapCamBtnSprites": ["close", "map"],
         "weaponSprites": ["fist", "sword", "bow"],
         "movesSprites": ["sword", "kick", "arrow", "kick", "fist"],
     }

@@ -135,10 +135,9 @@ void HUD::LevelObjective() {
   kb::SystemPointer::setVisible(true);
 }
 
-void HUD::HideLevelObjective() {
-  ResumeLevel();
-  changeMapCameraStatus();
-}
+// The map stays as the player left it (shown at a level's start): closing the objective is not a
+// tap on the map button.
+void HUD::HideLevelObjective() { ResumeLevel(); }
 
 void HUD::PauseLevel() {
   hud::showInterstitial();

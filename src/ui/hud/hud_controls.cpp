@@ -96,6 +96,8 @@ void HUD::changeMapCameraStatus() {
 }
 
 void HUD::mapFollow(kb::Transform& target) {
+  // The button shows what a tap does: "close" over a shown map, "map" over a hidden one.
+  setImage(showCamBtn, mapCamBtnSprites, isMapCamVisible ? 0 : 1);
   if (!mMap) return;
   mMap->follow(target);
   mMap->setVisible(isMapCamVisible);

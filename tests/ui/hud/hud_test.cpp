@@ -319,12 +319,12 @@ TEST_F(HudFixture, HealPackRefillsToTheTotal) {
   EXPECT_FLOAT_EQ(hud->playerHealthBar->value(), 100.0f);
 }
 
-TEST_F(HudFixture, MapButtonAfterTheFirstObjectiveIsDismissed) {
+TEST_F(HudFixture, TheMapStaysShownWhenTheFirstObjectiveIsDismissed) {
   frames(2);
   GameConstants::currentGameState = GameState::LevelObjective;
   frames(1);
   hud->HideLevelObjective();
-  EXPECT_FALSE(hud->isMapCamVisible);
+  EXPECT_TRUE(hud->isMapCamVisible);
 }
 
 TEST_F(HudFixture, TheMapFlagReachesTheMinimapThatFollowsTheHero) {
