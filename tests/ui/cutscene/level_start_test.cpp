@@ -35,7 +35,7 @@ class LevelStart : public kbtest::CutSceneLevel {
 };
 
 TEST_F(LevelStart, TheMinimapShowsFromTheStartAndItsButtonShowsWhatATapDoes) {
-  playFromLoad("2.5 tap SkipButton\n4.0 tap ObjectiveButton\n5.0 tap MapButton\n6.0 tap MapButton\n");
+  playFromLoad("2.5 tap SkipButton\n4.0 tap ObjectiveButton\n14.0 tap MapButton\n15.0 tap MapButton\n");
   ASSERT_NE(hud->mMap, nullptr);
   ASSERT_EQ(hud->mapCamBtnSprites.size(), 2u);
   const kb::Sprite* close = hud->mapCamBtnSprites[0];
@@ -45,12 +45,13 @@ TEST_F(LevelStart, TheMinimapShowsFromTheStartAndItsButtonShowsWhatATapDoes) {
   EXPECT_EQ(mapButtonPicture(), close) << "a tap would close the map";
   runTo(4.2);
   EXPECT_TRUE(hud->mMap->visible) << "closing the objective leaves the map shown";
-  EXPECT_TRUE(active("HUD/Controls/MapButton"));
   EXPECT_EQ(mapButtonPicture(), close);
-  runTo(5.2);
+  runTo(13.9);
+  EXPECT_TRUE(active("HUD/Controls/MapButton")) << "play is on";
+  runTo(14.2);
   EXPECT_FALSE(hud->mMap->visible);
   EXPECT_EQ(mapButtonPicture(), open) << "a tap would open it again";
-  runTo(6.2);
+  runTo(15.2);
   EXPECT_TRUE(hud->mMap->visible);
   EXPECT_EQ(mapButtonPicture(), close);
 }
