@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/data_error.h"
 #include "engine/core/world.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/detail/shape_factory.h"
@@ -25,6 +26,14 @@ namespace {
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld::Impl& i) : impl(i) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!meet(p0, p1)) return false;
+    if (cache && cache->getNumOverlappingPairs() >= PhysicsWorld::kMaxOverlappingPairs) {
+      ++refused;
+      return false;
+    }
+    return true;
+  }
+  bool meet(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     auto* a = static_cast<const Proxy*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* b = static_cast<const Proxy*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     if (!a || !b) return true;
@@ -37,6 +46,8 @@ struct PairFilter : btOverlapFilterCallback {
     return aDynamic || bDynamic;
   }
   const PhysicsWorld::Impl& impl;
+  btOverlappingPairCache* cache = nullptr;
+  mutable int refused = 0;  // pairs not kept because the cache held the most it may
 };
 
 btTransform poseOf(const Transform& t, const detail::Offset& off) {
@@ -65,7 +76,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics->setGravity(toBt(gravity));
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->getSolverInfo().m_numIterations = 20;
-  filter = std::make_unique<PairFilter>(*this);
+  auto pairs = std::make_unique<PairFilter>(*this);
+  pairs->cache = dynamics->getPairCache();
+  filter = std::move(pairs);
   dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
   layerMatrix.fill(0xffffffffu);
 }
@@ -162,6 +175,9 @@ double PhysicsWorld::lastStepTime() const { return impl_->lastStepTime; }
 
 void PhysicsWorld::addCollider(Collider& c) {
   if (c.entry_) return;
+  if (impl_->colliders.size() >= kMaxColliders)
+    throw DataError("the scene has more than " + std::to_string(kMaxColliders) + " colliders (\"" + c.object().name() +
+                    "\" would be one more)");
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
   e->layer = c.object().layer();
@@ -652,6 +668,9 @@ void PhysicsWorld::physicsStep(World& world, float dt) {
   }
   m.lastDt = dt;
   m.dynamics->stepSimulation(dt, 1, dt);
+  if (const auto* pairs = static_cast<const PairFilter*>(m.filter.get()); pairs->refused > 0)
+    throw DataError("more than " + std::to_string(kMaxOverlappingPairs) + " pairs of colliders overlap (" +
+                    std::to_string(m.colliders.size()) + " colliders): bodies are placed inside one another");
   m.writeBack();
   ++m.steps;
   m.lastStepTime = world.time();

@@ -31,6 +31,12 @@ class PhysicsWorld : public FrameSystem {
   static constexpr int kAllLayers = -1;
   // Trigger overlap and contact begin at this separation or less (metres).
   static constexpr float kContactSlop = 0.005f;
+  // A scene's budget (docs/data-format.md): the largest level has about 1,500 colliders. Bodies
+  // piled into one spot touch in pairs that grow with the square of their number (2,000 boxes took
+  // 2.9 GB), so the pairs are capped too: past the cap no new pair is kept, and the step ends the
+  // run with a data error.
+  static constexpr std::size_t kMaxColliders = 20000;
+  static constexpr int kMaxOverlappingPairs = 50000;
 
   explicit PhysicsWorld(World& world, int order = 0);
   ~PhysicsWorld() override;

@@ -237,3 +237,36 @@ TEST(PhysicsTypes, EverySettingIsDeclaredForTheData) {
 
 }  // namespace
 }  // namespace kbtest
+
+namespace kbtest {
+namespace {
+
+// Bodies piled into one spot touch in pairs that grow with the square of their number: past the
+// budget no pair is kept and the step ends with a data error, instead of gigabytes of contacts.
+TEST_F(PhysicsTest, BodiesPiledIntoOneSpotAreADataErrorNotAnExhaustedMachine) {
+  for (int i = 0; i < 400; ++i) {  // 79,800 pairs
+    kb::SceneObject* o = object("crate" + std::to_string(i), {0, 1, 0});
+    box(o, {1, 1, 1});
+    body(o);
+  }
+  std::string error;
+  try {
+    w.frame(w.fixedDeltaTime());
+  } catch (const kb::DataError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "more than 50000 pairs of colliders overlap (400 colliders): bodies are placed inside one another");
+}
+
+TEST_F(PhysicsTest, AFewHundredBodiesSideBySideStayWithinTheBudget) {
+  for (int i = 0; i < 400; ++i) {
+    kb::SceneObject* o = object("crate" + std::to_string(i), {static_cast<float>(i % 20) * 2.0f, 1, (i / 20) * 2.0f});
+    box(o, {1, 1, 1});
+    body(o);
+  }
+  staticBox("floor", {20, -0.5f, 20}, {60, 1, 60});
+  EXPECT_NO_THROW(step(5));
+}
+
+}  // namespace
+}  // namespace kbtest
