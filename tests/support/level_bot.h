@@ -31,7 +31,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/frame_system.h"
+#include "support/bot_hands.h"
 
 namespace kb {
 class Input;
@@ -42,7 +42,7 @@ class HeroCtrl;
 
 namespace kbtest {
 
-class LevelBot : public kb::FrameSystem {
+class LevelBot : public BotHands {
  public:
   struct Goal {
     int kills = 0;              // guards the level's rule wants dead before its checkpoint
@@ -57,41 +57,27 @@ class LevelBot : public kb::FrameSystem {
   // What the checkpoint rule of a story level (or a challenge, played on level 0) asks for.
   static Goal goalFor(int level, bool challenge = false);
 
-  static constexpr int kOrder = -1020;  // before the script player and Input: it feeds them
   static constexpr float kReaction = 0.25f;
 
-  explicit LevelBot(Goal goal) : FrameSystem(kOrder), goal_(goal) {}
-  ~LevelBot() override;
-  void install(kb::World& world);
-
-  void beginFrame(kb::World& world) override;
+  explicit LevelBot(Goal goal) : goal_(goal) {}
 
   // What it did, for the test's report.
-  int taps() const { return taps_; }
   int strikes() const { return strikes_; }
   int shots() const { return shots_; }
   int throws() const { return throws_; }
   int heals() const { return heals_; }
   const std::string& lastTarget() const { return lastTarget_; }
-  // Where the hero stood at each decision, for a report of where the bot got stuck.
-  const std::vector<glm::vec3>& trail() const { return trail_; }
   std::string report() const;
 
  private:
-  enum class Aim { Walk, Fine };
-  void decide(kb::World& world, kb::Input& in);
-  bool handlePanels(kb::World& world, kb::Input& in);
+  double decide(kb::World& world, kb::Input& in) override;
+  void afterDecision(kb::World& world) override;
+  void plan(kb::World& world, kb::Input& in);
   void logDecision(kb::World& world, const HeroCtrl& hero) const;
-  void tap(kb::World& world, kb::Input& in, const std::string& name);
-  void steer(kb::World& world, kb::Input& in);
   // The plans of one decision; each sets the waypoint, the stick and the buttons.
   void fight(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard);
   bool shoot(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard);
   bool throwAt(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard);
-  void walkTo(kb::World& world, const glm::vec3& at, const glm::vec3& goal);
-  void select(HeroCtrl& hero, int wantedWeapon);
-  // Presses a named button now, held for `hold` seconds (one frame when 0); `next` := now + pause.
-  void press(const char* button, double& next, double pause, double hold = 0.0);
 
   kb::SceneObject* threat(kb::World& world, const glm::vec3& at, float range, bool outrunWaves) const;
   kb::SceneObject* nearestLookout(kb::World& world, const glm::vec3& at) const;
@@ -107,28 +93,11 @@ class LevelBot : public kb::FrameSystem {
   bool bowUseful() const;
 
   Goal goal_;
-  kb::World* world_ = nullptr;
-  double now_ = 0.0;
-  double nextDecision_ = 0.0;
-  // The plan of the last decision, followed until the next.
-  glm::vec3 waypoint_{0.0f};
-  bool moving_ = false;
-  Aim aim_ = Aim::Walk;
-  float forward_ = 0.0f;
-  float side_ = 0.0f;  // a sidestep while working free of a corner
-  double sideUntil_ = 0.0;
-  int sidestepTurn_ = 0;
-  std::vector<std::pair<std::string, double>> presses_;  // named buttons pressed, held until then
-  std::vector<std::pair<std::string, double>> held_;
-  std::vector<std::pair<int, glm::vec2>> fingers_;  // tap fingers to lift this frame, where they went down
-  int nextFinger_ = 2000;
-  double nextStrike_ = 0.0, nextShot_ = 0.0, nextSelect_ = 0.0, nextTap_ = 0.0, nextThrow_ = 0.0;
-  int taps_ = 0, strikes_ = 0, shots_ = 0, throws_ = 0, heals_ = 0;
+  double nextStrike_ = 0.0, nextShot_ = 0.0, nextThrow_ = 0.0;
+  int strikes_ = 0, shots_ = 0, throws_ = 0, heals_ = 0;
   // Where each guard stood at the last decision: a player sees which way one walks.
   std::vector<std::pair<const kb::SceneObject*, glm::vec3>> seen_, seenBefore_;
   std::string lastTarget_;
-  std::vector<glm::vec3> trail_;
-  std::string lastPath_;  // the last way planned, for the report
   std::string lastHero_;  // the hero's state at the last decision, for the report
 };
 

@@ -35,12 +35,8 @@ bool within(const kb::SceneObject* o, const kb::SceneObject* root) {
 
 }  // namespace
 
-void LevelBot::decide(kb::World& world, kb::Input& in) {
-  now_ = world.unscaledTime();
-  moving_ = false;
-  forward_ = 0.0f;
-  aim_ = Aim::Walk;
-  if (now_ >= sideUntil_) side_ = 0.0f;
+void LevelBot::plan(kb::World& world, kb::Input& in) {
+  resetPlan();
   HeroCtrl* hero = heroOf(world);
   if (!hero || hero->isDied) return;
   if (handlePanels(world, in)) return;
@@ -242,48 +238,6 @@ bool LevelBot::throwAt(kb::World& world, HeroCtrl& hero, kb::SceneObject& guard)
     ++throws_;
   }
   return true;
-}
-
-// Along the navigation mesh: the first corner that is not underfoot.
-void LevelBot::walkTo(kb::World& world, const glm::vec3& at, const glm::vec3& goal) {
-  waypoint_ = goal;
-  if (kb::NavSystem* nav = kb::NavSystem::of(world); nav && nav->mesh()) {
-    const kb::NavPath path = nav->mesh()->findPath(at, goal);
-    lastPath_ = path.status == kb::NavPathStatus::Complete  ? "complete"
-                : path.status == kb::NavPathStatus::Partial ? "partial"
-                                                            : "no way";
-    for (const glm::vec3& c : path.corners) {
-      char buf[48];
-      std::snprintf(buf, sizeof buf, " (%.1f %.1f %.1f)", c.x, c.y, c.z);
-      lastPath_ += buf;
-    }
-    for (const glm::vec3& c : path.corners)
-      if (flatDistance(c, at) > 0.8f) {
-        waypoint_ = c;
-        break;
-      }
-  }
-  moving_ = true;
-  forward_ = 1.0f;
-  // Pushing on without getting anywhere (a corner, a crate's edge): a player steps aside and on.
-  const std::size_t n = trail_.size();
-  if (now_ >= sideUntil_ && n > 6 && glm::length(trail_[n - 1] - trail_[n - 7]) < 0.3f) {
-    side_ = (sidestepTurn_++ % 2 == 0) ? 1.0f : -1.0f;
-    sideUntil_ = now_ + 0.75;
-  }
-}
-
-// The weapon button cycles sword, bow, none: press it until the wanted one is in hand.
-void LevelBot::select(HeroCtrl& hero, int wanted) {
-  const auto w = static_cast<Weapon>(wanted);
-  if (hero.weaponState == w && (w != Weapon::None || hero.baseState == HeroCtrl::BaseState::Base)) return;
-  if (!hero.canDrawHolster || now_ < nextSelect_) return;
-  press("SelectWeapon", nextSelect_, 1.3);
-}
-
-void LevelBot::press(const char* button, double& next, double pause, double hold) {
-  presses_.emplace_back(button, now_ + hold);
-  next = now_ + pause;
 }
 
 kb::SceneObject* LevelBot::nearestLookout(kb::World& world, const glm::vec3& at) const {

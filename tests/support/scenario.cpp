@@ -54,9 +54,15 @@ std::vector<nlohmann::json> ScenarioRun::values(const std::string& var) const {
   return out;
 }
 
+std::string runFolder(const ScenarioOptions& o) {
+  // Seeds of one test run side by side (a balance sweep): each keeps its own folder.
+  const std::string seed = o.seed == 1 ? "" : "-seed" + std::to_string(o.seed);
+  return (o.runName.empty() ? runDir() : scenarioRoot() + o.runName) + seed;
+}
+
 ScenarioRun runScenario(const ScenarioOptions& o) {
   ScenarioRun run;
-  const std::string dir = o.runName.empty() ? runDir() : scenarioRoot() + o.runName;
+  const std::string dir = runFolder(o);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   run.saveDir = dir + "/save";

@@ -62,6 +62,10 @@ struct ScenarioRun {
 
 ScenarioRun runScenario(const ScenarioOptions& options);
 
+// The folder a run keeps its save, trace and logs in (made afresh by runScenario): the test's
+// name (or `runName`), and the seed unless it is 1.
+std::string runFolder(const ScenarioOptions& options);
+
 // The folder scenario runs keep their saves and traces in, one per test program: programs built
 // from the same tests (the sanitized copies) run side by side under ctest and must not share one.
 std::string scenarioRoot();
