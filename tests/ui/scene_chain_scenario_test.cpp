@@ -2,6 +2,9 @@
 // selection, the loading screen and the gameplay scene, driven by input scripts.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "ui/chain_run.h"
 
 namespace {
@@ -125,6 +128,26 @@ TEST(SceneChainScenario, TheLinksOfTheMainPanelAreTracedAndRatingIsStored) {
   for (auto& e : run.all("store"))
     if (e["key"] == "RateUS" && e["value"] == 1) stored = true;
   EXPECT_TRUE(stored);
+}
+
+// Rating takes its button away for good and the column closes up: a finger where Rate Us sat (640,
+// 500 of the 1280x720 window) lands on Exit, whose question Yes answers. So too on a later start.
+TEST(SceneChainScenario, RateUsTakesItsButtonAwayAndTheColumnClosesUp) {
+  struct Case {
+    const char* name;
+    std::map<std::string, int> store;
+    std::string input;
+  };
+  const std::string finger = "5.5 touch down 1 640 500\n5.6 touch up 1 640 500\n6.0 tap QuitYesButton\n";
+  const Case cases[] = {{"rated-now", {}, "5.0 tap RateUsButton\n" + finger},
+                        {"rated-before", {{"RateUS", 1}}, finger}};
+  for (const Case& c : cases) {
+    auto run =
+        kbtest::runChain(std::string("rate-us-") + c.name, {.seconds = 7.0f, .input = c.input, .store = c.store});
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_EQ(run.all("quit").size(), 1u) << c.name << ": the finger found no Exit where Rate Us was";
+    EXPECT_NEAR(run.all("quit")[0]["t"].get<double>(), 6.0, 0.05) << c.name;
+  }
 }
 
 TEST(SceneChainScenario, AnyKeyCutsTheTitleSequenceShort) {

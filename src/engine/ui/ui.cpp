@@ -16,6 +16,7 @@ void registerUiTypes(TypeRegistry& r) {
                                      std::vector<std::string>{"MatchWidthOrHeight", "Expand", "Shrink"});
   r.add<RectTransform>("RectTransform");
   r.add<CanvasGroup>("CanvasGroup");
+  r.add<StackLayout>("StackLayout");
   r.add<Canvas>("Canvas");
   r.add<Graphic>("Graphic");
   r.add<Image, Graphic>("Image");

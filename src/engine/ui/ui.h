@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/stack_layout.h"
 #include "engine/ui/stepper.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_joystick.h"

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/stack_layout.h"
 
 namespace kb {
 
@@ -76,6 +77,7 @@ void UiLayout::visit(SceneObject& o, const UiRect& parent, Inherited in) {
     rt->setLaidOut(rect);
   }
   nodes_.push_back({&o, rt, in.canvas, rect, in.scale, in.alpha, in.blocksRaycasts});
+  if (const StackLayout* stack = o.getComponent<StackLayout>()) stack->arrange();
   for (Transform* child : o.transform().children()) visit(child->object(), rect, in);
 }
 

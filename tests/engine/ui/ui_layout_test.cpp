@@ -102,5 +102,33 @@ TEST_F(UiFixture, RotationAndScaleApplyAboutThePivotAndInactiveObjectsAreLeftOut
   EXPECT_EQ(ui.layout().nodes().size(), 2u);  // the canvas and A
 }
 
+// A stack lines its children up from its top edge; a hidden one leaves no gap, and a finger where
+// it was lands on the one that closed up, in the same frame as the layout that moved it.
+TEST_F(UiFixture, AStackClosesUpOverAHiddenChild) {
+  SceneObject* stack = widget("Stack", {0, 200}, {300, 400});
+  stack->getComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+  stack->addComponent<StackLayout>().spacing = 10;
+  std::vector<SceneObject*> rows;
+  for (float h : {50.0f, 70.0f, 30.0f}) {
+    rows.push_back(widget("Row" + std::to_string(rows.size()), {123, -45}, {200, h}, stack));
+    rows.back()->addComponent<Image>();
+  }
+  int lastClicked = -1;
+  for (int i = 0; i < 3; ++i) rows[i]->addComponent<Button>().addListener([&lastClicked, i] { lastClicked = i; });
+  start();
+  auto top = [this](SceneObject* o) {
+    const UiNode* n = ui.layout().nodeOf(o);
+    return glm::vec2(n->rect.toCanvas * glm::vec3(0, n->rect.max.y, 1));
+  };
+  // The stack's top edge is at 360 + 200 on the 1280x720 canvas.
+  EXPECT_EQ(top(rows[0]), glm::vec2(640, 560)) << "centred across, the children's own positions do not count";
+  EXPECT_EQ(top(rows[1]), glm::vec2(640, 500));
+  EXPECT_EQ(top(rows[2]), glm::vec2(640, 420));
+  rows[1]->setActive(false);
+  touchTap(1, px({640, 480}));
+  EXPECT_EQ(top(rows[2]), glm::vec2(640, 500));
+  EXPECT_EQ(lastClicked, 2);
+}
+
 }  // namespace
 }  // namespace kb
