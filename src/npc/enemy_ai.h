@@ -80,8 +80,11 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
 
   // The strike pace T drawn at set-up (seconds).
   float strikePace() const { return attackingDelayTime.seconds; }
-  // The health bar's fill once the bar exists.
+  // Creates the bar from the `healthBar` template, once; nothing without a template.
+  void attachHealthBar();
+  // The health bar's fill, and the bar itself, once the bar exists.
   kb::SceneObject* healthBarFill() const { return healthBarFill_; }
+  kb::SceneObject* healthBarObject() const { return healthBarObject_; }
 
  private:
   void startWalking();

@@ -79,14 +79,7 @@ void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {
   }
   if (isArrow) playEffect(kArrowHitSound);
 
-  if (!isHealthBarAttached && healthBar) {
-    kb::SceneObject* bar = world().instantiate(*healthBar, transform().position(), transform().rotation());
-    bar->transform().setParent(&transform(), true);
-    healthBarObject_ = bar;
-    kb::Transform* fill = bar->transform().child(0);
-    healthBarFill_ = fill ? &fill->object() : nullptr;
-    isHealthBarAttached = true;
-  }
+  attachHealthBar();
 
   if (ani) ani->crossFade(guard_rules::gotHitClip(random.range(0, 10000)));
   playVoice(kHurtVoice);
@@ -106,6 +99,16 @@ void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {
   } else if (healthBarFill_) {
     healthBarFill_->transform().setLocalScale(guard_rules::healthBarFillScale(totalHealth, currentHealth));
   }
+}
+
+void EnemyAI::attachHealthBar() {
+  if (isHealthBarAttached || !healthBar) return;
+  kb::SceneObject* bar = world().instantiate(*healthBar, transform().position(), transform().rotation());
+  bar->transform().setParent(&transform(), true);
+  healthBarObject_ = bar;
+  kb::Transform* fill = bar->transform().child(0);
+  healthBarFill_ = fill ? &fill->object() : nullptr;
+  isHealthBarAttached = true;
 }
 
 void EnemyAI::showDeathAnimation() {

@@ -6,9 +6,11 @@
 #include "npc/civillion_ai.h"
 #include "npc/enemy_ai.h"
 #include "npc/enemy_wave_controller.h"
+#include "npc/guard_health_bar_view.h"
 
 void registerNpcTypes(kb::TypeRegistry& registry) {
   registry.add<EnemyAI>("EnemyAI");
+  registry.add<GuardHealthBarView>("GuardHealthBarView");
   registry.add<EnemyWaveController>("EnemyWaveController");
   registry.add<ArrowEnemyDetector>("ArrowEnemyDetector");
   registry.add<CivillionAI>("CivillionAI");

@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "state/challenge_group.h"
 #include "state/door.h"
+#include "state/level_hint.h"
 #include "state/level_loader.h"
 #include "state/level_stock.h"
 #include "state/ring.h"
@@ -11,6 +12,7 @@
 void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelLoader>("LevelLoader");
   registry.add<LevelStock>("LevelStock");
+  registry.add<LevelHint>("LevelHint");
   registry.add<Door>("Door");
   registry.add<Ring>("Ring");
   registry.add<ChallengeGroup>("ChallengeGroup");

@@ -1,5 +1,7 @@
 #include "state/ring_verdict.h"
 
+#include "state/checkpoint_goal.h"
+
 namespace {
 
 RingVerdict complete() {
@@ -23,11 +25,12 @@ RingVerdict objective() {
   return v;
 }
 
-// Completed at `needed` kills of the kind; objective while enough guards remain to reach it
-// (`keepOpen` minus the kills so far); failed otherwise.
-RingVerdict byKind(int kills, int needed, int keepOpen, const std::function<int()>& remainingGuards) {
-  if (kills >= needed) return complete();
-  if (remainingGuards() >= keepOpen - kills) return objective();
+// Completed once the goal's count is reached; objective while the goal can still be met (or
+// always, for a goal without a guard limit); failed otherwise.
+RingVerdict byGoal(const CheckpointGoal& goal, const RingCounters& c, const std::function<int()>& remainingGuards) {
+  const int done = countOf(goal.kind, c);
+  if (done >= goal.needed) return complete();
+  if (!goal.keepOpen || remainingGuards() >= *goal.keepOpen - done) return objective();
   return fail();
 }
 
@@ -41,12 +44,6 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
       v.stateBeforeSound = true;
       return v;
     }
-    case 1:
-      return byKind(c.byArrow, 2, 2, remainingGuards);
-    case 2:
-      return byKind(c.byArrow, 4, 4, remainingGuards);
-    case 3:
-      return c.enemyDied >= 6 ? complete() : objective();
     case 4:
     case 8: {
       RingVerdict v;
@@ -61,8 +58,6 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
       }
       return v;
     }
-    case 5:
-      return c.enemyDied >= 9 ? complete() : objective();
     case 6: {
       if (hasNextRing) {
         RingVerdict v;
@@ -73,13 +68,15 @@ RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
         v.addShurikens = 50;
         return v;
       }
-      return byKind(c.bySurriken, 8, 10, remainingGuards);
+      break;
     }
-    case 7:
-      return byKind(c.byArrow, 10, 4, remainingGuards);
     default:
-      return {};
+      break;
   }
+  // The levels that count kills or hits.
+  if (const std::optional<CheckpointGoal> goal = checkpointGoal(level, hasNextRing))
+    return byGoal(*goal, c, remainingGuards);
+  return {};
 }
 
 RingVerdict judgeChallengeCheckpoint(const std::function<int()>& remainingGuards) {

@@ -140,8 +140,35 @@ def touch_controls():
     ])
 
 
+def quiet(o):
+    """Marks every picture and text of `o` as no pointer target: a touch passes through to what lies below."""
+    for c in o["components"]:
+        if c["type"] in ("Image", "Text"):
+            c["raycastTarget"] = False
+    for ch in o.get("children", []):
+        quiet(ch)
+    return o
+
+
+def feedback():
+    """What play says back: the objective's running count (shown on levels that count kills or
+    hits), the notice above the hero when he reaches for an empty missile weapon, and the red screen
+    edge that flashes when he is hurt (first, so everything else draws over it)."""
+    flash = quiet(obj("HurtFlash", [stretch(), image("edge_glow", "#e0231a", True)], active=False))
+    progress = quiet(obj("ObjectiveProgress", [rect([0, 1], [20, -190], [270, 56], [0, 1]), image("panel", DARK, True)], [
+        obj("Label", [rect([0, 0.5], [14, 0], [160, 44], [0, 0.5]), text("Kills", 22, INK, "MiddleLeft")]),
+        obj("Count", [rect([1, 0.5], [-14, 0], [96, 44], [1, 0.5]), text("0 / 0", 28, INK, "MiddleRight", True)]),
+    ], active=False))
+    notice = quiet(obj("AmmoNotice", [rect([0.5, 0.5], [0, 150], [320, 60], [0.5, 0.5]), image("panel", DARK, True)], [
+        obj("Text", [stretch(), text("", 30, "#ff7a6a", bold=True)]),
+    ], active=False))
+    return flash, progress, notice
+
+
 def controls():
+    flash, progress, notice = feedback()
     return obj("Controls", [stretch()], [
+        flash,
         # The camera drag area: the right half below the banner's strip; mouse drags use it too.
         obj("TouchPad", [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "pivot": [0.5, 0],
                           "anchoredPosition": [0, 0], "sizeDelta": [0, -BANNER_STRIP[1]]}, {"type": "TouchPad"}]),
@@ -178,6 +205,8 @@ def controls():
             obj("Icon", [rect([0, 0.5], [8, 0], [44, 44], [0, 0.5]), image("shuriken", INK)]),
             obj("SurrikenCount", [rect([0, 0.5], [60, 0], [64, 44], [0, 0.5]), text("0", 28, INK, "MiddleLeft", True)]),
         ]),
+        progress,
+        notice,
     ])
 
 
@@ -245,6 +274,8 @@ def hud():
         "objectiveTxt": "./Panels/ObjectivePanel/Body", "arrowCounter": c + "ArrowBadge/ArrowCount",
         "surrikenCounter": c + "SurrikenBadge/SurrikenCount", "cutSceneTxt": "./MessageStrip/Typed",
         "playerProfile": c + "Profile",
+        "progressCounter": c + "ObjectiveProgress/Count", "ammoNotice": c + "AmmoNotice/Text",
+        "hurtFlash": c + "HurtFlash",
         # What a tap on the map button does: element 0 shows over a shown map, 1 over a hidden one.
         "mapCamBtnSprites": ["close", "map"],
         "weaponSprites": ["fist", "sword", "bow"],

@@ -19,6 +19,7 @@ class Level:
         self.children = []
         self.light = light
         self.stock = None
+        self.hint = None  # a line the objective panel shows under the objective
 
     def add(self, o):
         self.children.append(o)
@@ -73,6 +74,8 @@ class Level:
                   "skyGroundColor": rgb("#6b6250")}]
         if self.stock is not None:
             comps.append({"type": "LevelStock", "arrows": self.stock[0], "surrikens": self.stock[1]})
+        if self.hint:
+            comps.append({"type": "LevelHint", "text": self.hint})
         return {"name": self.name, "comment": self.comment, "components": comps, "children": self.children}
 
 

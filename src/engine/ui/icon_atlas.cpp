@@ -89,6 +89,7 @@ struct Icon {
   const char* name;
   std::function<void(Canvas&)> draw;
   glm::vec4 border{0.0f};
+  float pixelsPerUnit = 2.0f;  // of a sliced icon's border
 };
 
 const vec2 C{64.0f, 64.0f};
@@ -262,6 +263,18 @@ std::vector<Icon> recipes() {
                      });
                    },
                    glm::vec4(26.0f)});
+  // A soft glow along all four edges with a clear middle, 9-sliced over a whole screen (the hurt
+  // flash): its wide border keeps the glow about a tenth of the screen deep at any size.
+  icons.push_back({"edge_glow",
+                   [](Canvas& c) {
+                     c.each([&](int x, int y, vec2 p) {
+                       const float k = static_cast<float>(IconAtlas::kCell);
+                       const float d = std::min(std::min(p.x, p.y), std::min(k - p.x, k - p.y));
+                       const float g = std::clamp(1.0f - d / 62.0f, 0.0f, 1.0f);
+                       if (g > 0.0f) c.put(x, y, {1, 1, 1, g * g});
+                     });
+                   },
+                   glm::vec4(62.0f), 0.55f});
   return icons;
 }
 
@@ -282,6 +295,7 @@ IconAtlas::IconAtlas() {
     s->pixelMin = glm::vec2(canvas.cx * kCell + 1, canvas.cy * kCell + 1);
     s->pixelSize = glm::vec2(kCell - 2);
     s->border = icons[i].border;
+    s->pixelsPerUnit = icons[i].pixelsPerUnit;
     sprites_[icons[i].name] = std::move(s);
   }
 }

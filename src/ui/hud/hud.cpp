@@ -80,6 +80,7 @@ void HUD::lateUpdate() {
   if (arrowCounter) arrowCounter->text = std::to_string(mPlayerConroller->maxArrowContains);
   if (playerHealthBar) playerHealthBar->setValue(static_cast<float>(mPlayerConroller->currentHealth));
   watchSupplies();
+  updateFeedback();
 
   const GameState s = GameConstants::currentGameState;
   if (s == GameState::LevelFailed && !panelShowing(GP_Menus::LevelFaided) && !isLevelFailed) {
@@ -129,6 +130,7 @@ void HUD::LevelObjective() {
         GameConstants::isDungeonModeActivated
             ? GameConstants::dungeonTxts.at(static_cast<std::size_t>(GameConstants::currentDungeonLevel))
             : GameConstants::objectiveTexts.at(static_cast<std::size_t>(GameConstants::currentLevel));
+    objectiveTxt->text += objectiveExtras();
   }
   setActive(panelLayer(), true);
   showPanel(GP_Menus::LevelObjective, true);

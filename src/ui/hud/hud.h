@@ -13,9 +13,11 @@
 #include "engine/core/core.h"
 #include "engine/ui/minimap/minimap.h"
 #include "hero/hero_hud_link.h"
+#include "state/checkpoint_goal.h"
 
 namespace kb {
 class Button;
+class Image;
 class Slider;
 class Sprite;
 class Text;
@@ -81,6 +83,12 @@ class HUD : public HeroHudLink {
   bool isSurrikenSelected = false;
   bool isWatchVideoForReward = false;
   bool isWarnningDisplayed = false;
+  // Beyond the layout above (hud_feedback.cpp): the objective's running count ("1 / 2"), in a
+  // badge that shows only on levels that count; a short notice where the player looks when he
+  // reaches for a weapon with an empty stock; the red screen edge that flashes when the hero is hurt.
+  kb::Text* progressCounter = nullptr;
+  kb::Text* ammoNotice = nullptr;
+  kb::Image* hurtFlash = nullptr;
 
   static void describe(kb::TypeBuilder<HUD>& t);
 
@@ -145,6 +153,22 @@ class HUD : public HeroHudLink {
   kb::Routine HideMapCamFromHUDRoutine();
   kb::Routine StartTextAnimation(std::string str);
 
+  // Per-frame feedback of play (hud_feedback.cpp): the progress count, the empty-stock notice and
+  // the hurt flash.
+  void updateFeedback();
+  void updateProgress();
+  void watchEmptyWeapons();
+  void watchHurt();
+  // The notice under the screen's centre, for `seconds` of game time.
+  void showAmmoNotice(const std::string& text, float seconds);
+  // What the objective panel adds when a checkpoint is reached too early ("Not yet: 2 more ...").
+  std::string notYetLine() const;
+  // The lines the objective panel shows under the objective: the level's hint (story levels), then
+  // the not-yet line; each begins with its line break.
+  std::string objectiveExtras() const;
+  // The count the level's objective waits for, as it stands; none where nothing is counted.
+  std::optional<ObjectiveProgress> currentProgress() const;
+
   // Offers the refill when a stock runs out and the heal pack at half health, during play.
   void watchSupplies();
   void showPanel(GP_Menus m, bool on);
@@ -156,6 +180,11 @@ class HUD : public HeroHudLink {
   int lastArrows_ = -1;  // the stocks at the previous frame; -1 before the first
   int lastSurrikens_ = -1;
   bool healPackOffered_ = false;
+  bool playStarted_ = false;     // the objective was closed once: a later objective is a checkpoint's
+  int lastHealth_ = -1;          // the hero's health at the previous frame; -1 before the first
+  float hurtFlashLeft_ = 0.0f;   // seconds of the hurt flash still to show
+  float ammoNoticeLeft_ = 0.0f;  // seconds of the empty-stock notice still to show
+  int lastWeapon_ = -1;          // the hero's weapon state at the previous frame
   static void setImage(kb::Button* b, const std::vector<const kb::Sprite*>& sprites, std::size_t index);
 };
 

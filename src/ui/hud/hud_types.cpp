@@ -1,5 +1,6 @@
 #include "engine/core/actions.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -30,6 +31,8 @@ void HUD::describe(kb::TypeBuilder<HUD>& t) {
   t.field("currentMeue", &HUD::currentMeue).field("isSurrikenSelected", &HUD::isSurrikenSelected);
   t.field("isWatchVideoForReward", &HUD::isWatchVideoForReward);
   t.field("isWarnningDisplayed", &HUD::isWarnningDisplayed);
+  t.field("progressCounter", &HUD::progressCounter).field("ammoNotice", &HUD::ammoNotice);
+  t.field("hurtFlash", &HUD::hurtFlash);
 }
 
 void registerHudTypes(kb::TypeRegistry& registry) {

@@ -146,7 +146,8 @@ TEST_F(CutSceneControllerTest, ALevelWithoutACutSceneShowsTheObjectiveTwoSeconds
   EXPECT_FALSE(active("HUD/Panels/ObjectivePanel"));
   runTo(2.05);
   EXPECT_TRUE(active("HUD/Panels/ObjectivePanel"));
-  EXPECT_EQ(hud->objectiveTxt->text, GameConstants::objectiveTexts[0]);
+  // The objective first; level 0's data adds its hint line under it.
+  EXPECT_EQ(hud->objectiveTxt->text.rfind(GameConstants::objectiveTexts[0], 0), 0u) << hud->objectiveTxt->text;
   EXPECT_TRUE(badge->activeInHierarchy());
   ASSERT_EQ(count("music", 4), 1);
   EXPECT_NEAR(sounds("music", 4)[0].t, 2.0, 0.05);

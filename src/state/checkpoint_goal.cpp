@@ -1,0 +1,70 @@
+#include "state/checkpoint_goal.h"
+
+#include <algorithm>
+
+#include "state/ring_verdict.h"
+
+std::optional<CheckpointGoal> checkpointGoal(int level, bool hasNextRing) {
+  switch (level) {
+    case 1:
+      return CheckpointGoal{KillKind::Arrow, 2, 2};
+    case 2:
+      return CheckpointGoal{KillKind::Arrow, 4, 4};
+    case 3:
+      return CheckpointGoal{KillKind::Any, 6, std::nullopt};
+    case 5:
+      return CheckpointGoal{KillKind::Any, 9, std::nullopt};
+    case 6:
+      // The first checkpoint hands out shurikens; the second counts their hits.
+      if (hasNextRing) return std::nullopt;
+      return CheckpointGoal{KillKind::Surriken, 8, 10};
+    case 7:
+      return CheckpointGoal{KillKind::Arrow, 10, 4};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<CheckpointGoal> levelGoal(int level) { return checkpointGoal(level, false); }
+
+int countOf(KillKind kind, const RingCounters& c) {
+  switch (kind) {
+    case KillKind::Arrow:
+      return c.byArrow;
+    case KillKind::Surriken:
+      return c.bySurriken;
+    case KillKind::Any:
+      break;
+  }
+  return c.enemyDied;
+}
+
+std::optional<ObjectiveProgress> objectiveProgress(int level, bool isChallenge, const RingCounters& counters,
+                                                   int guardsSoFar) {
+  if (isChallenge) {
+    if (guardsSoFar <= 0) return std::nullopt;
+    return ObjectiveProgress{KillKind::Any, std::min(counters.enemyDied, guardsSoFar), guardsSoFar};
+  }
+  const std::optional<CheckpointGoal> goal = levelGoal(level);
+  if (!goal) return std::nullopt;
+  return ObjectiveProgress{goal->kind, countOf(goal->kind, counters), goal->needed};
+}
+
+std::string countNoun(KillKind kind, int n) {
+  const bool one = n == 1;
+  switch (kind) {
+    case KillKind::Arrow:
+      return one ? "arrow kill" : "arrow kills";
+    case KillKind::Surriken:
+      return one ? "shuriken hit" : "shuriken hits";
+    case KillKind::Any:
+      break;
+  }
+  return one ? "kill" : "kills";
+}
+
+std::string missingText(const ObjectiveProgress& p) {
+  if (p.met()) return {};
+  const int left = p.needed - p.done;
+  return std::to_string(left) + " more " + countNoun(p.kind, left);
+}

@@ -1,0 +1,126 @@
+// HUD: feedback of play beside the Parts' own HUD: the objective's running count, the notice for
+// an empty missile weapon, and the red screen edge when the hero is hurt.
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "hero/hero_ctrl.h"
+#include "state/checkpoint_goal.h"
+#include "state/game_constants.h"
+#include "state/level_hint.h"
+#include "state/ring_verdict.h"
+#include "ui/hud/hud.h"
+
+namespace {
+constexpr float kHurtFlashSeconds = 0.45f;
+constexpr float kHurtFlashAlpha = 0.8f;
+constexpr float kAmmoNoticeSeconds = 1.6f;
+constexpr glm::vec4 kInk{0.95f, 0.94f, 0.9f, 1.0f};
+constexpr glm::vec4 kEmpty{1.0f, 0.42f, 0.36f, 1.0f};  // a stock at 0
+constexpr glm::vec4 kMet{0.55f, 0.9f, 0.55f, 1.0f};    // the count reached
+
+RingCounters currentCounters() {
+  return {GameConstants::EnemyDiedCounter, GameConstants::EnemyDiedByArrowCounter,
+          GameConstants::EnemyDiedBySurrikenCounter};
+}
+
+void setParentActive(kb::Text* t, bool on) {
+  if (!t) return;
+  if (kb::SceneObject* p = t->object().parent())
+    if (p->activeSelf() != on) p->setActive(on);
+}
+}  // namespace
+
+void HUD::updateFeedback() {
+  if (GameConstants::currentGameState == GameState::GamePlay && currentMeue == GP_Menus::GamePlayHUD)
+    playStarted_ = true;
+  updateProgress();
+  watchEmptyWeapons();
+  watchHurt();
+}
+
+std::optional<ObjectiveProgress> HUD::currentProgress() const {
+  // A challenge counts its guards as they show up (later waves join the count when they come).
+  const int guards =
+      GameConstants::isDungeonModeActivated ? static_cast<int>(world().findAllWithTag("Enemy").size()) : 0;
+  return objectiveProgress(GameConstants::currentLevel, GameConstants::isDungeonModeActivated, currentCounters(),
+                           guards);
+}
+
+void HUD::updateProgress() {
+  if (!progressCounter) return;
+  const std::optional<ObjectiveProgress> p = currentProgress();
+  setParentActive(progressCounter, p.has_value());
+  if (!p) return;
+  progressCounter->text = std::to_string(p->done) + " / " + std::to_string(p->needed);
+  progressCounter->color = p->met() ? kMet : kInk;
+  if (kb::SceneObject* badge = progressCounter->object().parent())
+    if (kb::Transform* label = badge->transform().find("Label"))
+      if (auto* t = label->object().getComponent<kb::Text>()) {
+        std::string noun = countNoun(p->kind, p->needed);
+        noun[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(noun[0])));
+        t->text = noun;
+      }
+}
+
+std::string HUD::notYetLine() const {
+  if (!playStarted_) return {};
+  const std::optional<ObjectiveProgress> p = currentProgress();
+  if (!p || p->met()) return {};
+  return "Not yet: " + missingText(*p) + ".";
+}
+
+std::string HUD::objectiveExtras() const {
+  std::string extra;
+  if (!GameConstants::isDungeonModeActivated)
+    if (const LevelHint* hint = world().findObjectOfType<LevelHint>(); hint && !hint->text.empty())
+      extra += "\n" + hint->text;
+  // Back at a checkpoint too early: say what it still waits for.
+  if (const std::string notYet = notYetLine(); !notYet.empty()) extra += "\n\n" + notYet;
+  return extra;
+}
+
+void HUD::showAmmoNotice(const std::string& text, float seconds) {
+  if (!ammoNotice) return;
+  ammoNotice->text = text;
+  ammoNoticeLeft_ = seconds;
+  setParentActive(ammoNotice, true);
+}
+
+void HUD::watchEmptyWeapons() {
+  const HeroCtrl& hero = *mPlayerConroller;
+  using W = HeroCtrl::WeaponState;
+  if (arrowCounter) arrowCounter->color = hero.maxArrowContains <= 0 ? kEmpty : kInk;
+  if (surrikenCounter) surrikenCounter->color = hero.maxSurrikenContains <= 0 ? kEmpty : kInk;
+
+  if (GameConstants::currentGameState == GameState::GamePlay) {
+    // The player reaches for a weapon whose stock is empty: drawing the bow, loosing it, or a throw.
+    const bool bowDrawnNow = hero.weaponState == W::Bow && lastWeapon_ != static_cast<int>(W::Bow);
+    kb::Input* input = world().service<kb::Input>();
+    const bool shoot = input && input->getButtonDown("Punch") && hero.weaponState == W::Bow;
+    const bool throwNow = input && input->getButtonDown("Throw");
+    if ((bowDrawnNow || shoot) && hero.maxArrowContains <= 0)
+      showAmmoNotice("no arrows", kAmmoNoticeSeconds);
+    else if (throwNow && hero.maxSurrikenContains <= 0)
+      showAmmoNotice("no shurikens", kAmmoNoticeSeconds);
+  }
+  lastWeapon_ = static_cast<int>(hero.weaponState);
+
+  if (ammoNoticeLeft_ > 0.0f) {
+    ammoNoticeLeft_ -= world().deltaTime();
+    if (ammoNoticeLeft_ <= 0.0f) setParentActive(ammoNotice, false);
+  }
+}
+
+void HUD::watchHurt() {
+  const int health = mPlayerConroller->currentHealth;
+  if (lastHealth_ >= 0 && health < lastHealth_) hurtFlashLeft_ = kHurtFlashSeconds;
+  lastHealth_ = health;
+  if (!hurtFlash) return;
+  hurtFlashLeft_ = std::max(0.0f, hurtFlashLeft_ - world().deltaTime());
+  const bool on = hurtFlashLeft_ > 0.0f;
+  if (hurtFlash->object().activeSelf() != on) hurtFlash->object().setActive(on);
+  // Strongest at the hit, fading out.
+  hurtFlash->color.a = kHurtFlashAlpha * (hurtFlashLeft_ / kHurtFlashSeconds);
+}
