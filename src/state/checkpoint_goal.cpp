@@ -47,7 +47,8 @@ std::optional<ObjectiveProgress> objectiveProgress(int level, bool isChallenge, 
   }
   const std::optional<CheckpointGoal> goal = levelGoal(level);
   if (!goal) return std::nullopt;
-  return ObjectiveProgress{goal->kind, countOf(goal->kind, counters), goal->needed};
+  // Kills past the goal change nothing: the count stops at it.
+  return ObjectiveProgress{goal->kind, std::min(countOf(goal->kind, counters), goal->needed), goal->needed};
 }
 
 std::string countNoun(KillKind kind, int n) {

@@ -1,0 +1,206 @@
+// What the HUD tells the player in a fight, read off the screen's widgets frame by frame in played
+// levels: the objective's running count, the checkpoint's "not yet" line, the guard's health bar
+// while he fights, the hurt flash, and the notice for an empty missile weapon.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "hero/hero_ctrl.h"
+#include "level_flow_support.h"
+#include "state/game_constants.h"
+#include "support/level_bot.h"
+
+namespace {
+
+// One frame as the player sees it once every step has run.
+struct Shown {
+  double t = 0;
+  bool count = false;  // the objective's count badge
+  std::string countText, label;
+  std::string objective;  // the objective panel's body while it shows
+  std::string notice;     // the empty-stock notice while it shows
+  bool flash = false;     // the hurt flash
+  bool bar = false;       // the watched guard's health bar
+  bool barExists = false;
+  int arrowKills = 0, health = 0;
+};
+
+std::string textAt(kb::World& w, const char* path, bool* shown = nullptr) {
+  kb::SceneObject* o = w.find(path);
+  if (shown) *shown = o != nullptr;
+  if (!o) return {};
+  const auto* t = o->getComponent<kb::Text>();
+  return t ? t->text : std::string();
+}
+
+class Probe : public kb::FrameSystem {
+ public:
+  explicit Probe(std::string guard = {}) : kb::FrameSystem(1000), guard_(std::move(guard)) {}
+  std::vector<Shown> frames;
+
+  void afterLateUpdate(kb::World& w) override {
+    Shown s;
+    s.t = w.unscaledTime();
+    s.countText = textAt(w, "HUD/Controls/ObjectiveProgress/Count", &s.count);
+    s.label = textAt(w, "HUD/Controls/ObjectiveProgress/Label");
+    s.objective = textAt(w, "HUD/Panels/ObjectivePanel/Body");
+    s.notice = textAt(w, "HUD/Controls/AmmoNotice/Text");
+    s.flash = w.find("HUD/Controls/HurtFlash") != nullptr;
+    for (kb::SceneObject* g : w.findAllWithTag("Enemy")) {
+      if (g->name() != guard_) continue;
+      kb::Transform* bar = g->transform().find("GuardHealthBar");
+      s.barExists = bar != nullptr;
+      s.bar = bar && bar->object().activeInHierarchy();
+    }
+    s.arrowKills = GameConstants::EnemyDiedByArrowCounter;
+    if (kb::SceneObject* ninja = w.find("Ninja"))
+      if (auto* hero = ninja->getComponent<HeroCtrl>()) s.health = hero->currentHealth;
+    frames.push_back(s);
+  }
+
+ private:
+  std::string guard_;
+};
+
+// The opening of a level: skip the cut scene, close the objective and skip the camera sequence.
+constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.2 tap SkipButton\n";
+
+kbtest::ScenarioOptions level(int n, float seconds, std::string input, Probe& probe) {
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = n;
+  o.seconds = seconds;
+  o.input = std::move(input);
+  o.noAds = true;
+  o.beforeFirstFrame = [&probe](kb::World& w) { w.addSystem(&probe); };
+  return o;
+}
+
+TEST(CombatHud, TheCountOnLevelOneFollowsTheArrowKillsOfPlay) {
+  // The level bot plays level 1 with the player's controls alone: it shoots the two lookouts.
+  Probe probe;
+  auto bot = std::make_shared<kbtest::LevelBot>(kbtest::LevelBot::goalFor(1, false));
+  kbtest::ScenarioOptions o = level(1, 150.0f, "", probe);
+  o.beforeFirstFrame = [&probe, bot](kb::World& w) {
+    bot->install(w);
+    w.addSystem(&probe);
+  };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_TRUE(run.has("var", {{"name", "currentGameState"}, {"value", "LevelCompleted"}}));
+
+  std::vector<std::string> seen;
+  for (const Shown& s : probe.frames) {
+    if (!s.count) continue;
+    EXPECT_EQ(s.label, "Arrow kills");
+    // The count is the arrow kills of this very frame, up to the two the checkpoint asks.
+    EXPECT_EQ(s.countText, std::to_string(std::min(s.arrowKills, 2)) + " / 2") << "at " << s.t;
+    if (seen.empty() || seen.back() != s.countText) seen.push_back(s.countText);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"0 / 2", "1 / 2", "2 / 2"}));
+}
+
+TEST(CombatHud, ACheckpointReachedTooEarlySaysWhatIsStillMissing) {
+  // Level 3 completes at six kills. The hero starts 3 m before its checkpoint (the guards asleep)
+  // and walks in once play has begun.
+  Probe probe;
+  kbtest::ScenarioOptions o = level(3, 6.0f, std::string(kOpening) + "3.6 axis Vertical 1\n", probe);
+  o.afterSceneLoad = kbtest::heroBeforeTheLastCheckpoint();
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+
+  const std::string objective = GameConstants::objectiveTexts[3];
+  std::vector<std::string> panels;
+  for (const Shown& s : probe.frames)
+    if (!s.objective.empty() && (panels.empty() || panels.back() != s.objective)) panels.push_back(s.objective);
+  ASSERT_EQ(panels.size(), 2u) << "the opening's objective, then the checkpoint's";
+  EXPECT_EQ(panels[0], objective) << "nothing is missing before play begins";
+  EXPECT_EQ(panels[1], objective + "\n\nNot yet: 6 more kills.");
+  std::string lastCount;
+  for (const Shown& s : probe.frames)
+    if (s.count) lastCount = s.countText;
+  EXPECT_EQ(lastCount, "0 / 6") << "the count in play";
+}
+
+TEST(CombatHud, AGuardFightingTheHeroShowsHisBarAndEachBlowFlashesTheScreensEdge) {
+  // Level 0, the hero set down on the road by the cart (where a challenge's gladiator stands), and
+  // the carter's mate notices him at once and strikes every few seconds; the hero only watches. The patrol far down the
+  // road never notices him.
+  Probe probe("CartTalkerB");
+  Probe far("RoadPatrol");
+  kbtest::ScenarioOptions o = level(0, 9.0f, kOpening, probe);
+  o.settings["dev_start"] = "GladiatorRoad";
+  o.beforeFirstFrame = [&](kb::World& w) {
+    w.addSystem(&probe);
+    w.addSystem(&far);
+  };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+
+  int barFrames = 0, flashFrames = 0, blows = 0;
+  for (std::size_t i = 1; i < probe.frames.size(); ++i) {
+    const Shown& s = probe.frames[i];
+    barFrames += s.bar;
+    flashFrames += s.flash;
+    EXPECT_FALSE(s.count) << "level 0 counts nothing";
+    if (s.health < probe.frames[i - 1].health) {
+      ++blows;
+      EXPECT_TRUE(s.flash) << "no flash for the blow at " << s.t;
+      EXPECT_TRUE(s.bar) << "the guard who struck shows no bar at " << s.t;
+      // The flash fades within half a second.
+      const double after = s.t + 0.5;
+      for (const Shown& later : probe.frames) {
+        if (later.t > after && later.t < after + 0.1 && later.health == s.health) {
+          EXPECT_FALSE(later.flash) << "the flash of the blow at " << s.t << " still shows at " << later.t;
+        }
+      }
+    }
+  }
+  EXPECT_GE(blows, 2) << "the guard should have struck the standing hero";
+  EXPECT_GT(barFrames, static_cast<int>(probe.frames.size()) * 3 / 4) << "the bar shows throughout the fight";
+  EXPECT_LT(flashFrames, barFrames / 2);
+  for (const Shown& s : far.frames) {
+    EXPECT_FALSE(s.bar) << "a guard who has not noticed the hero shows a bar at " << s.t;
+  }
+}
+
+TEST(CombatHud, AnEmptyMissileWeaponIsNamedWhenThePlayerReachesForIt) {
+  // Level 1 with one arrow and no shurikens: a throw names the missing shurikens; the bow drawn
+  // shoots its arrow, the refill offer that follows is closed, and the next shot names the arrows.
+  Probe probe;
+  kbtest::ScenarioOptions o = level(1, 9.8f,
+                                    std::string(kOpening) +
+                                        "3.8 press Throw\n"
+                                        "5.6 press SelectWeapon\n6.1 press SelectWeapon\n"
+                                        "6.9 press Punch\n"
+                                        "8.6 tap ResumeButton\n9.2 press Punch\n",
+                                    probe);
+  o.afterSceneLoad = [](kb::World& w, const std::string& scene) {
+    if (scene != "GamePlay") return;
+    auto* hero = w.find("Ninja")->getComponent<HeroCtrl>();
+    hero->maxArrowContains = 1;
+    hero->maxSurrikenContains = 0;
+  };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+
+  auto noticeAt = [&](double from, double to) {
+    std::string n;
+    for (const Shown& s : probe.frames)
+      if (s.t >= from && s.t < to && !s.notice.empty()) n = s.notice;
+    return n;
+  };
+  EXPECT_EQ(noticeAt(0.0, 3.8), "");
+  EXPECT_EQ(noticeAt(3.8, 4.0), "no shurikens");
+  EXPECT_EQ(noticeAt(5.6, 6.9), "") << "drawing the bow with an arrow left names nothing";
+  ASSERT_TRUE(run.has("var", {{"name", "hero.maxArrowContains"}, {"value", 0}})) << "the arrow was not shot";
+  EXPECT_EQ(noticeAt(9.2, 9.4), "no arrows");
+  EXPECT_EQ(noticeAt(7.0, 8.6), "") << "the shot that took the last arrow names nothing";
+}
+
+}  // namespace
