@@ -64,11 +64,13 @@ void PersonBot::logLine(kb::World& world, const std::string& what) {
   }
   std::string progress;
   if (auto p = eyes_.progress()) progress = " progress " + std::to_string(p->first) + "/" + std::to_string(p->second);
-  std::fprintf(log_, "%7.2f %-10s hero (%.1f %.1f %.1f) hp %.2f a%d s%d w%d | sees %d, map %d, fallen %d%s | %s%s%s\n",
-               now_, std::string(gameStateName(GameConstants::currentGameState)).c_str(), at.x, at.y, at.z,
-               eyes_.health(), eyes_.arrows(), eyes_.shurikens(), hero ? static_cast<int>(hero->weaponState) : -1,
-               onScreen, onMap, fallen, progress.c_str(), what.c_str(),
-               eyes_.message().empty() ? "" : " | message: ", eyes_.message().c_str());
+  std::fprintf(
+      log_,
+      "%7.2f %-10s hero (%.1f %.1f %.1f) hp %.2f a%d s%d w%d | sees %d, map %d, fallen %d, gates %zu%s | %s%s%s\n",
+      now_, std::string(gameStateName(GameConstants::currentGameState)).c_str(), at.x, at.y, at.z, eyes_.health(),
+      eyes_.arrows(), eyes_.shurikens(), hero ? static_cast<int>(hero->weaponState) : -1, onScreen, onMap, fallen,
+      eyes_.gates().size(), progress.c_str(), what.c_str(),
+      eyes_.message().empty() ? "" : " | message: ", eyes_.message().c_str());
 }
 
 std::string PersonBot::report() const {

@@ -69,6 +69,7 @@ class PersonBot : public BotHands {
   bool throwAt(kb::World& world, HeroCtrl& hero, const SeenGuard& guard);
   void explore(kb::World& world, const glm::vec3& at);
   void lookRound(const glm::vec3& at);
+  bool tryGate(kb::World& world, const glm::vec3& at);
   void goTo(kb::World& world, const glm::vec3& at, const glm::vec3& goal, const std::string& what);
 
   const SeenGuard* threat(const glm::vec3& at) const;
@@ -107,7 +108,10 @@ class PersonBot : public BotHands {
   double notYetAt_ = 0.0;
   double skipSeenAt_ = -1.0;
   double overAt_ = -1.0;  // when the level ended
-  int mapTaps_ = 0;       // since when the opening's skip button shows
+  int mapTaps_ = 0;
+  int lookStage_ = 0;  // looking at the shuriken counter: 1 hands emptied, waiting; 2 going round to empty
+  double nextCounterLook_ = 0.0;
+  std::vector<glm::vec3> gatesTried_;  // since when the opening's skip button shows
   bool wasObjective_ = false;
   bool objectiveSeenOnce_ = false;
 };

@@ -35,7 +35,7 @@ void PersonBot::fight(kb::World& world, HeroCtrl& hero, const SeenGuard& guard) 
   const glm::vec3 at = hero.object().transform().position();
   const float distance = flatDistance(at, guard.at);
   if (distance < 15.0f) select(hero, static_cast<int>(Weapon::Sword));
-  if (distance > kStrikeRange + 1.0f) {
+  if (distance > kStrikeRange + 1.0f || std::fabs(guard.at.y - at.y) > 1.5f) {
     goTo(world, at, guard.at, "closing on " + guard.name);
     return;
   }

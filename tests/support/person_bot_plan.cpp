@@ -152,6 +152,23 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
       goTo(world, at, p->at, "fetching " + p->name);
       return;
     }
+  // The shuriken counter shows only once the hands are emptied: while it reads none, a look at it
+  // now and then (the weapon button round to empty hands; a press acts one reaction later).
+  if (intent.shurikens && shurikens == 0 && (lookStage_ != 0 || now_ >= nextCounterLook_)) {
+    doing_ = "looking at the shuriken counter";
+    const bool empty = hero->weaponState == Weapon::None && hero->baseState == HeroCtrl::BaseState::Base;
+    if (lookStage_ == 0) {
+      lookStage_ = empty ? 1 : 2;
+      if (empty && now_ >= nextSelect_) press("SelectWeapon", nextSelect_, 1.3);
+    } else if (lookStage_ == 1 && !empty) {
+      lookStage_ = 2;
+    } else if (lookStage_ == 2 && empty) {
+      lookStage_ = 0;
+      nextCounterLook_ = now_ + 8.0;
+    }
+    if (lookStage_ == 2) select(*hero, static_cast<int>(Weapon::None));
+    if (lookStage_ != 0) return;
+  }
   if (intent.shurikens && shurikens == 0) {
     if (const SeenThing* p = nearestPickUp(at, "Surrikens")) {
       goTo(world, at, p->at, "fetching " + p->name);
@@ -192,16 +209,32 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
     // Nobody known is left and the checkpoint said not yet: look for more before asking again.
     if (toldNotYet_ && now_ - notYetAt_ > 60.0) toldNotYet_ = false;
     if (toldNotYet_ || !nearestCheckpoint(at)) {
-      explore(world, at);
+      if (!tryGate(world, at)) explore(world, at);
       return;
     }
   }
-  // The hint's weapon is empty and nothing to fill it is known: a checkpoint may hand it out.
   if (const SeenThing* cp = nearestCheckpoint(at)) {
     goTo(world, at, cp->at, "to checkpoint " + cp->name);
     return;
   }
+  if (tryGate(world, at)) return;
   explore(world, at);
+}
+
+// A gate seen and not yet tried: a player walks into it to see whether it opens.
+bool PersonBot::tryGate(kb::World& world, const glm::vec3& at) {
+  for (const SeenThing& g : eyes_.gates()) {
+    if (g.gone || std::find_if(gatesTried_.begin(), gatesTried_.end(),
+                               [&](const glm::vec3& p) { return flatDistance(p, g.at) < 1.0f; }) != gatesTried_.end())
+      continue;
+    if (flatDistance(at, g.at) < 2.0f) {
+      gatesTried_.push_back(g.at);
+      continue;
+    }
+    goTo(world, at, g.at, "trying the gate");
+    return true;
+  }
+  return false;
 }
 
 void PersonBot::goTo(kb::World& world, const glm::vec3& at, const glm::vec3& goal, const std::string& what) {

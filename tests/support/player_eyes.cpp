@@ -9,12 +9,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_hit.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/minimap/minimap.h"
 #include "engine/ui/minimap/minimap_marker.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "hero/hero_ctrl.h"
 #include "npc/enemy_ai.h"
+#include "state/door.h"
 #include "state/ring.h"
 #include "support/level_bot_view.h"
 #include "ui/hud/hud.h"
@@ -86,6 +88,7 @@ void PlayerEyes::look(kb::World& world, double now) {
     if (!live_.contains(g.guard)) g.fallen = true;
   for (SeenThing& t : checkpoints_) t.gone = t.gone || !live_.contains(t.object);
   for (SeenThing& t : pickUps_) t.gone = t.gone || !live_.contains(t.object);
+  for (SeenThing& t : gates_) t.gone = t.gone || !live_.contains(t.object);
   readHud(world);
   if (!haveView_) return;
   lookAtGuards(world, now, at);
@@ -146,7 +149,8 @@ void PlayerEyes::lookAtGuards(kb::World& world, double now, const glm::vec3& her
       s.fallen = ai->isDied;  // a player sees him fall
       s.shielded = ai->isArrowAndSurrikenAccepted;
     }
-    s.high = p.y - hero.y > 2.5f;
+    if (!groundKnown_) groundY_ = hero.y, groundKnown_ = true;
+    s.high = p.y - groundY_ > 2.5f;
     const glm::vec3 toHero = hero - p;
     const float d = flatDistance(hero, p);
     s.coming = !s.fallen && d > 0.5f &&
@@ -177,6 +181,23 @@ void PlayerEyes::lookAtThings(kb::World& world, const glm::vec3& hero) {
     const kb::SceneObject& o = r->object();
     const glm::vec3 p = o.transform().position() + glm::vec3(0, 1.0f, 0);
     if (o.activeInHierarchy() && inView(p, kCheckpointRange) && clearLine(world, p, &o)) note(checkpoints_, o, false);
+  }
+  // A gate is seen by its leaf and walked into at its trigger.
+  for (Door* d : world.findObjectsOfType<Door>()) {
+    const kb::SceneObject& o = d->object();
+    if (!o.activeInHierarchy() || o.name() != "LockupGate") continue;
+    std::optional<kb::Bounds> leaf, trigger;
+    for (kb::Collider* c : o.getComponents<kb::Collider>()) {
+      if (c->isTrigger() && !trigger) trigger = c->bounds();
+      if (!c->isTrigger() && !leaf) leaf = c->bounds();
+    }
+    if (!leaf || !trigger) continue;
+    const glm::vec3 p = leaf->center;
+    if (inView(p, 40.0f) && clearLine(world, p, &o)) {
+      note(gates_, o, false);
+      for (SeenThing& t : gates_)
+        if (t.object == &o) t.at = glm::vec3(trigger->center.x, o.transform().position().y, trigger->center.z);
+    }
   }
   for (const auto& o : world.objects()) {
     const std::string& n = o->name();
@@ -209,6 +230,7 @@ void PlayerEyes::readHud(kb::World& world) {
   };
   counter(hud->arrowCounter, arrows_);
   counter(hud->surrikenCounter, shurikens_);
+  throwShown_ = hud->throwBtn && hud->throwBtn->object().activeInHierarchy();
   if (hud->objectiveTxt && !hud->objectiveTxt->text.empty()) objective_ = hud->objectiveTxt->text;
   message_.clear();
   if (kb::SceneObject* strip = hud->messageStrip(); strip && strip->activeInHierarchy())

@@ -34,7 +34,7 @@ struct SeenGuard {
   bool onMap = false;        // a dot on the minimap at the last look
   bool fallen = false;       // seen falling, or his dot went out near the hero
   bool shielded = false;     // carries a shield that turns missiles
-  bool high = false;         // stands well above the hero's ground (a wall walk)
+  bool high = false;         // stands well above the level's ground (a wall walk)
   bool coming = false;       // closing on the hero at a run
 };
 
@@ -57,6 +57,8 @@ class PlayerEyes {
   const std::vector<SeenGuard>& guards() const { return guards_; }
   const std::vector<SeenThing>& checkpoints() const { return checkpoints_; }
   const std::vector<SeenThing>& pickUps() const { return pickUps_; }
+  const std::vector<SeenThing>& gates() const { return gates_; }  // gates a hero may walk into
+  bool throwShown() const { return throwShown_; }                 // the throw button: shurikens in hand
 
   float health() const { return health_; }  // the health bar's fill, 0..1
   int arrows() const { return arrows_; }    // the counters as last shown
@@ -87,7 +89,10 @@ class PlayerEyes {
   void note(std::vector<SeenThing>& list, const kb::SceneObject& o, bool gone);
 
   std::vector<SeenGuard> guards_;
-  std::vector<SeenThing> checkpoints_, pickUps_;
+  std::vector<SeenThing> checkpoints_, pickUps_, gates_;
+  float groundY_ = 0.0f;  // the height of the level's ground, where the hero started
+  bool groundKnown_ = false;
+  bool throwShown_ = false;
   std::unordered_set<std::int64_t> seenCells_, wallCells_;
   std::unordered_set<const kb::SceneObject*> live_;  // the world's objects at this look
   glm::vec3 eye_{0.0f}, forward_{0.0f, 0.0f, 1.0f}, right_{1.0f, 0.0f, 0.0f}, up_{0.0f, 1.0f, 0.0f};
