@@ -1,7 +1,7 @@
-// A scene file: parsed object by object, then built (not activated) as the scene loader does.
+// A scene file: parsed object by object, built into the world and activated as the scene loader
+// does, the navigation mesh built over it and a few frames run, then unloaded again.
 #include "engine/core/data_error.h"
 #include "engine/core/json_text.h"
-#include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/data/object_spec.h"
 #include "engine/data/scene_builder.h"
@@ -18,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kb::SpecParser parser(file, world.assets());
       specs.push_back(parser.parseObject(doc["objects"][i], "objects[" + std::to_string(i) + "]"));
     }
-    kb::Template holder;
-    kb::SceneBuilder builder(file, [&](const std::string& n, kb::SceneObject* p) { return holder.createObject(n, p); });
     std::vector<const kb::ObjectSpec*> roots;
     for (const auto& s : specs) roots.push_back(&s);
-    builder.build(roots);
+    kbfuzz::playInWorld([&] {
+      kb::SceneBuilder builder(file,
+                               [&](const std::string& n, kb::SceneObject* p) { return world.createObject(n, p); });
+      for (kb::SceneObject* root : builder.build(roots)) world.activate(*root);
+    });
   } catch (const kb::DataError&) {
   }
   return 0;

@@ -9,6 +9,7 @@
 #include "app/engine_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_system.h"
 #include "fuzz_target.h"
 
 namespace kbfuzz {
@@ -22,6 +23,25 @@ kb::World& world() {
     return made;
   }();
   return *w;
+}
+
+void unloadWorld() {
+  kb::World& w = world();
+  w.unloadScene();
+  w.flushDestroyed();
+}
+
+void playInWorld(const std::function<void()>& place) {
+  kb::World& w = world();
+  try {
+    place();
+    kb::NavSystem::build(w);
+    for (int i = 0; i < 3; ++i) w.frame(1.0f / 60.0f);
+  } catch (...) {
+    unloadWorld();
+    throw;
+  }
+  unloadWorld();
 }
 
 const std::string& scratchFolder() {

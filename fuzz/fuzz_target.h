@@ -4,6 +4,7 @@
 // error (DataError, InputScriptError, UsageError): anything else escaping is a fault to fix.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kb {
@@ -19,6 +20,12 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
 // A world with every module installed over the source tree's data folder (assets that the fuzzed
 // files name, such as clips and templates, load from there). Built once per process.
 kb::World& world();
+
+// Builds what `place` puts into the world as the game builds a level: activation, the navigation
+// mesh over its geometry, a few frames; then unloads it, so the next input starts from an empty
+// scene. A DataError escapes after the unload.
+void playInWorld(const std::function<void()>& place);
+void unloadWorld();
 
 // A private temporary folder for targets that must go through a real file.
 const std::string& scratchFolder();
