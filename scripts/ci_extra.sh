@@ -85,8 +85,21 @@ sanitize() {
     fi
   done
   rm -rf "$save"
+  # Every regression case once through its fuzz target, which builds and plays what it parses.
+  local cases=0 target name
+  for target in build-san/fuzz/fuzz_*; do
+    name=${target##*/fuzz_}
+    [ -d "fuzz/regressions/$name" ] || continue
+    if ! "$target" fuzz/regressions/"$name"/* >"$save.fuzz.txt" 2>&1; then
+      echo "ci-extra: a regression case of fuzz_$name failed under the sanitizers"
+      tail -40 "$save.fuzz.txt"
+      failed=1
+    fi
+    cases=$((cases + $(ls fuzz/regressions/"$name" | wc -l)))
+  done
+  rm -f "$save.fuzz.txt"
   unset LD_PRELOAD
-  echo "ci-extra: ${#plays[@]} headless plays under the sanitizers"
+  echo "ci-extra: ${#plays[@]} headless plays and $cases regression cases under the sanitizers"
   return $failed
 }
 
