@@ -209,8 +209,10 @@ TEST(Program, AReplayStartsFromTheRecordedProgressAndLeavesThePlayersAlone) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(slurp(d + "/t.jsonl").find(R"("name":"unlockedLevel","value":5)"), std::string::npos);
   // A replay's own store lives in a temporary folder, removed at the end: the default folder
-  // (HOME and XDG_DATA_HOME point into the test folder) is never created.
-  r = run("--replay " + d + "/session.txt", "HOME=" + d + "/home XDG_DATA_HOME=" + d + "/xdg ");
+  // (HOME and XDG_DATA_HOME point into the test folder) is never created. (The sound cache, which
+  // holds nothing of the player's, has a folder of its own here.)
+  r = run("--replay " + d + "/session.txt",
+          "HOME=" + d + "/home XDG_DATA_HOME=" + d + "/xdg XDG_CACHE_HOME=" + d + "/cache ");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_FALSE(std::filesystem::exists(d + "/xdg"));
   EXPECT_FALSE(std::filesystem::exists(d + "/home"));
