@@ -171,14 +171,16 @@ TEST(CombatHud, AGuardFightingTheHeroShowsHisBarAndEachBlowFlashesTheScreensEdge
 
 TEST(CombatHud, AnEmptyMissileWeaponIsNamedWhenThePlayerReachesForIt) {
   // Level 1 with one arrow and no shurikens: a throw names the missing shurikens; the bow drawn
-  // shoots its arrow, the refill offer that follows is closed, and the next shot names the arrows.
+  // shoots its arrow, the refill offer that follows is closed, and the next shot names the arrows;
+  // so does the weapon change from the sword, whose next weapon is the bow.
   Probe probe;
-  kbtest::ScenarioOptions o = level(1, 9.8f,
+  kbtest::ScenarioOptions o = level(1, 12.6f,
                                     std::string(kOpening) +
                                         "3.8 press Throw\n"
                                         "5.6 press SelectWeapon\n6.1 press SelectWeapon\n"
                                         "6.9 press Punch\n"
-                                        "8.6 tap ResumeButton\n9.2 press Punch\n",
+                                        "8.6 tap ResumeButton\n9.2 press Punch\n"
+                                        "10.0 press SelectWeapon\n10.8 press SelectWeapon\n12.2 press SelectWeapon\n",
                                     probe);
   o.afterSceneLoad = [](kb::World& w, const std::string& scene) {
     if (scene != "GamePlay") return;
@@ -201,6 +203,12 @@ TEST(CombatHud, AnEmptyMissileWeaponIsNamedWhenThePlayerReachesForIt) {
   ASSERT_TRUE(run.has("var", {{"name", "hero.maxArrowContains"}, {"value", 0}})) << "the arrow was not shot";
   EXPECT_EQ(noticeAt(9.2, 9.4), "no arrows");
   EXPECT_EQ(noticeAt(7.0, 8.6), "") << "the shot that took the last arrow names nothing";
+  EXPECT_EQ(noticeAt(11.0, 12.2), "") << "putting the bow away and drawing the sword name nothing";
+  bool swordBeforeTheChange = false;
+  for (const kbtest::TraceEvent* e : run.all("var", {{"name", "hero.weaponState"}, {"value", "Sword"}}))
+    swordBeforeTheChange |= e->t > 10.8 && e->t < 12.2;
+  ASSERT_TRUE(swordBeforeTheChange) << "the sword was not in hand for the last change";
+  EXPECT_EQ(noticeAt(12.2, 12.4), "no arrows");
 }
 
 }  // namespace

@@ -95,12 +95,15 @@ void HUD::watchEmptyWeapons() {
   if (surrikenCounter) surrikenCounter->color = hero.maxSurrikenContains <= 0 ? kEmpty : kInk;
 
   if (GameConstants::currentGameState == GameState::GamePlay) {
-    // The player reaches for a weapon whose stock is empty: drawing the bow, loosing it, or a throw.
+    // The player reaches for a weapon whose stock is empty: the weapon change with the sword in
+    // hand (the bow comes next, and is passed over while it has no arrow), the bow drawn or
+    // loosed, or a throw.
     const bool bowDrawnNow = hero.weaponState == W::Bow && lastWeapon_ != static_cast<int>(W::Bow);
     kb::Input* input = world().service<kb::Input>();
     const bool shoot = input && input->getButtonDown("Punch") && hero.weaponState == W::Bow;
+    const bool bowNext = input && input->getButtonDown("SelectWeapon") && hero.weaponState == W::Sword;
     const bool throwNow = input && input->getButtonDown("Throw");
-    if ((bowDrawnNow || shoot) && hero.maxArrowContains <= 0)
+    if ((bowDrawnNow || shoot || bowNext) && hero.maxArrowContains <= 0)
       showAmmoNotice("no arrows", kAmmoNoticeSeconds);
     else if (throwNow && hero.maxSurrikenContains <= 0)
       showAmmoNotice("no shurikens", kAmmoNoticeSeconds);
