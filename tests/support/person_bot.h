@@ -72,11 +72,12 @@ class PersonBot : public BotHands {
   bool tryGate(kb::World& world, const glm::vec3& at);
   void goTo(kb::World& world, const glm::vec3& at, const glm::vec3& goal, const std::string& what);
 
-  const SeenGuard* threat(const glm::vec3& at) const;
+  const SeenGuard* threat(const glm::vec3& at, float range) const;
   const SeenGuard* nearestAlive(const glm::vec3& at, bool missileTarget, bool highFirst, bool onScreenOnly) const;
   const SeenThing* nearestCheckpoint(const glm::vec3& at) const;
   const SeenThing* nearestPickUp(const glm::vec3& at, const char* part) const;
   glm::vec3 aimed(const glm::vec3& from, const glm::vec3& to);
+  void newAim(const SeenGuard& guard);
   bool lost(const SeenGuard& g) const;
 
   void logLine(kb::World& world, const std::string& what);
@@ -92,6 +93,7 @@ class PersonBot : public BotHands {
   std::string target_;
   double nextStrike_ = 0.0, nextShot_ = 0.0, nextThrow_ = 0.0, lookRoundUntil_ = 0.0;
   float lookRoundYaw_ = 0.0f, aimError_ = 0.0f;
+  const kb::SceneObject* aimedAt_ = nullptr;
   int strikes_ = 0, shots_ = 0, throws_ = 0;
   // Guards sought at their last seen place and not found there.
   std::vector<const kb::SceneObject*> lost_;

@@ -59,6 +59,7 @@ void PersonBot::fight(kb::World& world, HeroCtrl& hero, const SeenGuard& guard) 
 // Stand, draw the bow, turn to where he will be, loose with a few degrees of error. False when the
 // shot is not on (out of view, too near or far, above or below the arrow's flat flight).
 bool PersonBot::shoot(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
+  newAim(guard);
   const glm::vec3 at = hero.object().transform().position();
   const float distance = flatDistance(at, guard.at);
   const bool walking = glm::length(guard.velocity) > 0.5f;
@@ -87,6 +88,7 @@ bool PersonBot::shoot(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
 
 // Shurikens fly from the bare hand: weapon put away, face him, throw.
 bool PersonBot::throwAt(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
+  newAim(guard);
   const glm::vec3 at = hero.object().transform().position();
   const float distance = flatDistance(at, guard.at);
   if (!guard.onScreen || distance > kThrowRange || std::fabs(guard.at.y - at.y) > 1.0f) return false;
@@ -107,6 +109,14 @@ bool PersonBot::throwAt(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
     aimError_ = std::clamp(spread(rng_), -2.0f * kAimError, 2.0f * kAimError);
   }
   return true;
+}
+
+// Each shot, and each new mark, is aimed afresh: a few degrees off, as a thumb lands.
+void PersonBot::newAim(const SeenGuard& guard) {
+  if (guard.guard == aimedAt_) return;
+  aimedAt_ = guard.guard;
+  std::normal_distribution<float> spread(0.0f, kAimError);
+  aimError_ = std::clamp(spread(rng_), -2.0f * kAimError, 2.0f * kAimError);
 }
 
 // Standing still, the view swept round.

@@ -139,10 +139,15 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
   // Arrows in the quiver are loosed at a guard coming from afar, hint or not, except where the
   // hint wants shurikens.
   const bool bow = arrows > 0 && (intent.bow || !intent.shurikens);
-  if (const SeenGuard* g = threat(at)) {
+  // The count the HUD shows is met: on to the checkpoint, fighting only a guard in reach.
+  const auto progress = eyes_.progress();
+  const bool countMet = progress && progress->first >= progress->second;
+  if (const SeenGuard* g = threat(at, countMet ? kStrikeRange + 0.6f : kDefendRange)) {
     target_ = g->name;
     if (!g->shielded && bow && shoot(world, *hero, *g)) return;
-    if (!g->shielded && shurikens > 0 && (intent.shurikens || arrows == 0) && throwAt(world, *hero, *g)) return;
+    // Shurikens picked up on the way fly once the quiver is empty, from out of a sword's reach.
+    const bool spare = arrows == 0 && flatDistance(at, g->at) > kStrikeRange + 1.5f;
+    if (!g->shielded && shurikens > 0 && (intent.shurikens || spare) && throwAt(world, *hero, *g)) return;
     fight(world, *hero, *g);
     return;
   }
@@ -243,13 +248,13 @@ void PersonBot::goTo(kb::World& world, const glm::vec3& at, const glm::vec3& goa
   doing_ = what + buf;
 }
 
-const SeenGuard* PersonBot::threat(const glm::vec3& at) const {
+const SeenGuard* PersonBot::threat(const glm::vec3& at, float range) const {
   const SeenGuard* best = nullptr;
   float bestDistance = 1e9f;
   for (const SeenGuard& g : eyes_.guards()) {
     if (g.fallen || lost(g) || now_ - g.seenAt > 1.5 || std::fabs(g.at.y - at.y) > 2.5f) continue;
     const float d = flatDistance(g.at, at);
-    if (((g.coming && d < kDefendRange) || d < 3.0f) && d < bestDistance) bestDistance = d, best = &g;
+    if (((g.coming && d < range) || d < std::min(range, 3.0f)) && d < bestDistance) bestDistance = d, best = &g;
   }
   return best;
 }
