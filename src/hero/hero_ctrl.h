@@ -26,6 +26,7 @@
 #include "engine/core/routine.h"
 #include "engine/physics/ray_hit.h"
 #include "hero/hero_hit_receiver.h"
+#include "state/fall_victim.h"
 
 namespace kb {
 class AnimatorController;
@@ -41,7 +42,7 @@ struct Collision;
 }  // namespace kb
 class HeroHudLink;
 
-class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
+class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim {
  public:
   enum class BaseState { Base = 0, Climb = 1, Swim = 2, Fly = 3, Combat = 4, PhysX = 5 };
   enum class WeaponState { None = 0, Sword = 1, Bow = 2, Rifle = 3, Pistol = 4 };
@@ -227,6 +228,8 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver {
 
   // --- health --------------------------------------------------------------------------------
   void GotHit(int hittingAmount) override;
+  // A fall below the level's floor: death as by a strike (no shield saves him), the level fails.
+  void fellBelowFloor() override;
   void Died();
   kb::Routine DeActiveActions();
   void ResetPlayerAllStates();

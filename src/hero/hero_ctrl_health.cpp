@@ -68,6 +68,14 @@ void HeroCtrl::GotHit(int hittingAmount) {
   }
 }
 
+void HeroCtrl::fellBelowFloor() {
+  if (isDied) return;
+  isDied = true;
+  currentHealth = 0;
+  GameConstants::currentGameState = GameState::LevelFailed;
+  Died();
+}
+
 kb::Routine HeroCtrl::DeActiveActions() {
   isGotHit = true;
   co_await delayGotHit;

@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "state/challenge_group.h"
 #include "state/door.h"
+#include "state/fall_floor.h"
 #include "state/level_hint.h"
 #include "state/level_loader.h"
 #include "state/level_stock.h"
@@ -14,6 +15,7 @@ void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelStock>("LevelStock");
   registry.add<LevelHint>("LevelHint");
   registry.add<Door>("Door");
+  registry.add<FallFloor>("FallFloor");
   registry.add<Ring>("Ring");
   registry.add<ChallengeGroup>("ChallengeGroup");
   // The ring's celebration clip ends the level through its event.

@@ -8,6 +8,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/collider.h"
+#include "state/fall_floor.h"
 #include "state/game_constants.h"
 #include "state/hero_fields.h"
 #include "state/ring.h"
@@ -81,6 +82,8 @@ void LevelLoader::onCreate() {
     throw kb::DataError("templates/" + chosen.name() + ".json", "checkpoint",
                         "no object whose name holds \"Ring\" has a Ring and a trigger collider (" + where +
                             ", levelsArray[" + std::to_string(n) + "])");
+  // Whatever edge a level leaves open, a fall from it ends the level rather than going on for ever.
+  if (level_) FallFloor::ensure(*level_);
   // A development start: `--set dev_start=NAME` puts the hero 1.5 m short of the level's object NAME
   // (a checkpoint, say), facing it, so a picture or a quick try needs no walk across the level.
   if (const std::string dev = kb::Settings::instance().get("dev_start"); !dev.empty() && level_) {

@@ -3,7 +3,8 @@
 // creation it places the hero at the level's start point (child `currentLevel` of
 // `playerPositionForEachLevel`, position and facing), enables his camera, wakes his object and
 // instantiates the level's template at the origin (the copy lives until the scene goes), then
-// builds the navigation mesh from it.
+// builds the navigation mesh from it. A level without a FallFloor of its own gets one below its
+// lowest collider.
 //
 // A level number without a template or a start point is a fault of the scene data, and a level
 // without a checkpoint (an object whose name holds "Ring", with a Ring and a trigger collider,

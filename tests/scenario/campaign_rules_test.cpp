@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "level_flow_support.h"
+#include "state/game_constants.h"
 
 namespace {
 
@@ -128,6 +129,37 @@ TEST_P(AtTheGateWithoutArrowKills, FailsOnlyWithNoGuardLeft) {
 const GateCase kGate[] = {{"EveryGuardGone", true}, {"TheGuardsStanding", false}};
 INSTANTIATE_TEST_SUITE_P(LevelTwo, AtTheGateWithoutArrowKills, ::testing::ValuesIn(kGate),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under every level lies its floor: a hero who falls past it dies there, as by a blow, and the
+// level fails with its panel. He comes up in mid-air beyond the south bank of level 0, where no
+// ground is, with his shield on (the priest's blessing saves from blows, not from a fall).
+TEST(FallBelowTheFloor, FailsTheLevelAsADeath) {
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = 0;
+  o.seconds = 6.0f;
+  o.noAds = true;
+  const auto offTheFields = kbtest::heroStartsAt({0.0f, 2.0f, -90.0f});
+  o.afterSceneLoad = [&](kb::World& w, const std::string& scene) {
+    offTheFields(w, scene);
+    GameConstants::isShieldVisible = true;
+  };
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const kbtest::TraceEvent* floor = nullptr;
+  for (const kbtest::TraceEvent* e : run.all("log"))
+    if (e->data.value("text", "").rfind("FallFloor:", 0) == 0) floor = e;
+  ASSERT_NE(floor, nullptr) << "the floor caught the fall";
+  EXPECT_LT(floor->t, 2.0) << "a fall of some 15 m";
+  EXPECT_EQ(kbtest::missingInOrder(run, {{"sound", {{"kind", "effect"}, {"slot", 13}}},
+                                         kFailed,
+                                         var("hero.isDied", true),
+                                         var("hud.currentMeue", "LevelFaided"),
+                                         {"sound", {{"kind", "music"}, {"slot", 2}}}}),
+            "");
+  EXPECT_EQ(run.values("hero.currentHealth").back(), 0);
+  EXPECT_EQ(run.all("log", {{"text", floor->data["text"]}}).size(), 1u) << "one death, however far he falls on";
+}
 
 }  // namespace
 

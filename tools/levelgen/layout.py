@@ -1,7 +1,9 @@
 """Helpers that lay out a level from the castle kit: ground, runs of wall, guards and their routes."""
-from kit import obj, r3, vis, WALL_LEN
+from kit import obj, r3, vis, IRON, WALL_LEN
 
 GRASS = "#5f7d3c"
+BANK = "#587238"
+BANK_FOOT = "#6b5a3e"
 COBBLE = "#8e887c"
 DIRT = "#8b7350"
 
@@ -41,6 +43,36 @@ class Level:
     def paving(self, name, x0, x1, z0, z1, color=DIRT, surface="Plain"):
         """A road or a paved square drawn 2 cm over the ground (the ground carries the hero)."""
         return self.add(vis(name, ((x0 + x1) / 2, 0.01, (z0 + z1) / 2), (x1 - x0, 0.02, z1 - z0), color, surface))
+
+    def bank(self, name, x0, x1, z0, z1, height=4.0, pines=True):
+        """An earth bank closing the fields: a steep grassy slope too high to jump or climb, with
+        a darker foot and, on its crest, a row of pines; it cuts the guards' mesh like a wall."""
+        size = (x1 - x0, height, z1 - z0)
+        mid = ((x0 + x1) / 2, height / 2, (z0 + z1) / 2)
+        kids = [vis("Foot", (0, -height / 2 + 0.4, 0), (size[0] + 0.3, 0.8, size[2] + 0.3), BANK_FOOT, "Grass"),
+                vis("Crest", (0, height / 2 + 0.15, 0), (size[0] - 0.4, 0.3, size[2] - 0.4), GRASS, "Grass")]
+        o = self.add(obj(name, mid, comps=[
+            {"type": "BoxCollider", "size": r3(size)}, {"type": "NavSurface", "walkable": False},
+            {"type": "MeshRenderer", "mesh": "Box", "size": r3(size), "color": BANK, "surface": "Grass", "isStatic": True}],
+            children=kids))
+        if pines:
+            along_x = size[0] >= size[2]
+            length = size[0] if along_x else size[2]
+            n = max(1, int(length // 12))
+            for i in range(n):
+                t = (i + 0.5) / n
+                p = (x0 + (x1 - x0) * t, height, mid[2]) if along_x else (mid[0], height, z0 + (z1 - z0) * t)
+                self.piece("%sPine%02d" % (name, i), "CastlePine", p)
+        return o
+
+    def portcullis(self, name, x, z):
+        """An iron grille, down for good, across the back of a gatehouse's 5 m passage (x along the
+        passage's width): what lies beyond a shut gate stays out of reach."""
+        bars = [vis("Bar%d" % i, (-2.25 + 0.5 * i, 3.5, 0), (0.12, 7.0, 0.12), IRON, "Metal") for i in range(10)]
+        bars += [vis("Rail%d" % i, (0, y, 0), (5.0, 0.14, 0.14), IRON, "Metal") for i, y in enumerate((1.0, 3.5, 6.0))]
+        return self.add(obj(name, (x, 0, z), comps=[
+            {"type": "BoxCollider", "size": [5.0, 7.0, 0.3], "center": [0, 3.5, 0]},
+            {"type": "NavSurface", "walkable": False}], children=bars))
 
     def wall_run(self, prefix, start, count, along, outer, variants=None):
         """`count` wall segments from `start` (x, z) along "x" or "z"; `outer` is the side their

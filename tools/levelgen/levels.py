@@ -54,11 +54,11 @@ def level0():
     # swing (his strike colliders are live only then), so waiting for the blow and answering it wins.
     lv.hint = "Hint: A guard is hurt only mid-swing: strike back just as he swings at you!"
     # Ground around the two stretches of moat (x -43..-7 and 7..43, z 18..26, banks to 17.4 and 26.6).
-    lv.ground("Fields", -58, 58, -72, 17.4)
+    lv.ground("Fields", -58, 58, -74, 17.4)
     lv.ground("Causeway", -6.4, 6.4, 17.4, 26.6)
     lv.ground("BankWest", -58, -43.6, 17.4, 26.6)
     lv.ground("BankEast", 43.6, 58, 17.4, 26.6)
-    lv.ground("WallFoot", -58, 58, 26.6, 52)
+    lv.ground("WallFoot", -58, 58, 26.6, 54)
     lv.paving("Road", -2.5, 2.5, -70, 26.6)
     lv.paving("Forecourt", -7, 7, 22, 27.5, COBBLE, "Stone")
     lv.piece("MoatWest", "CastleMoat", (-25, 0, 22))
@@ -66,11 +66,17 @@ def level0():
     outer_wall_with_gate(lv, 30)
     lv.piece("KeepWest", "CastleTower", (-20, 0, 44))
     lv.piece("KeepEast", "CastleTower", (22, 0, 46))
-    # The fields' bounds: fences south and at the sides, trees along them.
-    fence_line(lv, "FenceSouth", (-55, -71), 11, "x")
-    fence_line(lv, "FenceWest", (-57, -70), 8, "z")
-    fence_line(lv, "FenceEast", (57, -70), 8, "z")
-    ring_of_trees(lv, -58, 58, -72, 14)
+    # The fields' bounds: fences south and at the sides, trees along them, and beyond the fences
+    # earth banks all round, to the outer wall's corner towers and behind the wall, so no one
+    # walks off the fields.
+    fence_line(lv, "FenceSouth", (-55, -69.5), 11, "x")
+    fence_line(lv, "FenceWest", (-55.5, -70), 8, "z")
+    fence_line(lv, "FenceEast", (55.5, -70), 8, "z")
+    ring_of_trees(lv, -56, 56, -70.5, 14)
+    lv.bank("EarthWest", -60, -56, -74, 56)
+    lv.bank("EarthEast", 56, 60, -74, 56)
+    lv.bank("EarthSouth", -56, 56, -74, -70)
+    lv.bank("EarthNorth", -56, 56, 52, 56)
     for i, (x, z, tpl) in enumerate(((-12, -50, "CastleTree"), (-18, -44, "CastlePine"), (14, -48, "CastleTree"),
                                      (20, -30, "CastlePine"), (-24, -20, "CastleTree"), (-9, -4, "CastlePine"),
                                      (28, -8, "CastleTree"), (11, 6, "CastleTree"), (-30, 4, "CastlePine"),
@@ -184,7 +190,7 @@ def level1():
     lv = Level("Level1", "The outer walls, morning: two lookouts on the wall walk end the level if they notice the "
                          "hero. A scaffold west and a climbing face east lead up from the fields; arrows lie by the "
                          "scaffold. The checkpoint waits inside, at the foot of the stair down into the bailey.", MORNING)
-    lv.ground("Ground", -47, 47, -48, 45.2)
+    lv.ground("Ground", -51, 51, -52, 52)
     lv.paving("Track", -14, -10, -46, -6)
     lv.paving("Bailey", -40, 40, 3, 38, COBBLE, "Stone")
     lv.wall_run("OuterWall", (-40, 0), 8, "x", "S",
@@ -209,6 +215,12 @@ def level1():
     fence_line(lv, "FenceWest", (-46.5, -46), 4, "z")
     fence_line(lv, "FenceEast", (46.5, -46), 4, "z")
     ring_of_trees(lv, -47, 47, -48, -8, step=10)
+    # Earth banks beyond the fences close the fields and meet the corner towers of the wall.
+    # Behind the inner wall the ground rises likewise: its walk is reached along the side walls.
+    lv.bank("EarthWest", -51, -47, -52, 52)
+    lv.bank("EarthEast", 47, 51, -52, 52)
+    lv.bank("EarthSouth", -47, 47, -52, -48)
+    lv.bank("EarthNorth", -47, 47, 48, 52)
     for i, (x, z, tpl) in enumerate(((-22, -30, "CastleTree"), (6, -26, "CastlePine"), (26, -34, "CastleTree"),
                                      (-2, -14, "CastleTree"), (30, -14, "CastlePine"))):
         lv.piece("Tree%02d" % i, tpl, (x, 0, z))
@@ -374,7 +386,7 @@ def level4():
     lv = Level("Level4", "The treasury at noon: the hero starts inside the treasure room; the key on its pedestal is "
                          "the first checkpoint and opens the way out. Seven guards hold the courtyard between the "
                          "treasury and the exit arch before the north gate.", NOON)
-    lv.ground("Courtyard", -34, 34, -32, 56)
+    lv.ground("Courtyard", -34, 34, -32, 60.5)
     lv.paving("Floor", -13, 13, -24, -6, "#a39a88", "Stone")
     lv.paving("Yard", -28, 28, -3, 50, COBBLE, "Stone")
     # The treasury: walls around a 30 m by 20 m room, open north in the middle.
@@ -404,8 +416,12 @@ def level4():
                          overrides=[{"path": "LockupGate", "components": [{"type": "Door", "isKeyExist": False}]}])
     lv.wall_run("YardWest", (-33.6, -30), 8, "z", "W", {4: "CastleWallBanner"})
     lv.wall_run("YardEast", (33.6, -30), 8, "z", "E", {4: "CastleWallBanner"})
-    lv.wall_run("YardSouthW", (-33, -30), 1, "x", "S")
-    lv.wall_run("YardSouthE", (23, -30), 1, "x", "S")
+    # The yard's south wall runs whole behind the treasury, and towers close its north corners,
+    # so the courtyard is shut all round; a grille closes the back of the shut gate's passage.
+    lv.wall_run("YardSouth", (-35, -30), 7, "x", "S", {1: "CastleWallTorch", 5: "CastleWallTorch"})
+    lv.piece("YardTowerNW", "CastleTower", (-33.6, 0, 53))
+    lv.piece("YardTowerNE", "CastleTower", (33.6, 0, 53))
+    lv.portcullis("GateGrille", 0, 59.0)
     # Cover in the yard: barricades, carts, crates.
     for i, (x, z, yaw, tpl) in enumerate(((-12, 8, 0, "CastleBarricade"), (12, 10, 0, "CastleBarricade"),
                                           (-4, 22, 20, "CastleCart"), (14, 26, 0, "CastleCrates"),

@@ -174,7 +174,7 @@ def level7():
                          "strikes and the checkpoint before the north gate complete it. Townsfolk shelter by the "
                          "stalls; two prisoners wait in the stocks' cell.", AFTERNOON)
     lv.stock = (10, 10)
-    lv.ground("Courtyard", -46, 46, -44, 62)
+    lv.ground("Courtyard", -46, 46, -44, 64.5)
     lv.paving("Yard", -40, 40, -38, 56, COBBLE, "Stone")
     lv.paving("Road", -3, 3, -38, 56, DIRT)
     lv.wall_run("WallSouth", (-40, -41.6), 8, "x", "S", {2: "CastleWallBanner", 5: "CastleWallBanner"})
@@ -186,6 +186,10 @@ def level7():
              overrides=[{"path": "LockupGate", "components": [{"type": "Door", "isKeyExist": False}]}])
     for nm, x, z in (("SW", -42, -42), ("SE", 42, -42), ("NW", -42, 60), ("NE", 42, 60)):
         lv.piece("Tower" + nm, "CastleTower", (x, 0, z))
+    lv.portcullis("GateGrille", 0, 63.0)  # the shut gate's passage ends in a grille
+    # The north wall's runs end a metre short of the gate towers: stone fills the joints.
+    for nm, x in (("West", -9.5), ("East", 9.5)):
+        lv.add(solid("GateJoint" + nm, (x, 3.0, 60), (1.2, 6.0, 3.2), STONE))
     # Barracks along the north wall: the waves come out of their doors.
     for i, x in enumerate((-28, -14, 14, 28)):
         lv.piece("Barracks%d" % i, "CastleHouseTall" if i % 2 else "CastleHouse", (x, 0, 54), 180)
@@ -255,8 +259,14 @@ def level8():
     lv.wall_run("WardSouth", (-50, -52.6), 10, "x", "S", {3: "CastleWallBanner", 6: "CastleWallBanner"})
     lv.wall_run("WardWest", (-55, -50), 8, "z", "W", {4: "CastleWallTorch"})
     lv.wall_run("WardEast", (55, -50), 8, "z", "E", {4: "CastleWallTorch"})
-    lv.wall_run("CourtWest", (-55, 36.6), 4, "z", "W")
-    lv.wall_run("CourtEast", (55, 36.6), 4, "z", "E")
+    # Towers at the ward's south corners, where its south and side walls meet.
+    lv.piece("WardTowerSW", "CastleTower", (-54, 0, -52))
+    lv.piece("WardTowerSE", "CastleTower", (54, 0, -52))
+    # The court's side walls run from the royal wall's towers to towers at its north corners.
+    lv.wall_run("CourtWest", (-55, 33.5), 4, "z", "W")
+    lv.wall_run("CourtEast", (55, 33.5), 4, "z", "E")
+    lv.piece("CourtTowerNW", "CastleTower", (-54, 0, 77))
+    lv.piece("CourtTowerNE", "CastleTower", (54, 0, 77))
     lv.wall_run("CourtNorth", (-50, 76.6), 10, "x", "N", {4: "CastleWallBanner", 5: "CastleWallBanner"})
     lv.piece("Keep", "CastleTower", (0, 0, 84))
     lv.piece("KeepWest", "CastleTowerOpen", (-24, 0, 74))
@@ -316,8 +326,8 @@ def extra_files():
     return ending_files()
 
 
-# The guards' balance by level, after levels 0 to 4 (pace 3.4 s and 60 health on 0, 3.0 s and 80 on
-# 3): each level a little quicker to strike. Sturdier guards (written above 100) keep 20 more, the
+# The guards' balance by level, after levels 0 to 4 (pace 3.2 s and 30 health on 0, 3.8 s and 50 to
+# 60 on 3, 3.2 s and 60 on 4): each level a little quicker to strike. Sturdier guards (written above 100) keep 20 more, the
 # captains keep their own 200.
 BALANCE = {5: (2.9, 80), 6: (2.8, 80), 7: (2.8, 80), 8: (2.7, 100)}
 

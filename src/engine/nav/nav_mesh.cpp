@@ -290,4 +290,44 @@ NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
   return path;
 }
 
+std::vector<NavEdge> NavMesh::openEdges() const {
+  std::vector<NavEdge> edges;
+  const detail::NavMeshData& d = *data_;
+  if (!d.nav) return edges;
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(d.nav)->getTile(0);
+  if (!tile || !tile->header) return edges;
+  auto vertex = [&](unsigned short i) {
+    const float* v = &tile->verts[i * 3];
+    return glm::vec3(v[0], v[1], v[2]);
+  };
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3) continue;
+    glm::vec3 centre(0.0f);
+    for (int j = 0; j < poly.vertCount; ++j) centre += vertex(poly.verts[j]);
+    centre /= static_cast<float>(poly.vertCount);
+    for (int j = 0; j < poly.vertCount; ++j) {
+      if (poly.neis[j] != 0) continue;  // shared with another polygon of the tile
+      NavEdge e;
+      e.a = vertex(poly.verts[j]);
+      e.b = vertex(poly.verts[(j + 1) % poly.vertCount]);
+      glm::vec3 n(e.b.z - e.a.z, 0.0f, e.a.x - e.b.x);
+      if (glm::length(n) < 1e-6f) continue;
+      n = glm::normalize(n);
+      if (glm::dot(n, (e.a + e.b) * 0.5f - centre) < 0.0f) n = -n;
+      e.outward = n;
+      e.island = static_cast<std::size_t>(i) < d.islands.size() ? d.islands[static_cast<std::size_t>(i)] : 0;
+      edges.push_back(e);
+    }
+  }
+  return edges;
+}
+
+std::optional<int> NavMesh::islandNear(const glm::vec3& p, const glm::vec3& halfExtents) const {
+  glm::vec3 out;
+  const dtPolyRef ref = data_->nearest(p, halfExtents, out, 0);
+  if (!ref) return std::nullopt;
+  return data_->islandOf(ref);
+}
+
 }  // namespace kb

@@ -23,6 +23,14 @@ struct NavPath {
   float length() const;
 };
 
+// An edge of the mesh with no polygon beyond it: where the walkable ground ends, at a wall, a drop
+// or the end of the world. `outward` is the horizontal unit normal pointing away from the mesh.
+struct NavEdge {
+  glm::vec3 a{0.0f}, b{0.0f};
+  glm::vec3 outward{0.0f};
+  int island = 0;  // the connected part of the mesh the edge bounds
+};
+
 class NavMesh {
  public:
   // Throws std::runtime_error naming the Recast stage that failed; empty geometry gives an empty mesh.
@@ -37,6 +45,10 @@ class NavMesh {
   // The path between the mesh points nearest `from` and `to`; an unreachable `to` gives a partial
   // path to the reachable point nearest it.
   NavPath findPath(const glm::vec3& from, const glm::vec3& to) const;
+  // Every border edge of every polygon, in world space.
+  std::vector<NavEdge> openEdges() const;
+  // The connected part of the mesh nearest p (as nearestPoint finds it); none when nothing is near.
+  std::optional<int> islandNear(const glm::vec3& p, const glm::vec3& halfExtents = {2, 4, 2}) const;
 
   detail::NavMeshData& data() const { return *data_; }
 

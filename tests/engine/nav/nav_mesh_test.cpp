@@ -45,6 +45,38 @@ TEST_F(NavTest, UnreachableGoalGivesTheNearestReachablePoint) {
   EXPECT_LT(glm::distance(end, glm::vec3(10, 0, 11)), 4.1f) << "right outside the pen, off its nearest wall";
 }
 
+TEST_F(NavTest, OpenEdgesRunRoundTheFloorAndTheWallAndFaceAway) {
+  surface("island", {0, 2.5f, 40}, {6, 1, 6}, true);  // a raised block apart from the floor
+  kb::NavSystem::build(w);
+  const std::vector<kb::NavEdge> edges = nav.mesh()->openEdges();
+  ASSERT_FALSE(edges.empty());
+  float rim = 0.0f, wall = 0.0f, block = 0.0f;
+  const std::optional<int> floorIsland = nav.mesh()->islandNear({5, 0, 5});
+  const std::optional<int> blockIsland = nav.mesh()->islandNear({0, 3, 40});
+  ASSERT_TRUE(floorIsland && blockIsland);
+  EXPECT_NE(*floorIsland, *blockIsland);
+  for (const kb::NavEdge& e : edges) {
+    const glm::vec3 mid = (e.a + e.b) * 0.5f;
+    const float len = glm::distance(e.a, e.b);
+    EXPECT_NEAR(glm::length(e.outward), 1.0f, 1e-4f);
+    EXPECT_NEAR(e.outward.y, 0.0f, 1e-6f);
+    if (e.island == *blockIsland) {
+      block += len;
+      EXPECT_GT(glm::dot(e.outward, glm::vec3(mid.x, 0, mid.z - 40)), 0.0f) << "away from the block's middle";
+    } else if (std::abs(mid.x) > 13.0f || std::abs(mid.z) > 13.0f) {
+      rim += len;
+      EXPECT_GT(glm::dot(e.outward, glm::vec3(mid.x, 0, mid.z)), 0.0f) << "the rim faces out";
+    } else {
+      wall += len;
+      EXPECT_LT(e.outward.x * mid.x, 0.0f) << "towards the wall from either side";
+    }
+  }
+  EXPECT_NEAR(rim, 4 * 29.2f, 4.0f) << "the floor's rim, the agent's radius in";
+  EXPECT_GT(wall, 30.0f) << "both faces of the wall and its ends";
+  EXPECT_GT(block, 4 * 4.0f) << "round the block, its margin in";
+  EXPECT_LT(block, 4 * 6.0f);
+}
+
 TEST(NavMeshBuild, EmptyGeometryGivesAnEmptyMesh) {
   auto m = kb::NavMesh::build(kb::NavGeometry{}, kb::NavMeshConfig{});
   EXPECT_TRUE(m->empty());
