@@ -8,6 +8,6 @@ namespace kb {
 class TypeRegistry;
 }
 
-// Registers LevelLoader, LevelStock, Door, FallFloor, Ring and ChallengeGroup with their fields, and binds Ring's
-// "setLevelCompleteState" for clip events.
+// Registers LevelLoader, LevelStock, LevelHint, Door, FallFloor, Ring and ChallengeGroup with their fields, and binds
+// Ring's "setLevelCompleteState" for clip events.
 void registerLevelTypes(kb::TypeRegistry& registry);
