@@ -23,6 +23,7 @@ void CivillionAI::describe(kb::TypeBuilder<CivillionAI>& t) {
   t.field("isPriest", &CivillionAI::isPriest)
       .field("isMale", &CivillionAI::isMale)
       .field("isPrisoner", &CivillionAI::isPrisoner)
+      .field("isSpared", &CivillionAI::isSpared)
       .field("atTargetWaitTime", &CivillionAI::atTargetWaitTime)
       .field("patrolWayPoints", &CivillionAI::patrolWayPoints)
       .field("mDoor", &CivillionAI::mDoor)

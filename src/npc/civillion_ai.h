@@ -4,7 +4,8 @@
 // and is removed on arrival; the priest wanders too, and the first touch of the hero while his
 // shield is down blesses him with it and makes the priest vanish. Any other touch makes a civilian
 // panic for 2 s and run on to its next waypoint. Weapons and missiles kill civilians (through the
-// weapon-hit rule, tag "Civillion"); a death changes no counter and no game state.
+// weapon-hit rule, tag "Civillion"), all but a spared one (`isSpared`, the hero's brother); a death
+// changes no counter and no game state.
 //
 // Decisions are taken each frame only while alive and in GamePlay; the timed routines (the 20 s
 // re-route, a touch reaction under way) keep running in every state. Set-up happens at onStart,
@@ -26,6 +27,7 @@ class CivillionAI : public kb::Behaviour, public CivilianHitReceiver {
   bool isPriest = false;
   bool isMale = false;  // the male or female panic voice
   bool isPrisoner = false;
+  bool isSpared = false;                     // the one the hero came to free: weapons and missiles do him no harm
   float atTargetWaitTime = 1.0f;             // seconds at a waypoint; redrawn from 1..10 at set-up
   kb::Transform* patrolWayPoints = nullptr;  // a parent whose children are the waypoints
   Door* mDoor = nullptr;                     // the gate that holds a prisoner

@@ -65,7 +65,7 @@ kb::Routine CivillionAI::touchReaction(kb::SceneObject* hero) {
 void CivillionAI::onCollisionEnter(const kb::Collision& collision) { weapon_contact::apply(*this, collision, ani); }
 
 void CivillionAI::showDiedCivilion() {
-  if (isDied) return;
+  if (isDied || isSpared) return;
   isDied = true;
   if (nav) nav->stop();
   if (auto* box = getComponent<kb::BoxCollider>()) box->setEnabled(false);

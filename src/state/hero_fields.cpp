@@ -21,6 +21,19 @@ bool changeHeroInt(kb::SceneObject& hero, const std::string& field, F f) {
 }
 }  // namespace
 
+std::optional<bool> declaredBool(const kb::SceneObject& o, const std::string& field) {
+  const kb::TypeRegistry& reg = kb::TypeRegistry::instance();
+  for (const auto& c : o.components()) {
+    if (c->isDestroyed()) continue;
+    const kb::TypeInfo* info = reg.typeOf(*c);
+    const kb::FieldInfo* fi = info ? info->field(field) : nullptr;
+    if (!fi || fi->kind != kb::FieldKind::Bool || fi->isList) continue;
+    const kb::FieldValue now = fi->get(*c);
+    if (const bool* value = now.as<bool>()) return *value;
+  }
+  return std::nullopt;
+}
+
 bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount) {
   return changeHeroInt(hero, field, [amount](int v) { return v + amount; });
 }

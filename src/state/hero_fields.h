@@ -2,6 +2,7 @@
 // Access to the hero's declared fields from state/, which lies below the hero's own code: the
 // fields are found by name through the type registry, on the first component of the hero's
 // object that declares them.
+#include <optional>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -12,6 +13,10 @@
 bool addToHeroStock(kb::SceneObject& hero, const std::string& field, int amount);
 // Sets the int field `field` of the hero to `value`; false when no component declares it.
 bool setHeroStock(kb::SceneObject& hero, const std::string& field, int value);
+
+// The bool field `field` of the first component of `o` that declares one (a guard's "isDied",
+// say, from below the guards' own code); empty when none does.
+std::optional<bool> declaredBool(const kb::SceneObject& o, const std::string& field);
 
 // Enables the first behaviour registered as `typeName` (or a type derived from it) on `root` or
 // below it, inactive objects included; false when there is none.

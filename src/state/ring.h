@@ -6,14 +6,22 @@
 // checkpoint judges "kill them all" instead (state/ring_verdict.h).
 //
 // Scene requirements: a trigger collider; for the ending sequence, child 0 carries a ClipPlayer and
-// child 2 starts inactive. The guards are the active objects tagged "Enemy".
+// child 2 starts inactive. The guards are the active objects tagged "Enemy". `guardsToKill` names
+// the guards a level's objective wants dead before this checkpoint gives anything but the
+// objective panel (in a story level; a challenge judges its own rule).
+#include <vector>
+
 #include "engine/core/core.h"
 #include "state/sound_slot_player.h"
 
 class Ring : public kb::Behaviour {
  public:
-  kb::SceneObject* nextRing = nullptr;  // next checkpoint of a chained level, inactive until opened
-  int totalEnemies = -1;                // guards counted for this checkpoint; 0 or below: not yet
+  kb::SceneObject* nextRing = nullptr;         // next checkpoint of a chained level, inactive until opened
+  int totalEnemies = -1;                       // guards counted for this checkpoint; 0 or below: not yet
+  std::vector<kb::SceneObject*> guardsToKill;  // guards (tag "Enemy") that must fall first
+
+  // Checks `guardsToKill` (each entry a guard); a fault is a data error naming the entry.
+  void onCreate() override;
 
   static void describe(kb::TypeBuilder<Ring>& t);
 
@@ -28,6 +36,8 @@ class Ring : public kb::Behaviour {
 
   // `totalEnemies` minus the kills; counts the active "Enemy" objects first when not counted yet.
   int remainingGuards();
+  // Guards of `guardsToKill` not dead yet (a guard removed from the level counts as fallen).
+  int guardsStanding() const;
 
  private:
   kb::Routine levelCompleteSequence();

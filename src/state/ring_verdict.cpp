@@ -38,6 +38,8 @@ RingVerdict byGoal(const CheckpointGoal& goal, const RingCounters& c, const std:
 
 RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& c,
                             const std::function<int()>& remainingGuards) {
+  if (level < 0 || level > 8) return {};
+  if (c.namedStanding > 0) return objective();
   switch (level) {
     case 0: {
       RingVerdict v = complete();

@@ -24,11 +24,14 @@ struct RingCounters {
   int enemyDied = 0;
   int byArrow = 0;
   int bySurriken = 0;
+  int namedStanding = 0;  // guards the checkpoint names (its `guardsToKill`) still standing
 };
 
 // Judges a checkpoint of `level`. `remainingGuards` is asked only by the rules that need it (the
-// count of guards is taken lazily, once per checkpoint). A level outside 0..8 gives an empty
-// verdict: nothing happens.
+// count of guards is taken lazily, once per checkpoint). While a guard the checkpoint names still
+// stands, the objective panel shows again whatever the level's rule: the level's own data says
+// which guards its objective wants dead. A level outside 0..8 gives an empty verdict: nothing
+// happens.
 RingVerdict judgeCheckpoint(int level, bool hasNextRing, const RingCounters& counters,
                             const std::function<int()>& remainingGuards);
 

@@ -1,17 +1,20 @@
 // Story levels 5 to 8 played at their checkpoints the way a player meets them: the hero walks into
-// the chest, the shuriken rack, the doors, and his throws take the guards; each level ends the way
-// its rule says, and the last one plays the game's ending.
+// the chest, the shuriken rack, the doors, the King's seat, and his throws and arrows take the
+// guards; each level ends the way its rule says, and the last one plays the game's ending.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/clip_player.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/trace.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "hero/hero_ctrl.h"
+#include "npc/civillion_ai.h"
 #include "npc/enemy_ai.h"
 #include "state/game_constants.h"
 #include "state/ring.h"
@@ -23,6 +26,25 @@ namespace {
 class LateLevels : public kbtest::ArenaPlay {
  protected:
   LateLevels() { scene = "GamePlay"; }
+  // The effect slots requested, as the program's trace writes them, with their game time.
+  void SetUp() override {
+    kb::Trace::setSink([this](const std::string& ev, const std::vector<kb::TraceField>& fields) {
+      if (ev != "sound") return;
+      std::string kind;
+      int slot = -1;
+      for (const kb::TraceField& f : fields) {
+        if (auto s = f.value.as<std::string>()) kind = *s;
+        if (auto i = f.value.as<int>()) slot = *i;
+      }
+      if (kind == "effect") effects.emplace_back(w.time(), slot);
+    });
+    ArenaPlay::SetUp();
+  }
+  void TearDown() override {
+    ArenaPlay::TearDown();
+    kb::Trace::setSink(nullptr);
+  }
+  std::vector<std::pair<double, int>> effects;
 
   // An object below `parent` by name, switched-off ones too.
   static kb::SceneObject* below(kb::SceneObject& parent, const std::string& name) {
@@ -70,6 +92,20 @@ class LateLevels : public kbtest::ArenaPlay {
     }
   }
   int activeGuards() const { return static_cast<int>(w.findAllWithTag("Enemy").size()); }
+  // The alarm's guards out of their rooms and still in the level.
+  int alarmGuardsOut() {
+    int out = 0;
+    for (int i = 1; i <= 12; ++i) {
+      kb::SceneObject* g = inLevel("Alarm" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+      if (g && g->activeInHierarchy()) ++out;
+    }
+    return out;
+  }
+  void kill(const std::string& guard) {
+    kb::SceneObject* g = inLevel(guard);
+    ASSERT_NE(g, nullptr) << guard;
+    g->getComponent<EnemyAI>()->GotHit(1000, false, false);
+  }
 };
 
 TEST_F(LateLevels, TheChestWaitsForNineKills) {
@@ -101,8 +137,13 @@ TEST_F(LateLevels, TheShurikenRackSoundsTheAlarmAndRushingToTheDoorFails) {
   run(0.5f);
   EXPECT_EQ(activeGuards(), posted + 4) << "the first wave is out at once";
   // Straight to the door without a strike: too few guards to ever make eight.
+  const int out = alarmGuardsOut();
+  ASSERT_EQ(out, 4);
   walkInto("AlarmRing");
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
+  run(0.5f);
+  EXPECT_EQ(inLevel("AlarmRing"), nullptr) << "the door is gone";
+  EXPECT_EQ(alarmGuardsOut(), out) << "the alarm's guards stay through the slow-motion ending";
 }
 
 TEST_F(LateLevels, ShurikenStrikesOpenTheRoyalDoor) {
@@ -113,8 +154,11 @@ TEST_F(LateLevels, ShurikenStrikesOpenTheRoyalDoor) {
   throwAt("RoyalDoorGuard", 180.0f);
   EXPECT_GE(GameConstants::EnemyDiedBySurrikenCounter, 8) << "two shurikens a guard";
   EXPECT_GE(activeGuards(), 10) << "the waves are out by now";
+  const int out = alarmGuardsOut();
   walkInto("AlarmRing");
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
+  run(0.5f);
+  EXPECT_EQ(alarmGuardsOut(), out) << "the alarm's guards stay through the slow-motion ending";
 }
 
 TEST_F(LateLevels, TheCourtyardFailsWhenTheGuardsGoDownWithoutArrows) {
@@ -132,17 +176,38 @@ TEST_F(LateLevels, TheCourtyardFailsWhenTheGuardsGoDownWithoutArrows) {
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
 }
 
-TEST_F(LateLevels, TheKingsDoorPlaysTheEndingAndTheGameEnds) {
+TEST_F(LateLevels, TheKingsSeatWaitsForTheCaptainsAndTheKingThenPlaysTheEndingAndTheGameEnds) {
   GameConstants::unlockedLevel = 8;
   load(8);
   kb::SceneObject* finalRing = inLevel("FinalRing");
   ASSERT_NE(finalRing, nullptr);
   EXPECT_FALSE(finalRing->activeSelf());
-  walkInto("KingRing", 90.0f, 6.0f);
-  EXPECT_EQ(inLevel("KingRing"), nullptr) << "the door is taken";
+  kb::SceneObject* king = inLevel("King");
+  ASSERT_NE(king, nullptr);
+  EXPECT_GT(king->getComponent<EnemyAI>()->currentHealth, 200) << "the strongest guard of the game";
+  EXPECT_TRUE(king->getComponent<EnemyAI>()->isArrowAndSurrikenAccepted) << "the blade has to do it";
+
+  // "Kill all the captain guards": the seat gives only the objective while one stands.
+  walkInto("KingRing");
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
+  closeObjective();
+  for (int i = 1; i <= 4; ++i) kill("Captain" + std::to_string(i));
+  walkInto("KingRing");
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "a captain still walks the wall";
+  closeObjective();
+  kill("Captain5");
+  // "Kill the King": with the captains fallen and the King alive, still the objective.
+  walkInto("KingRing");
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "the King lives";
+  EXPECT_FALSE(finalRing->activeSelf());
+  closeObjective();
+  kill("King");
+  walkInto("KingRing");
+  EXPECT_EQ(inLevel("KingRing"), nullptr) << "the seat is taken";
   EXPECT_TRUE(finalRing->activeSelf());
   EXPECT_TRUE(heroObj->getComponent<kb::RigidBody>()->isKinematic()) << "the hero stays where he stands";
   EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+  const double seated = w.time();
 
   kb::SceneObject* ending = below(*finalRing, "Ending");
   ASSERT_NE(ending, nullptr);
@@ -161,12 +226,40 @@ TEST_F(LateLevels, TheKingsDoorPlaysTheEndingAndTheGameEnds) {
   EXPECT_NE(GameConstants::currentGameState, GameState::LevelCompleted);
   ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::LevelCompleted; }, 6.0f));
   EXPECT_FALSE(below(*finalRing, "Dialog")->activeSelf()) << "the closing line is gone before the panel";
+  for (const auto& [t, slot] : effects) {
+    if (t <= seated) continue;
+    EXPECT_NE(slot, 0) << "a button click at " << t - seated << " s into the ending, with no button";
+  }
   run(1.5f);
   EXPECT_EQ(GameConstants::unlockedLevel, 8) << "the last level unlocks nothing";
   auto* hud = w.find("HUD")->getComponent<HUD>();
   ASSERT_NE(hud, nullptr);
   ASSERT_NE(hud->nextLevelBtn, nullptr);
   EXPECT_FALSE(hud->nextLevelBtn->interactable) << "there is no next level";
+}
+
+// The brother the hero came to free: an arrow that strikes him in his cell does him no harm (it is
+// counted as any arrow strike on a townsman is).
+TEST_F(LateLevels, AnArrowThatStrikesTheBrotherDoesHimNoHarm) {
+  load(8);
+  kb::SceneObject* b = inLevel("Brother");
+  ASSERT_NE(b, nullptr);
+  auto* brother = b->getComponent<CivillionAI>();
+  ASSERT_NE(brother, nullptr);
+  const glm::vec3 at = b->transform().position();
+  place(at + glm::vec3(3.2f, 0.05f, 0.0f), -90.0f);
+  press("SelectWeapon");
+  run(0.4f);
+  press("SelectWeapon");
+  run(1.0f);
+  ASSERT_EQ(hero->weaponState, HeroCtrl::WeaponState::Bow);
+  const int arrows = hero->maxArrowContains;
+  press("Punch");
+  run(2.0f);
+  ASSERT_EQ(hero->maxArrowContains, arrows - 1) << "the arrow was shot";
+  ASSERT_EQ(GameConstants::EnemyDiedByArrowCounter, 1) << "it struck him";
+  EXPECT_FALSE(brother->isDied);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay) << "the level goes on";
 }
 
 }  // namespace

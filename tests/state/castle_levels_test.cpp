@@ -39,10 +39,11 @@ const LevelCase kLevels[] = {
     {3, 8, 10, 0, 0, "TownRing", nullptr, 5},
     {4, 7, 9, 0, 0, "KeyRing", "ExitRing", 2},
     {5, 11, 13, 0, 0, "ChestRing", nullptr, 6},
-    // The alarm's waves wait below the last checkpoint: only the posted guards are in play at first.
+    // The alarm's guards wait asleep for the rack: only the posted guards are in play at first.
     {6, 4, 4, 0, 0, "ArmouryRing", "AlarmRing", 3},
     {7, 2, 2, 10, 0, "CourtRing", nullptr, 5},
-    {8, 11, 11, 5, 0, "KingRing", "FinalRing", 3},
+    // Five captains on the walk, six guards in the ward, the King in the court.
+    {8, 12, 12, 5, 0, "KingRing", "FinalRing", 3},
 };
 
 class CastleLevels : public kbtest::LevelWorld {
@@ -258,7 +259,7 @@ TEST_F(CastleLevels, LevelTwoGateOpensWhenTheHeroWalksIntoIt) {
   EXPECT_TRUE(door->isGateOpen);
 }
 
-TEST_F(CastleLevels, LevelFourKeyFreesTheHeroAndOpensTheExit) {
+TEST_F(CastleLevels, LevelFourKeyFreesTheHeroAndOpensTheExitWhichWaitsForEveryGuard) {
   load(4);
   kb::SceneObject* key = inLevel("KeyRing");
   kb::SceneObject* exit = inLevel("ExitRing");
@@ -274,6 +275,25 @@ TEST_F(CastleLevels, LevelFourKeyFreesTheHeroAndOpensTheExit) {
   EXPECT_FALSE(body->isKinematic()) << "the hero is free again";
   teleport(exit->transform().position() + glm::vec3(0, 0.1f, 0));
   run(0.5f);
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "the guards on the way still stand";
+  ASSERT_NE(inLevel("ExitRing"), nullptr) << "the exit waits for the next visit";
+
+  // "Eliminate all the guards on the way": with one left the exit still waits.
+  std::vector<kb::SceneObject*> guards = w.findAllWithTag("Enemy");
+  ASSERT_EQ(guards.size(), 8u);
+  for (std::size_t i = 0; i + 1 < guards.size(); ++i) guards[i]->getComponent<EnemyAI>()->GotHit(1000, false, false);
+  auto visit = [&] {
+    GameConstants::currentGameState = GameState::GamePlay;  // the objective panel closed
+    body->setKinematic(false);
+    teleport(exit->transform().position() + glm::vec3(0, 0.1f, -6.0f));
+    run(0.3f);
+    teleport(exit->transform().position() + glm::vec3(0, 0.1f, 0));
+    run(0.5f);
+  };
+  visit();
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective);
+  guards.back()->getComponent<EnemyAI>()->GotHit(1000, false, false);
+  visit();
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);
 }
 

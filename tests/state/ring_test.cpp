@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/anim/clip_player.h"
+#include "engine/core/data_error.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "state/game_constants.h"
@@ -20,12 +22,19 @@ struct StockHolder : kb::Behaviour {
   }
 };
 
+// Stands in for a guard's controller: the ring reads only his declared death.
+struct GuardStandIn : kb::Behaviour {
+  bool isDied = false;
+  static void describe(kb::TypeBuilder<GuardStandIn>& t) { t.field("isDied", &GuardStandIn::isDied); }
+};
+
 class RingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameConstants::resetToInitialValues();
     kb::TypeRegistry& reg = kb::TypeRegistry::instance();
     if (!reg.find("RingTestStockHolder")) reg.add<StockHolder>("RingTestStockHolder");
+    if (!reg.find("RingTestGuard")) reg.add<GuardStandIn>("RingTestGuard");
     registerLevelTypes(reg);
     hero = world.spawn("Ninja");
     hero->setTag("Player");
@@ -218,6 +227,62 @@ TEST_F(RingTest, ChainedLevelEightKeepsTheHeroFrozen) {
   EXPECT_TRUE(next->activeSelf());
   EXPECT_EQ(sounds, std::vector<int>{15});
   EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
+}
+
+TEST_F(RingTest, TheGuardsItNamesHoldTheChainBackUntilTheyFallOrLeaveTheLevel) {
+  GameConstants::currentLevel = 8;
+  kb::SceneObject* next = world.spawn("NextRing");
+  next->setActive(false);
+  ring->nextRing = next;
+  kb::SceneObject* king = world.spawn("King");
+  kb::SceneObject* captain = world.spawn("Captain");
+  for (kb::SceneObject* g : {king, captain}) {
+    g->setTag("Enemy");
+    g->addComponent<GuardStandIn>();
+  }
+  ring->guardsToKill = {king, captain};
+  enter();
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "both stand";
+  EXPECT_FALSE(next->activeSelf());
+  EXPECT_TRUE(ringAlive()) << "kept for the next visit";
+  EXPECT_TRUE(sounds.empty());
+
+  GameConstants::currentGameState = GameState::GamePlay;
+  captain->getComponent<GuardStandIn>()->isDied = true;
+  enter();
+  EXPECT_EQ(GameConstants::currentGameState, GameState::LevelObjective) << "the King stands";
+  EXPECT_EQ(ring->guardsStanding(), 1);
+
+  GameConstants::currentGameState = GameState::GamePlay;
+  world.destroy(king);  // gone from the level altogether: fallen as far as the ring knows
+  world.flushDestroyed();
+  EXPECT_EQ(ring->guardsStanding(), 0);
+  enter();
+  EXPECT_TRUE(next->activeSelf()) << "the level's own rule again: open the next";
+  EXPECT_TRUE(body->isKinematic());
+  EXPECT_EQ(sounds, std::vector<int>{15});
+}
+
+TEST_F(RingTest, ANamedGuardThatIsNoGuardIsADataErrorNamingTheEntry) {
+  kb::SceneObject* crate = world.spawn("Crate");
+  kb::SceneObject* o = world.createObject("ExitRing");
+  Ring& r = o->addComponent<Ring>();
+  r.guardsToKill = {nullptr};
+  try {
+    world.activate(*o);
+    FAIL() << "no error";
+  } catch (const kb::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("Ring on \"ExitRing\": guardsToKill[0]: no object"), std::string::npos)
+        << e.what();
+  }
+  kb::SceneObject* o2 = world.createObject("ExitRing2");
+  o2->addComponent<Ring>().guardsToKill = {crate};
+  try {
+    world.activate(*o2);
+    FAIL() << "no error";
+  } catch (const kb::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("guardsToKill[0]: \"Crate\" is not a guard"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(RingTest, LevelCompleteSequenceEndsTheLevelFifteenSecondsLaterWhateverTheState) {

@@ -79,6 +79,13 @@ TEST(RingVerdict, NineLevelRulesOverCountersAndGuardsLeft) {
       {7, false, {0, 3, 0}, 1, Out::Objective, "level 7: three arrow kills, one left"},
       {8, true, {0, 0, 0}, 0, Out::OpenNext, "level 8: chained"},
       {8, false, {0, 0, 0}, 0, Out::Complete, "level 8: last ring completes"},
+      // Guards the checkpoint names (its level's data) hold every rule back while one stands.
+      {4, false, {7, 0, 0, 1}, 0, Out::Objective, "level 4: the exit with one guard of the way standing"},
+      {8, true, {5, 5, 0, 1}, 0, Out::Objective, "level 8: the King's seat with the King alive"},
+      {8, true, {6, 5, 0, 0}, 0, Out::OpenNext, "level 8: the King's seat with all fallen opens the ending"},
+      {0, false, {0, 0, 0, 2}, 0, Out::Objective, "level 0 too waits for the guards it names"},
+      {6, false, {0, 0, 8, 1}, 0, Out::Objective, "level 6: eight strikes, a named guard standing"},
+      {9, false, {9, 9, 9, 1}, 9, Out::Nothing, "no rule beyond level 8, named guards or not"},
       {9, false, {9, 9, 9}, 9, Out::Nothing, "no rule beyond level 8"},
       {-1, false, {0, 0, 0}, 0, Out::Nothing, "no rule below level 0"},
   };

@@ -52,10 +52,12 @@ LevelBot::Goal LevelBot::goalFor(int level, bool challenge) {
       g.arrowKills = 10;
       break;
     case 4:
-      g.clearWay = true;  // the key's guards and the exit's stand between the hero and the checkpoints
+      g.clearWay = true;     // the key's guards and the exit's stand between the hero and the checkpoints
+      g.namedGuards = true;  // "eliminate all the guards on the way": the exit waits for every one
       break;
     case 8:
-      g.clearWay = true;  // the captains on the wall walk take arrows; reaching the King's door completes
+      g.clearWay = true;     // the captains on the wall walk take arrows
+      g.namedGuards = true;  // the captains and the King, whose seat ends the level
       break;
     default:  // 0: reaching the checkpoint completes
       break;
@@ -70,6 +72,7 @@ bool LevelBot::wantsArrowKills() const { return GameConstants::EnemyDiedByArrowC
 bool LevelBot::wantsShurikenKills() const { return GameConstants::EnemyDiedBySurrikenCounter < goal_.shurikenKills; }
 bool LevelBot::wantsKills(kb::World& world) const {
   if (goal_.allGuards) return livingGuard(world) != nullptr;
+  if (goal_.namedGuards && namedGuard(world, glm::vec3(0.0f))) return true;
   return GameConstants::EnemyDiedCounter < goal_.kills || wantsArrowKills() || wantsShurikenKills();
 }
 

@@ -53,6 +53,7 @@ class LevelBot : public BotHands {
     bool allGuards = false;     // every guard of the level (a challenge)
     bool clearWay = false;      // the goal met, shoot the guards in sight on the way with the arrows left
     bool ringFirst = false;     // walk into a chained checkpoint first: it gives what the goal needs
+    bool namedGuards = false;   // the guards an open checkpoint waits for (its objective names them) fall first
   };
   // What the checkpoint rule of a story level (or a challenge, played on level 0) asks for.
   static Goal goalFor(int level, bool challenge = false);
@@ -84,6 +85,7 @@ class LevelBot : public BotHands {
   kb::SceneObject* nearestGuard(kb::World& world, const glm::vec3& at, bool missileTarget) const;
   kb::SceneObject* nearestNamed(kb::World& world, const glm::vec3& at, const char* part) const;
   kb::SceneObject* nearestCheckpoint(kb::World& world, const glm::vec3& at) const;
+  kb::SceneObject* namedGuard(kb::World& world, const glm::vec3& at) const;
   kb::SceneObject* chainedCheckpoint(kb::World& world) const;
   bool inPlainSight(kb::World& world, const glm::vec3& eye, const kb::SceneObject& guard) const;
   glm::vec3 lead(const kb::SceneObject& guard, float seconds) const;

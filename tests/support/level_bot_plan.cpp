@@ -109,7 +109,8 @@ void LevelBot::plan(kb::World& world, kb::Input& in) {
   if (killing) {
     const bool arrows = bowUseful();
     const bool shurikens = goal_.useShurikens && wantsShurikenKills();
-    if (goal_.useBow && arrows && hero->maxArrowContains < 1)
+    // An empty quiver is filled again where the bow is the weapon, or where many must fall.
+    if ((goal_.useBow || goal_.namedGuards) && arrows && hero->maxArrowContains < 1)
       if (kb::SceneObject* pickUp = nearestNamed(world, at, "Arrows")) {
         lastTarget_ = pickUp->name();
         walkTo(world, at, pickUp->transform().position());
@@ -121,9 +122,12 @@ void LevelBot::plan(kb::World& world, kb::Input& in) {
         walkTo(world, at, pickUp->transform().position());
         return;
       }
-    const bool missile = (arrows && hero->maxArrowContains > 0) || (shurikens && hero->maxSurrikenContains > 0);
-    if (kb::SceneObject* g = nearestGuard(world, at, missile)) {
+    const bool missiles = (arrows && hero->maxArrowContains > 0) || (shurikens && hero->maxSurrikenContains > 0);
+    kb::SceneObject* g = goal_.namedGuards ? namedGuard(world, at) : nullptr;
+    if (!g) g = nearestGuard(world, at, missiles);
+    if (g) {
       lastTarget_ = g->name();
+      const bool missile = missiles && !livingAI(*g)->isArrowAndSurrikenAccepted;  // a shield: the blade
       if (missile && arrows && shoot(world, *hero, *g)) return;
       if (missile && shurikens && throwAt(world, *hero, *g)) return;
       if (!missile || flatDistance(at, g->transform().position()) < kStrikeRange + 1.0f)
@@ -303,6 +307,19 @@ kb::SceneObject* LevelBot::nearestCheckpoint(kb::World& world, const glm::vec3& 
     const float d = glm::length(r->object().transform().position() - at);
     if (d < bestDistance) bestDistance = d, best = &r->object();
   }
+  return best;
+}
+
+// The nearest guard still standing of those an open checkpoint waits for, as its objective names them.
+kb::SceneObject* LevelBot::namedGuard(kb::World& world, const glm::vec3& at) const {
+  kb::SceneObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (Ring* r : world.findObjectsOfType<Ring>())
+    for (kb::SceneObject* g : r->guardsToKill) {
+      if (!g || !g->activeInHierarchy() || !livingAI(*g)) continue;
+      const float d = glm::length(g->transform().position() - at);
+      if (d < bestDistance) bestDistance = d, best = g;
+    }
   return best;
 }
 

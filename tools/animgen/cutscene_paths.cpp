@@ -3,6 +3,7 @@
 // from a bearing, a distance and a height; the generator reads where those places are from the
 // gameplay scene and the level templates, so a flight follows its level when the level changes.
 // The camera glides through the views on a smooth curve and always ends behind the hero.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -30,15 +31,18 @@ struct View {
 };
 
 struct Recipe {
-  std::vector<int> lines;  // dialog lines, in order
-  std::vector<View> views;
+  std::vector<int> lines;                      // dialog lines, in order (none: the flight alone)
+  std::vector<View> views;                     // none: the level opens on its objective
   float endDistance = 4.5f, endHeight = 2.6f;  // the last view, behind the hero
 };
 
 // Seconds between two dialog lines: each stays open 13 s.
 constexpr float kPerLine = 13.5f;
 
-float clipLength(const Recipe& r) { return 1.0f + kPerLine * static_cast<float>(r.lines.size()) + 0.5f; }
+// A flight without a line lasts as long as one with a single line.
+float clipLength(const Recipe& r) {
+  return 1.0f + kPerLine * static_cast<float>(std::max<std::size_t>(r.lines.size(), 1)) + 0.5f;
+}
 
 std::vector<Recipe> recipes() {
   std::vector<Recipe> r(9);
@@ -55,12 +59,12 @@ std::vector<Recipe> recipes() {
                 {"LookoutWest", 6, -10, 9, 2.5, 1.5},
                 {"LookoutEast", 9.5, 10, 9, 2.5, 1.5},
                 {"start", 12, 0, 10, 8, 2}};
-  // 2: the square before the gate and its four keepers.
-  r[2].lines = {3};
+  // 2: the square before the gate and its four keepers; the captain's warning, as on level 1.
+  r[2].lines = {2};
   r[2].views = {{"Gatehouse", 0, 0, 55, 15, 6},   {"GateKeeper3", 4, 15, 12, 7, 1}, {"GateKeeper1", 6.5, -35, 11, 7, 1},
                 {"GateKeeper2", 9, 35, 11, 7, 1}, {"GateKeeper4", 11, 0, 12, 8, 1}, {"start", 13, 0, 6, 8, 2}};
-  // 3: the main street, its barricades and the groups behind them.
-  r[3].lines = {1};
+  // 3: the main street, its barricades and the groups behind them; no line of the story fits the
+  // town, so the flight goes without one.
   r[3].views = {{"start", 0, 0, 6, 9, 4},           {"Barricade0A", 3, 0, 12, 6, 1.5}, {"GroupOneA", 5, 0, 9, 4.5, 1.5},
                 {"CartSquare", 7.5, 0, 10, 6, 1.5}, {"GroupTwoC", 10, 0, 9, 5.5, 1.5}, {"start", 12.5, 0, 5, 12, 2}};
   // 4: the key on its pedestal, then the guards of the yard between it and the exit.
@@ -86,7 +90,7 @@ std::vector<Recipe> recipes() {
                 {"CourtRing", 7.5, 0, 14, 9, 2},
                 {"CourtRing", 9.5, 25, 8, 7, 2}};
   // 8: line 3 over the royal wall and along its walk from captain to captain; line 6 down to the
-  // shielded guards of the ward, then the King's door at the walk's end and the throne beyond it.
+  // shielded guards of the ward, then the King before his throne in the court beyond the wall.
   r[8].lines = {3, 6};
   r[8].views = {{"start", 0, 0, 5, 5, 2},
                 {"RoyalWall03", 3, 15, 40, 18, 6},
@@ -95,8 +99,9 @@ std::vector<Recipe> recipes() {
                 {"Captain5", 10.5, -25, 9, 3.5, 1},
                 {"WardTalkerB", 15, 0, 8, 6, 1},
                 {"ScaffoldGuardA", 18, 30, 8, 6, 1},
-                {"KingRing", 21.5, 30, 10, 4, 1},
-                {"FinalRing", 24.5, 0, 22, 14, 1}};
+                {"RoyalWall05", 21, 0, 4, 13, 2},
+                {"King", 23.5, 0, 7, 3.5, 1.3},
+                {"FinalRing", 25.5, 0, 22, 14, 1}};
   return r;
 }
 
@@ -235,7 +240,7 @@ std::vector<int> cutsceneLevels() {
   std::vector<int> levels;
   const std::vector<Recipe> all = recipes();
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (!all[i].lines.empty()) levels.push_back(static_cast<int>(i));
+    if (!all[i].views.empty()) levels.push_back(static_cast<int>(i));
   return levels;
 }
 
@@ -243,7 +248,7 @@ void cutsceneClips(std::vector<ClipSpec>& out, const std::filesystem::path& data
   const std::vector<Recipe> all = recipes();
   for (std::size_t level = 0; level < all.size(); ++level) {
     const Recipe& r = all[level];
-    if (r.lines.empty()) continue;  // the level opens on its objective
+    if (r.views.empty()) continue;  // the level opens on its objective
     const LevelMap map(data, static_cast<int>(level));
     ClipSpec c;
     c.path = "cutscene/level" + std::to_string(level);

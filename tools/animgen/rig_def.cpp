@@ -134,6 +134,15 @@ Look lookOf(const std::string& kind) {
     l.palette = {skin,    {0.12f, 0.2f, 0.5f, 1},  {0.15f, 0.15f, 0.2f, 1},
                  leather, {0.25f, 0.15f, 0.1f, 1}, {0.9f, 0.75f, 0.25f, 1},
                  metal};
+  } else if (kind == "king") {
+    // Taller than his captains, in a royal purple robe with gold trim, the crown over his helmet.
+    l.scale = 1.14f;
+    l.torso = 1.2f;
+    l.limbs = 1.12f;
+    l.shoulder = 0.155f;
+    l.palette = {skin,    {0.4f, 0.08f, 0.34f, 1},  {0.22f, 0.1f, 0.2f, 1},
+                 leather, {0.66f, 0.08f, 0.08f, 1}, {0.95f, 0.78f, 0.2f, 1},
+                 metal};
   } else if (kind == "civilian_man") {
     l.palette = {skin,
                  {0.78f, 0.7f, 0.52f, 1},
@@ -192,8 +201,8 @@ Json accessory(const char* name, const char* bone, Json s) {
 }  // namespace
 
 std::vector<std::string> rigKinds() {
-  return {"hero",           "guard_armed", "guard_unarmed", "captain",  "civilian_man",
-          "civilian_woman", "priest",      "prisoner",      "spectator"};
+  return {"hero",         "guard_armed",    "guard_unarmed", "captain",  "king",
+          "civilian_man", "civilian_woman", "priest",        "prisoner", "spectator"};
 }
 
 std::string rigJson(const std::string& kind) {
@@ -263,7 +272,7 @@ std::string rigJson(const std::string& kind) {
   if (kind == "hero") {
     acc.push_back(accessory("headband", "head", shape("box", vec(0.235f, 0.04f, 0.235f), vec(0, 0.2f, 0.005f), 5)));
     acc.push_back(accessory("sash", "hips", shape("box", vec(0.34f, 0.05f, 0.22f), vec(0, 0.09f, 0), 5)));
-  } else if (kind == "guard_armed" || kind == "guard_unarmed" || kind == "captain") {
+  } else if (kind == "guard_armed" || kind == "guard_unarmed" || kind == "captain" || kind == "king") {
     acc.push_back(accessory("helmet", "head", shape("sphere", vec(0.125f, 0, 0), vec(0, 0.2f, 0), 6)));
     acc.push_back(accessory("belt", "hips", shape("box", vec(0.35f * t, 0.05f, 0.23f * t), vec(0, 0.08f, 0), 5)));
     if (kind != "guard_unarmed")
@@ -271,6 +280,11 @@ std::string rigJson(const std::string& kind) {
     if (kind == "captain") {
       acc.push_back(accessory("crest", "head", shape("box", vec(0.03f, 0.1f, 0.2f), vec(0, 0.33f, 0), 5)));
       acc.push_back(accessory("cape", "chest", shape("box", vec(0.4f, 0.6f, 0.03f), vec(0, -0.02f, -0.13f), 5)));
+    }
+    if (kind == "king") {
+      acc.push_back(accessory("crown", "head", shape("box", vec(0.27f, 0.1f, 0.27f), vec(0, 0.3f, 0), 5)));
+      acc.push_back(accessory("robe", "hips", shape("box", vec(0.44f, 0.7f, 0.32f), vec(0, -0.3f, 0), 1)));
+      acc.push_back(accessory("cape", "chest", shape("box", vec(0.5f, 0.95f, 0.03f), vec(0, -0.2f, -0.14f), 4)));
     }
   } else if (kind == "civilian_man") {
     acc.push_back(accessory("hat", "head", shape("box", vec(0.3f, 0.04f, 0.3f), vec(0, 0.25f, 0), 4)));

@@ -63,9 +63,10 @@ class Rooms:
                               openings.get((c, r, "E"), "closed"))
 
 
-def checkpoint(lv, name, pos, kind, next_ring, comment):
+def checkpoint(lv, name, pos, kind, next_ring, comment, guards_to_kill=()):
     """A small checkpoint of the level's own look: child 0 turns (its clip player), child 1 stands,
-    child 2 sparkles once it is taken, as checkpoints need."""
+    child 2 sparkles once it is taken, as checkpoints need. `guards_to_kill` (names at the level's
+    root) must have fallen before it gives more than the objective."""
     if kind == "rack":
         mark = [vis("Star%d" % i, (0, 0, 0), (0.5, 0.04, 0.14), "#aeb6bf", "Metal", rot=(0, i * 45, 0), static=False)
                 for i in range(4)]
@@ -73,6 +74,9 @@ def checkpoint(lv, name, pos, kind, next_ring, comment):
                  vis("Shelf", (0, 0.9, 0.1), (1.9, 0.1, 0.4), WOOD, "Wood")]
         stand += [vis("Rack%d" % i, (-0.6 + 0.4 * i, 1.4, 0.2), (0.3, 0.3, 0.04), "#aeb6bf", "Metal", rot=(0, 0, 45))
                   for i in range(4)]
+    elif kind == "seat":  # the King's seat: the crown turns over the throne, the floor glows
+        mark = [vis("Crown", (0, 0, 0), (0.5, 0.3, 0.5), GOLD, "Metal", "Cylinder", static=False)]
+        stand = [vis("Glow", (0, 0.04, 0), (2.0, 0.05, 2.0), "#ffd23c", "Glow")]
     else:  # the King's door: a gilded frame on a dark door
         mark = [vis("Crown", (0, 0, 0), (0.5, 0.3, 0.5), GOLD, "Metal", "Cylinder", static=False)]
         stand = [vis("Door", (0, 1.4, 0.9), (1.8, 2.8, 0.15), WOOD_DARK, "Wood"),
@@ -86,14 +90,17 @@ def checkpoint(lv, name, pos, kind, next_ring, comment):
                         "gravity": 0.2, "color": "#ffe070", "loop": True}]),
             obj("Glint", (0, 1.8, 0), comps=[{"type": "PointLight", "color": [1.0, 0.84, 0.44], "intensity": 1.2,
                                                "range": 4}])]
-    return lv.add(obj(name, pos, comps=[trigger((2.4, 2.6, 2.4), (0, 1.3, 0)),
-                                        {"type": "Ring", "nextRing": "%s/%s" % (lv.name, next_ring)}],
+    ring = {"type": "Ring", "nextRing": "%s/%s" % (lv.name, next_ring)}
+    if guards_to_kill:
+        ring["guardsToKill"] = ["%s/%s" % (lv.name, g) for g in guards_to_kill]
+    return lv.add(obj(name, pos, comps=[trigger((2.4, 2.6, 2.4), (0, 1.3, 0)), ring],
                       children=kids, comment=comment))
 
 
-def lockup(lv, name, pos, exit_point, count, names=None):
+def lockup(lv, name, pos, exit_point, count, names=None, spared=False):
     """A stone cell whose barred gate (an openable "LockupGate") faces south, with prisoners inside
-    who run to `exit_point` (name, position) once the hero opens it, and a "HelpUs" call before it."""
+    who run to `exit_point` (name, position) once the hero opens it, and a "HelpUs" call before it.
+    `spared` prisoners take no harm from the hero's weapons (the one he came to free)."""
     x, _, z = pos
 
     def wall(nm, p, size):
@@ -117,8 +124,9 @@ def lockup(lv, name, pos, exit_point, count, names=None):
     for i in range(count):
         nm = names[i] if names else "Prisoner%d" % (i + 1)
         kids.append({"name": nm, "template": "Prisoner", "position": [0.3 + 1.6 * i, 0, 6.0],
-                     "components": [{"type": "CivillionAI", "mDoor": "%s/%s/LockupGate" % (lv.name, name),
-                                     "mExitPoint": "%s/%s" % (lv.name, exit_point[0])}]})
+                     "components": [dict({"type": "CivillionAI", "mDoor": "%s/%s/LockupGate" % (lv.name, name),
+                                          "mExitPoint": "%s/%s" % (lv.name, exit_point[0])},
+                                         **({"isSpared": True} if spared else {}))]})
     lv.add(obj(exit_point[0], exit_point[1], comment="where the freed prisoners run"))
     return lv.add(obj(name, (x, 0, z), children=kids, comment="a cell: prisoners behind a barred gate"))
 
@@ -150,6 +158,29 @@ def shielded_guard():
             c["isArrowAndSurrikenAccepted"] = True
     g["children"].append(copy.deepcopy(next(c for c in captain["children"] if c["name"] == "MissileShield")))
     return g
+
+
+def king_guard():
+    """GuardKing: the King, the strongest guard of the game, in his robe and crown: the captain's
+    sword and shield (missiles are refused, so the hero's blade has to do it), more health and a
+    quicker arm."""
+    with open(os.path.join(ROOT, "data", "templates", "GuardCaptain.json")) as f:
+        g = json.load(f)
+    g["name"] = "GuardKing"
+    g["comment"] = ("The King: a sword and a shield against missiles like a captain's, the most health of any guard "
+                    "and a quicker arm; he waits by his throne and, once he has seen the hero, follows him to the "
+                    "end. Written by tools/levelgen from GuardCaptain.")
+    for c in g["components"]:
+        if c["type"] == "Skeleton":
+            c["rig"] = "king"
+        if c["type"] == "EnemyAI":
+            c.update({"currentHealth": KING_HEALTH, "hitDelayTime": KING_PACE, "rangeDistance": 8,
+                      "isAlwaysFollowAfterTracking": True, "isArrowAndSurrikenAccepted": True})
+    return g
+
+
+KING_HEALTH = 300  # six clean sword blows; a captain takes four
+KING_PACE = 2.2
 
 
 # ---------------------------------------------------------------- the ending
@@ -213,7 +244,7 @@ def closing_camera(frames=110, fps=10.0):
     return {"name": "closing8", "loop": False, "fps": fps, "frames": frames,
             "tracks": [{"bone": "ClosingCam", "rot": rot, "pos": pos}],
             "events": [{"time": 0.5, "function": "showNextCutSceneText", "int": 6},
-                       {"time": 10.5, "function": "SkipCutScene"}]}
+                       {"time": 10.5, "function": "EndCutScene"}]}
 
 
 def ending_files():

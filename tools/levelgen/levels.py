@@ -442,8 +442,11 @@ def level4():
     lv.guard("YardTalkerB", "GuardArmed", (-13, 0, 34), 90, **g)
     lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, **dict(g, currentHealth=90))
     lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, **dict(g, currentHealth=90))
+    # "Eliminate all the guards on the way": the exit waits for every guard of the level.
+    guards = [o["name"] for o in lv.children if str(o.get("template", "")).startswith("Guard")]
     lv.piece("ExitRing", "CastleGoal", (0, 0, 49), active=False,
-             comment="the last checkpoint, opened by the key: reaching it completes the level")
+             components=[{"type": "Ring", "guardsToKill": ["Level4/%s" % g for g in guards]}],
+             comment="the last checkpoint, opened by the key: reaching it with every guard fallen completes the level")
     lv.piece("Arrows01", "CastleArrows", (-10, 0, -16))
     lv.piece("Surrikens01", "CastleSurrikens", (10, 0, -16))
     # Two of the king's debtors in the yard's cell, freed when the hero opens its gate.

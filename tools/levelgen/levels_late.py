@@ -3,8 +3,8 @@ courtyard under attack (7) and the royal walls (8). Coordinates as in levels.py:
 y up; START holds each level's start point (GamePlay.json's StartPoints child n)."""
 from kit import obj, solid, vis, STONE, STONE_LIGHT, WOOD, WOOD_DARK, RED, GOLD
 from layout import Level, NOON, COBBLE, DIRT
-from late_pieces import (AFTERNOON, DUSK, Rooms, checkpoint, ending_files, final_ring, lockup, shield_captain_off,
-                         shielded_guard, townsfolk)
+from late_pieces import (KING_HEALTH, KING_PACE, AFTERNOON, DUSK, Rooms, checkpoint, ending_files, final_ring, king_guard, lockup,
+                         shield_captain_off, shielded_guard, townsfolk)
 
 START = {5: ((2, 0, -26), 0), 6: ((-3, 0, -30), 0), 7: ((0, 0, -34), 0), 8: ((-20, 0, -42), 0)}
 
@@ -138,18 +138,20 @@ def level6():
     for i in range(12):
         x, z = doors[i % 4]
         guards.append(("GuardArmed" if i % 3 else "GuardUnarmed", (x + (i // 4 - 1) * 2.0, z - 4 + (i // 4) * 1.5)))
-    waves = wave_group(lv, "Alarm", guards, every=15, per_wave=4, hunting=True, pace=2.2, parent="AlarmRing")
     alarm = lv.piece("AlarmRing", "CastleGoal", (0, 0, 56), active=False,
                      comment="the door of the Royal area: eight shuriken strikes complete; opened by the rack")
-    # The waves live below the last checkpoint, so the alarm sounds when the rack opens it; their
-    # object sits back at the level's origin so the guards' places read as the level's own.
-    waves["position"] = [0, 0, -56]
+    # The alarm's controller sits below the door, so the rack that opens the door sounds it; its
+    # guards stand at the level's root, so they outlive the door when it goes (completed or failed).
+    waves = wave_group(lv, "Alarm", guards, every=15, per_wave=4, hunting=True, pace=2.2, guards_at="AlarmGuards")
+    waves["position"] = [0, 0, -56]  # back at the level's origin, under the door at z 56
     alarm["children"] = [waves]
     return lv
 
 
-def wave_group(lv, name, guards, every, per_wave, hunting=False, pace=2.2, lanes=None, sight=6, parent=""):
-    """An object holding a wave controller and its guards (written inactive, released in order)."""
+def wave_group(lv, name, guards, every, per_wave, hunting=False, pace=2.2, lanes=None, sight=6, guards_at=None):
+    """An object holding a wave controller and its guards (written inactive, released in order).
+    With `guards_at` the guards go to an object of that name at the level's root instead, so that
+    they live on when the controller's parent is removed."""
     children = []
     for i, (tpl, (x, z)) in enumerate(guards):
         e = {"type": "EnemyAI", "currentHealth": 100, "hitDelayTime": pace, "rangeDistance": sight}
@@ -159,11 +161,15 @@ def wave_group(lv, name, guards, every, per_wave, hunting=False, pace=2.2, lanes
             e["patrolWayPoints"] = lanes[i]
         children.append({"name": "%s%02d" % (name, i + 1), "template": tpl, "position": [float(x), 0.0, float(z)],
                          "rotation": [0, 180, 0], "active": False, "components": [e]})
-    path = "/".join(p for p in (lv.name, parent, name) if p)
-    return {"name": name, "comment": "%d guards, %d every %d s" % (len(guards), per_wave, every),
+    path = "%s/%s" % (lv.name, guards_at) if guards_at else "%s/%s" % (lv.name, name)
+    if guards_at:
+        lv.add(obj(guards_at, children=children, comment="the guards of the wave %s, released by it" % name))
+    wave = {"name": name, "comment": "%d guards, %d every %d s" % (len(guards), per_wave, every),
             "components": [{"type": "EnemyWaveController", "enemyActivationTime": every, "perWaveEnemies": per_wave,
-                            "enemies": ["%s/%s" % (path, c["name"]) for c in children]}],
-            "children": children}
+                            "enemies": ["%s/%s" % (path, c["name"]) for c in children]}]}
+    if not guards_at:
+        wave["children"] = children
+    return wave
 
 
 # ---------------------------------------------------------------- level 7
@@ -299,14 +305,18 @@ def level8():
     lv.route("WellPoints", [(-12, -40), (0, -44), (12, -40), (0, -36)])
     townsfolk(lv, "Well", "WellPoints", [("Priest", 0, -40, 180), ("CivilianWoman", -10, -42, 90)])
     lv.add(solid("Well", (0, 0.5, -46), (2.0, 1.0, 2.0), STONE))
-    lockup(lv, "Cell", (30, 0, -38), ("CellExit", (44, 0, -46)), 1, names=("Brother",))
+    lockup(lv, "Cell", (30, 0, -38), ("CellExit", (44, 0, -46)), 1, names=("Brother",), spared=True)
     lv.add(solid("Railing", (-36, 0.45, -44), (10.0, 0.9, 0.3), WOOD_DARK, "Wood"))
     for i in range(6):
         lv.piece("Spectator%d" % (i + 1), "Spectator", (-40.5 + 1.8 * i, 0, -46.5))
-    # The King's door on the walk, and the throne in the court below with the ending.
-    checkpoint(lv, "KingRing", (45, 6, 30), "door", "FinalRing",
-               comment="the King's door at the east end of the walk: opens the throne's checkpoint and keeps the hero "
-                       "where he stands")
+    # The King waits before his throne in the court below the wall's east stair; his seat is the
+    # checkpoint, taken once he and the five captains have fallen, which plays the ending.
+    lv.guard("King", "GuardKing", (0, 0, 55.5), 180, currentHealth=KING_HEALTH, hitDelayTime=KING_PACE, rangeDistance=8,
+             isAlwaysFollowAfterTracking=True, isArrowAndSurrikenAccepted=True)
+    checkpoint(lv, "KingRing", (0, 0, 58.6), "seat", "FinalRing",
+               guards_to_kill=["Captain%d" % (i + 1) for i in range(5)] + ["King"],
+               comment="the King's seat: with the captains and the King fallen it opens the throne's checkpoint, the "
+                       "ending, and keeps the hero where he stands")
     lv.add(solid("Dais", (0, 0.25, 62), (8.0, 0.5, 5.0), STONE_LIGHT, walkable=True))
     lv.add(solid("Throne", (0, 1.5, 63.5), (1.6, 2.5, 1.2), GOLD, "Metal"))
     lv.add(vis("ThroneCushion", (0, 1.1, 62.9), (1.4, 0.2, 0.8), RED, "Cloth"))
@@ -318,7 +328,7 @@ def level8():
 
 def extra_templates():
     """Templates the late levels need beyond the kit: a guard carrying a shield against missiles."""
-    return [shielded_guard()]
+    return [shielded_guard(), king_guard()]
 
 
 def extra_files():
@@ -337,8 +347,9 @@ def balance(lv, pace, health):
         for c in o.get("components", []):
             if c["type"] == "EnemyAI":
                 sturdy = c.get("currentHealth", 100) > 100
-                c["hitDelayTime"] = pace
-                if o.get("template") != "GuardCaptain":
+                if o.get("template") != "GuardKing":
+                    c["hitDelayTime"] = pace
+                if o.get("template") not in ("GuardCaptain", "GuardKing"):
                     c["currentHealth"] = health + (20 if sturdy else 0)
         for ch in o.get("children", []):
             walk(ch)

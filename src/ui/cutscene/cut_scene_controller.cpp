@@ -128,9 +128,13 @@ kb::Routine CutSceneController::StartTextAnimation(std::string str) {
 }
 
 void CutSceneController::SkipCutScene() {
+  playSound(0);
+  EndCutScene();
+}
+
+void CutSceneController::EndCutScene() {
   isCutSceneSkiped = true;
   setActive(skipBtn, false);
-  playSound(0);
   if (kb::Animator* animator = dialogAnimator()) animator->setEnabled(false);
   startRoutine(HideCutSceneDialog(0.1f));
 }

@@ -50,6 +50,9 @@ class CutSceneController : public kb::Behaviour {
   void HideAndShowOtherControls(bool isHiding);
   kb::Routine StartTextAnimation(std::string str);
   void SkipCutScene();
+  // The end of a cut scene reached by its own animation: as SkipCutScene, without the button's
+  // click, since no button was pressed.
+  void EndCutScene();
 
   // True from the start of the level's cut scene until its objective panel opens.
   bool isPlaying() const;

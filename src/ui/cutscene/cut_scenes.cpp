@@ -16,6 +16,7 @@ void registerCutSceneTypes(kb::TypeRegistry& registry) {
   a.add<CutSceneController>("CutSceneController", "HideAndShowOtherControls",
                             &CutSceneController::HideAndShowOtherControls);
   a.add<CutSceneController>("CutSceneController", "SkipCutScene", &CutSceneController::SkipCutScene);
+  a.add<CutSceneController>("CutSceneController", "EndCutScene", &CutSceneController::EndCutScene);
   a.add<CutSceneText>("CutSceneText", "showText", &CutSceneText::showText);
   a.add<CutSceneText>("CutSceneText", "BackToPlay", &CutSceneText::BackToPlay);
 }

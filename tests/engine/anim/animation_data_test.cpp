@@ -61,7 +61,7 @@ TEST_F(AnimationData, EveryControllerClipSetRigAndClipLoads) {
         load<AnimationClip>(n);
     }
   }
-  for (const char* kind : {"hero", "guard_armed", "guard_unarmed", "captain", "civilian_man", "civilian_woman",
+  for (const char* kind : {"hero", "guard_armed", "guard_unarmed", "captain", "king", "civilian_man", "civilian_woman",
                            "priest", "prisoner", "spectator"}) {
     const Rig* r = load<Rig>(kind);
     ASSERT_NE(r, nullptr);
@@ -165,8 +165,8 @@ TEST_F(AnimationData, CharactersHaveEveryClipTheirCodePlays) {
 }
 
 TEST_F(AnimationData, CutScenesCallTheirOperationsAndEndThemselves) {
-  // A level opens with a cut scene when the controller has its parameter; then its clip types a
-  // line first and ends the cut scene last. A level without one has no clip either.
+  // A level opens with a cut scene when the controller has its parameter; then its clip types its
+  // lines (a flight may have none) and ends the cut scene last. A level without one has no clip either.
   const AnimatorController* cut = load<AnimatorController>("cutscene");
   int withCutScene = 0;
   for (int level = 0; level <= 8; ++level) {
@@ -178,9 +178,11 @@ TEST_F(AnimationData, CutScenesCallTheirOperationsAndEndThemselves) {
     ++withCutScene;
     const AnimationClip* c = load<AnimationClip>(clip);
     ASSERT_NE(c, nullptr);
-    ASSERT_GE(c->events.size(), 2u);
-    EXPECT_EQ(c->events.front().function, "showNextCutSceneText");
-    EXPECT_EQ(c->events.front().arg.kind, AnimationEventArg::Kind::Int);
+    ASSERT_GE(c->events.size(), 1u);
+    for (std::size_t i = 0; i + 1 < c->events.size(); ++i) {
+      EXPECT_EQ(c->events[i].function, "showNextCutSceneText");
+      EXPECT_EQ(c->events[i].arg.kind, AnimationEventArg::Kind::Int);
+    }
     EXPECT_EQ(c->events.back().function, "SkipCutScene");  // the objective panel opens only through it
     EXPECT_NEAR(c->events.back().time, c->length(), 1e-3f);
   }

@@ -18,8 +18,11 @@
 
 namespace {
 
-// The lines each level's opening types, in order (docs/cut-scenes.md); none: no cut scene.
-const std::vector<std::vector<int>> kLines = {{0, 1}, {2}, {3}, {1}, {4}, {5}, {}, {7}, {3, 6}};
+// The lines each level's opening types, in order, as the levels' brief gives them to the places:
+// the captain's warning at the gate (2), no line for the town (3), the captains and the King's
+// line on the royal walls (8). Level 3 flies without a line; level 6 has no opening.
+const std::vector<std::vector<int>> kLines = {{0, 1}, {2}, {2}, {}, {4}, {5}, {}, {7}, {3, 6}};
+const std::vector<bool> kOpening = {true, true, true, true, true, true, false, true, true};
 
 constexpr float kClearance = 0.3f;  // the camera's near plane and a little more
 
@@ -92,12 +95,13 @@ TEST_F(CutScenePaths, EachLevelFliesItsOwnWayClearOfItsWallsTypesItsLinesAndEnds
     EXPECT_EQ(f.lines, kLines[static_cast<std::size_t>(level)]);
     EXPECT_EQ(hud->currentMeue, HUD::GP_Menus::LevelObjective);
     paths.push_back(f.path);
-    if (kLines[static_cast<std::size_t>(level)].empty()) {
+    if (!kOpening[static_cast<std::size_t>(level)]) {
       EXPECT_TRUE(f.path.empty()) << "no cut-scene camera";
       EXPECT_NEAR(f.objectiveAt, 2.0, 0.05) << "straight to the objective";
       continue;
     }
-    const float clip = 1.0f + 13.5f * static_cast<float>(kLines[static_cast<std::size_t>(level)].size()) + 0.5f;
+    const std::size_t lines = std::max<std::size_t>(kLines[static_cast<std::size_t>(level)].size(), 1);
+    const float clip = 1.0f + 13.5f * static_cast<float>(lines) + 0.5f;  // a flight alone as long as one line
     EXPECT_NEAR(f.objectiveAt, 2.0 + clip + 0.2, 0.1) << "the clip ran to its end, which ended the cut scene";
     EXPECT_FALSE(active("CutScene")) << "the cut scene has ended";
     ASSERT_FALSE(f.path.empty());
