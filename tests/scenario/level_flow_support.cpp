@@ -43,8 +43,10 @@ std::function<void(kb::World&, const std::string&)> heroBeforeTheLastCheckpoint(
       last = r->nextRing;
       last->setActive(true);
     }
-    // The guards sleep: near the gate one would turn the hero to face him.
+    // The guards sleep: near the gate one would turn the hero to face him. Those the checkpoint
+    // waits for count as fought down already: the path to it is this set-up's matter, not the fights.
     for (kb::SceneObject* guard : w.findAllWithTag("Enemy")) guard->setActive(false);
+    if (Ring* r = last->getComponent<Ring>()) r->guardsToKill.clear();
     // A challenge's group would wake its own; asleep, the checkpoint finds every guard gone.
     for (ChallengeGroup* group : w.findObjectsOfType<ChallengeGroup>()) group->object().setActive(false);
     heroStartsAt(last->transform().position() - glm::vec3(0.0f, 0.0f, 3.0f))(w, scene);

@@ -18,8 +18,8 @@ namespace kbtest {
 std::function<void(kb::World&, const std::string&)> heroStartsAt(glm::vec3 at);
 
 // Puts the hero 3 m south of the level's last checkpoint (a chained level's earlier ones count as
-// reached) with the guards asleep (a challenge's group too), so that the stick forward walks him
-// into it.
+// reached) with the guards asleep (a challenge's group too) and those it waits for counted as
+// fallen, so that the stick forward walks him into it.
 std::function<void(kb::World&, const std::string&)> heroBeforeTheLastCheckpoint();
 
 // An expected trace event: its kind and the keys it must carry.
