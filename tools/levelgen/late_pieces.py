@@ -179,8 +179,8 @@ def king_guard():
     return g
 
 
-KING_HEALTH = 300  # six clean sword blows; a captain takes four
-KING_PACE = 2.2
+KING_HEALTH = 240  # five clean sword blows; a captain takes four
+KING_PACE = 2.4  # quicker than the walls' 2.7 s
 
 
 # ---------------------------------------------------------------- the ending
