@@ -59,10 +59,14 @@ std::vector<Recipe> recipes() {
                 {"LookoutWest", 6, -10, 9, 2.5, 1.5},
                 {"LookoutEast", 9.5, 10, 9, 2.5, 1.5},
                 {"start", 12, 0, 10, 8, 2}};
-  // 2: the square before the gate and its four keepers; the captain's warning, as on level 1.
+  // 2: the four keepers in the square before the inner gate (the captain's warning, as on level 1),
+  // then back across the garrison's yard over the archery butts and the well to the postern the
+  // hero came in by.
   r[2].lines = {2};
-  r[2].views = {{"Gatehouse", 0, 0, 55, 15, 6},   {"GateKeeper3", 4, 15, 12, 7, 1}, {"GateKeeper1", 6.5, -35, 11, 7, 1},
-                {"GateKeeper2", 9, 35, 11, 7, 1}, {"GateKeeper4", 11, 0, 12, 8, 1}, {"start", 13, 0, 6, 8, 2}};
+  r[2].views = {{"GateKeeper3", 0, 15, 12, 7, 1},   {"GateKeeper1", 2.5, -35, 11, 7, 1},
+                {"GateKeeper2", 4.5, 35, 11, 7, 1}, {"GateKeeper4", 6.5, 0, 12, 8, 1},
+                {"Butt1", 9, 90, 12, 6, 1.5},       {"Well", 11, 200, 10, 7, 1},
+                {"Postern", 12.5, 220, 12, 8, 4}};
   // 3: the main street, its barricades and the groups behind them; no line of the story fits the
   // town, so the flight goes without one.
   r[3].views = {{"start", 0, 0, 6, 9, 4},           {"Barricade0A", 3, 0, 12, 6, 1.5}, {"GroupOneA", 5, 0, 9, 4.5, 1.5},
@@ -80,7 +84,18 @@ std::vector<Recipe> recipes() {
   r[5].views = {{"start", 0, 0, 7, 9, 1.5},         {"HallPatrol", 2.5, 0, 7, 16, 0},
                 {"AnteGuardE", 5, -30, 7, 15, 0.5}, {"ChestRing", 7, -70, 9, 12, 0.8},
                 {"ChestRing", 8.5, 0, 5, 11, 0.5},  {"start", 11.5, 0, 9, 17, 1}};
-  // 6: no line fits the alarm; its level opens on the objective.
+  // 6: the shuriken rack ahead of the hero and the bell beside it, then high up the gallery
+  // between its racks over the posted guards to the door of the Royal area at its north end: the
+  // line tells him to go inside.
+  r[6].lines = {7};
+  r[6].views = {{"start", 0, 0, 3, 4, 1.5},
+                {"ArmouryRing", 2.5, 30, 6, 3.5, 1.2},
+                {"AlarmBell", 4.5, 120, 6, 5, 2},
+                {"GalleryGuardA", 6.5, 0, 10, 11, 0.5},
+                {"GalleryGuardC", 8.5, 20, 10, 11, 0.5},
+                {"AlarmRing", 10.5, 0, 10, 10, 2},
+                {"start", 12.5, 180, 8, 12, 1}};  // high back over the halls, then down behind him
+  r[6].endDistance = 3.0f;                        // the armoury's south wall stands 4.4 m behind his start
   // 7: the arrows behind the barricades and the quiver by the stalls, the guards' lanes across the
   // marked strip from the barracks, then the arch before the shut gate: the way into the royal area.
   r[7].lines = {7};

@@ -2,10 +2,13 @@
 start point is in data/scenes/GamePlay.json (START below, kept in step by make_levels.py)."""
 from kit import obj, vis
 from layout import Level, MORNING, NOON, COBBLE, DIRT
+
+YARD_EARTH = "#8a7556"
 from late_pieces import lockup
+from dressing import archery_butt, hay, stable, well
 
 # Where each level starts: position and facing (yaw) of GamePlay.json's StartPoints child n.
-START = {0: ((0, 0, -62), 0), 1: ((-12, 0, -36), 0), 2: ((0, 0, -32), 0), 3: ((0, 0, -54), 0), 4: ((0, 0, -22), 0)}
+START = {0: ((0, 0, -62), 0), 1: ((-12, 0, -36), 0), 2: ((-37, 0, -35), 20), 3: ((0, 0, -54), 0), 4: ((0, 0, -22), 0)}
 
 
 def ring_of_trees(lv, x0, x1, z0, z1, step=9.0, inset=3.0):
@@ -249,18 +252,28 @@ def level1():
 
 # ---------------------------------------------------------------- level 2
 def level2():
-    lv = Level("Level2", "The inner gate, morning: four gate keepers stand in the open square before the gatehouse, "
-                         "with cover of carts, crates and stalls to shoot from; two more guards walk the bailey. "
-                         "The gate opens when the hero walks into it; the checkpoint is behind it.", MORNING)
-    lv.ground("Bailey", -52, 52, -44, 31)
+    lv = Level("Level2", "The gate yard behind the outer wall, morning: the hero comes in by the outer wall's postern "
+                         "in the south-west and crosses the garrison's packed-earth yard, past its stables, well and "
+                         "archery butts, to the inner gate; four gate keepers stand in the open square before it, "
+                         "with cover of carts, crates and stalls to shoot from; two more guards walk the yard. The "
+                         "gate opens when the hero walks into it; the checkpoint is behind it.", MORNING)
+    lv.ground("Bailey", -52, 52, -47, 31, YARD_EARTH, "Plain")
     lv.ground("InnerWard", -26, 26, 29, 56)
     lv.paving("Square", -16, 16, 0, 27, COBBLE, "Stone")
-    lv.paving("Lane", -3, 3, -42, 0, DIRT)
+    lv.paving("GateLane", -40, -34, -40, -12, DIRT)
+    lv.paving("CrossLane", -40, 3, -16, -10, DIRT)
+    lv.paving("Lane", -3, 3, -12, 0, DIRT)
     lv.paving("WardPaving", -18, 18, 32, 48, COBBLE, "Stone")
     outer_wall_with_gate(lv, 30, towers=False)
     lv.piece("TowerWest", "CastleTower", (-52.5, 0, 30))
     lv.piece("TowerEast", "CastleTower", (52.5, 0, 30))
-    lv.wall_run("SouthWall", (-50, -42), 10, "x", "S", {2: "CastleWallBanner", 7: "CastleWallBanner"})
+    # The outer wall seen from inside: the postern the hero came in by (shut behind him, its
+    # passage closed by a grille), a corner tower, and the wall on east of it.
+    lv.piece("Postern", "CastleGatehouse", (-37, 0, -42),
+             overrides=[{"path": "LockupGate", "components": [{"type": "Door", "isKeyExist": False}]}])
+    lv.portcullis("PosternGrille", -37, -45.0)
+    lv.piece("TowerSouthWest", "CastleTower", (-49.5, 0, -42))
+    lv.wall_run("SouthWall", (-28, -42), 8, "x", "S", {1: "CastleWallTorch", 4: "CastleWallBanner", 7: "CastleWallBanner"})
     lv.wall_run("SideWest", (-50.5, -40), 7, "z", "W", {3: "CastleWallTorch"})
     lv.wall_run("SideEast", (50.5, -40), 7, "z", "E", {3: "CastleWallTorch"})
     lv.wall_run("WardNorth", (-20, 55), 4, "x", "N")
@@ -278,14 +291,25 @@ def level2():
     lv.piece("BarricadeGate", "CastleBarricade", (7, 0, 21), 0)
     for i, (x, z) in enumerate(((-4, 26.5), (4, 26.5))):
         lv.piece("GateTorch%d" % i, "CastleTorch", (x * 1.6, 0, z - 1.5))
-    lv.piece("HouseWest", "CastleHouse", (-36, 0, -20), 90)
-    lv.piece("HouseWest2", "CastleHouseTall", (-36, 0, -6), 90)
-    lv.piece("HouseEast", "CastleHouse", (36, 0, -24), -90)
-    lv.piece("HouseEast2", "CastleHouse", (36, 0, 4), -90)
-    lv.piece("TreeA", "CastleTree", (-24, 0, -30))
-    lv.piece("TreeB", "CastleTree", (26, 0, -12))
-    lv.piece("Arrows01", "CastleArrows", (3, 0, -26), comment="ten arrows on the lane")
-    lv.piece("Arrows02", "CastleArrows", (-12, 0, -8), comment="ten more behind the cart")
+    # The garrison's yard: stables along the south wall, hay, a well, the barracks west, a smithy's
+    # glow, and the archers' butts east (the yard's own bowmen practise where the hero will shoot).
+    stable(lv, "Stables", -22, 8, -37.2)
+    hay(lv, "HayA", (-16, -31))
+    hay(lv, "HayB", (4, -32), 15)
+    well(lv, "Well", (-12, -23))
+    lv.piece("HouseWest", "CastleHouse", (-44, 0, -20), 90)
+    lv.piece("HouseWest2", "CastleHouseTall", (-44, 0, -6), 90)
+    lv.piece("HouseEast", "CastleHouse", (42, 0, -24), -90)
+    lv.piece("HouseEast2", "CastleHouse", (42, 0, 4), -90)
+    for i, z in enumerate((-30, -24, -18, -12)):
+        archery_butt(lv, "Butt%d" % i, (34, z), 90)
+    lv.piece("CartYard", "CastleCart", (13, 0, -31), 10)
+    lv.piece("CratesYard", "CastleCrates", (20, 0, -36), 0)
+    lv.piece("TreeB", "CastleTree", (26, 0, -4))
+    lv.piece("YardTorch0", "CastleTorch", (-33, 0, -37))
+    lv.piece("YardTorch1", "CastleTorch", (-41, 0, -37))
+    lv.piece("Arrows01", "CastleArrows", (3, 0, -26), comment="ten arrows in the yard by the hay")
+    lv.piece("Arrows02", "CastleArrows", (1.5, 0, -8), comment="ten more at the lane's end")
     # The four gate keepers, in the open, each far enough from the next to be taken alone.
     for i, (x, z, yaw) in enumerate(((-9, 16, 150), (9, 17, -150), (-3, 7, 180), (5, 24, 180))):
         lv.guard("GateKeeper%d" % (i + 1), "GuardArmed", (x, 0, z), yaw, rangeDistance=5, hitDelayTime=2.3)

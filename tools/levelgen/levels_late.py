@@ -3,6 +3,7 @@ courtyard under attack (7) and the royal walls (8). Coordinates as in levels.py:
 y up; START holds each level's start point (GamePlay.json's StartPoints child n)."""
 from kit import obj, solid, vis, STONE, STONE_LIGHT, WOOD, WOOD_DARK, RED, GOLD
 from layout import Level, NOON, COBBLE, DIRT
+from dressing import alarm_bell, armour_stand, brazier, flagstones, hung_banners, weapon_rack
 from late_pieces import (KING_HEALTH, KING_PACE, AFTERNOON, DUSK, Rooms, checkpoint, ending_files, final_ring, king_guard, lockup,
                          shield_captain_off, shielded_guard, townsfolk)
 
@@ -10,6 +11,7 @@ START = {5: ((2, 0, -26), 0), 6: ((-3, 0, -30), 0), 7: ((0, 0, -34), 0), 8: ((-2
 
 CARPET = "#7a1c1f"
 FLOOR = "#a39a88"
+ARMOURY_FLOOR = "#7b746b"
 
 
 def tables(lv, prefix, x, z0, count, step=4.0):
@@ -111,12 +113,12 @@ def level6():
                AFTERNOON)
     lv.stock = (5, 0)
     rooms = Rooms(lv, cols=3, rows=4)
-    rooms.ground(FLOOR)
+    rooms.ground(ARMOURY_FLOOR)
     rooms.outer()
     rooms.inner({(1, 0, "N"): "door", (1, 1, "N"): "door", (0, 2, "N"): "door",
                  (0, 0, "E"): "door", (1, 0, "E"): "door", (0, 1, "E"): "door", (1, 1, "E"): "door",
                  (0, 2, "E"): "door", (1, 2, "E"): "door", (0, 3, "E"): "door"})
-    lv.paving("Carpet", -1.5, 1.5, -34, 34, CARPET, "Cloth")
+    armoury_dressing(lv)
     pillars(lv, "GalleryPillar", (-7, 7), (-6, 6, 18, 30))
     checkpoint(lv, "ArmouryRing", (0, 0, -22), "rack", "AlarmRing",
                comment="the shuriken rack: fifty shurikens, and the alarm opens the last checkpoint")
@@ -146,6 +148,21 @@ def level6():
     waves["position"] = [0, 0, -56]  # back at the level's origin, under the door at z 56
     alarm["children"] = [waves]
     return lv
+
+
+def armoury_dressing(lv):
+    """The armoury's own look: a flagged gallery floor between racks of spears and shields, armour
+    on stands by the shuriken rack, the alarm bell beside it, braziers and the king's banners."""
+    flagstones(lv, "GalleryFloor", -3, 3, -34, 56, "#9a9183", "#6c655c", step=3.0)
+    for side, x, yaw in (("W", -10.0, -90), ("E", 10.0, 90)):
+        for i, z in enumerate((-31, -17, -6, 6, 17, 31, 41)):
+            weapon_rack(lv, "Rack%s%d" % (side, i), (x, z), yaw)
+    for i, x in enumerate((-6, 6)):
+        armour_stand(lv, "Armour%d" % i, (x, -33), 0)
+    alarm_bell(lv, "AlarmBell", (6, -27))
+    for i, (x, z) in enumerate(((-9, -15), (9, -15), (-9, 39), (9, 39))):
+        brazier(lv, "Brazier%d" % i, (x, z))
+    hung_banners(lv, "Banner", [(-5, 4.2, -34.35, 180), (5, 4.2, -34.35, 180), (-5, 4.2, 58.35, 0), (5, 4.2, 58.35, 0)])
 
 
 def wave_group(lv, name, guards, every, per_wave, hunting=False, pace=2.2, lanes=None, sight=6, guards_at=None):

@@ -12,8 +12,8 @@ out=data/pictures/levels
 mkdir -p "$out"
 # The moment of each level's picture, seconds after the level starts (its opening starts at 2 s):
 # the road to the gate, a wall lookout, the gate keepers, the first barricade, the key, then the
-# later levels' first views.
-moments=(8 5.5 6 5 2.5 3 3 3 9)
+# later levels' first views (level 6: the shuriken rack).
+moments=(8 5.5 6 5 2.5 3 4.5 3 9)
 save="$(mktemp -d)"
 trap 'rm -rf "$save"' EXIT
 for level in "${!moments[@]}"; do

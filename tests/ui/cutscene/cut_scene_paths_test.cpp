@@ -19,10 +19,10 @@
 namespace {
 
 // The lines each level's opening types, in order, as the levels' brief gives them to the places:
-// the captain's warning at the gate (2), no line for the town (3), the captains and the King's
-// line on the royal walls (8). Level 3 flies without a line; level 6 has no opening.
-const std::vector<std::vector<int>> kLines = {{0, 1}, {2}, {2}, {}, {4}, {5}, {}, {7}, {3, 6}};
-const std::vector<bool> kOpening = {true, true, true, true, true, true, false, true, true};
+// the captain's warning at the gate (2), no line for the town (3), going inside the Royal area
+// (6 and 7), the captains and the King's line on the royal walls (8). Level 3 flies without a line.
+const std::vector<std::vector<int>> kLines = {{0, 1}, {2}, {2}, {}, {4}, {5}, {7}, {7}, {3, 6}};
+const std::vector<bool> kOpening = {true, true, true, true, true, true, true, true, true};
 
 constexpr float kClearance = 0.3f;  // the camera's near plane and a little more
 
