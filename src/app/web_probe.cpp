@@ -20,15 +20,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int keepblade_locate(const char* name, float* ou
   return 1;
 }
 
-// Writes the world position of the first object with `tag` ("Player": the hero) to out[0..2]; 0
-// when there is none.
+// Writes the world position of the active object tagged `tag` ("Player": the hero) to out[0..2];
+// 0 when there is none. Inactive ones (a menu's model kept for later) do not count.
 extern "C" EMSCRIPTEN_KEEPALIVE int keepblade_tagged_position(const char* tag, float* out) {
   kb::World* world = kb::World::currentOrNull();
-  kb::SceneObject* object = world && tag ? world->findWithTag(tag) : nullptr;
-  if (!object) return 0;
-  const glm::vec3 p = object->transform().position();
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-  return 1;
+  if (!world || !tag) return 0;
+  for (const auto& object : world->objects()) {
+    if (object->isDestroyed() || !object->activeInHierarchy() || !object->compareTag(tag)) continue;
+    const glm::vec3 p = object->transform().position();
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+    return 1;
+  }
+  return 0;
 }

@@ -10,8 +10,13 @@
   var log = [];
 
   // Gestures the browser would take from the game: the page never scrolls, zooms or opens menus.
-  ['touchstart', 'touchmove', 'touchend', 'gesturestart'].forEach(function(type) {
-    document.addEventListener(type, function(e) { if (e.cancelable) e.preventDefault(); }, {passive: false});
+  // (CSS touch-action does it for touches; the game's own handlers cancel the canvas's events.)
+  document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
+  // Chromium, when frames come slowly (software rendering), marked a touch that began beside
+  // another as uncancelable "scrolling" and the stick's drags never reached the game; with a
+  // passive listener of the page's own on the canvas they always do.
+  ['touchstart', 'touchmove', 'touchend'].forEach(function(type) {
+    canvas.addEventListener(type, function() { window.kbTouches = (window.kbTouches || 0) + 1; }, {passive: true});
   });
   document.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   document.addEventListener('dblclick', function(e) { e.preventDefault(); });

@@ -67,7 +67,8 @@ async function tapObject(page, fingers, name, seconds = 30) {
 
 async function shot(page, name) {
   const file = path.join(shotsDir, `${name}.png`);
-  await page.screenshot({path: file});
+  // The viewport as it is: capturing beyond it would resize the page (and the game's canvas) for a moment.
+  await page.screenshot({path: file, captureBeyondViewport: false});
   console.log(`browser_test: screenshot ${file}`);
 }
 
@@ -77,7 +78,7 @@ async function openGame(browser, query, viewport = portrait) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !/favicon|ERR_NAME_NOT_RESOLVED|net::/.test(m.text())) errors.push(m.text());
+    if (m.type() === 'error' && !/favicon|ERR_NAME_NOT_RESOLVED|net::|Ignored attempt to cancel/.test(m.text())) errors.push(m.text());
   });
   page.kbErrors = errors;
   const t0 = Date.now();
@@ -146,13 +147,14 @@ try {
   await waitFor('play (the HUD and its stick after the opening)', async () => {
     if ((await inPlay()) && (await located(page, 'Joystick'))) return true;
     for (const name of ['AdCloseButton', 'SkipButton', 'ObjectiveButton']) {
+      if (!(await located(page, name))) continue;
+      await sleep(600);  // let it come to rest, as a player's eye would
       const at = await located(page, name);
-      if (at) {
-        await fingers.tap(at.x, at.y);
-        passed.push(name);
-        await sleep(400);
-        break;
-      }
+      if (!at) continue;
+      await fingers.tap(at.x, at.y);
+      passed.push(name);
+      await sleep(500);
+      break;
     }
     return false;
   }, 90);
@@ -190,7 +192,7 @@ try {
     moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     const events = (await trace(page)).slice(traceBefore);
     struck = events.filter((e) => e.ev === 'sound' && e.kind === 'effect' && [2, 3, 4, 5].includes(e.slot)).length;
-    console.log(`browser_test: try ${attempt}: the hero moved ${moved.toFixed(2)} m and struck ${struck} time(s)`);
+    console.log(`browser_test: try ${attempt}: the hero moved ${moved.toFixed(2)} m (${before.map((v) => v.toFixed(1))} to ${after.map((v) => v.toFixed(1))}) and struck ${struck} time(s)`);
   }
   if (moved < 1) fail(`the hero moved ${moved.toFixed(2)} m with the stick held forward`);
   if (struck === 0) fail('no strike sounded with the punch button held');
