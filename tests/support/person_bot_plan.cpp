@@ -153,7 +153,8 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
   }
   // The weapon the hint names needs its ammunition: arrows seen lying near are picked up.
   if (intent.bow && arrows < kFullQuiver)
-    if (const SeenThing* p = nearestPickUp(at, "Arrows"); p && (arrows == 0 || flatDistance(at, p->at) < 12.0f)) {
+    if (const SeenThing* p = nearestPickUp(at, "Arrows");
+        p && (arrows == 0 || flatDistance(at, p->at) < (arrows < 5 ? 25.0f : 12.0f))) {
       goTo(world, at, p->at, "fetching " + p->name);
       return;
     }
@@ -205,10 +206,17 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
         doing_ = "lost " + g->name;
         return;
       }
-      if (!missile || flatDistance(at, g->at) < kStrikeRange + 1.0f)
+      if (!missile || flatDistance(at, g->at) < kStrikeRange + 1.0f) {
         fight(world, *hero, *g);
-      else
+      } else if (g->onScreen && bow && glm::length(g->velocity) > 0.5f && g->coming) {
+        // One walking this way is let come into the bow's reach: the shooter holds his ground.
+        waypoint_ = g->at;
+        moving_ = true;
+        forward_ = 0.0f;
+        doing_ = "letting " + g->name + " come";
+      } else {
         goTo(world, at, g->at, "going for " + g->name);
+      }
       return;
     }
     // Nobody known is left and the checkpoint said not yet: look for more before asking again.

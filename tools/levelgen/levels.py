@@ -113,6 +113,10 @@ def level0():
 # The challenges' guards: two answered strikes fell one (the story level's take one), at the story
 # level's pace; the waves come one guard at a time. As first written (2.2 to 2.6 s strikes, 100 and
 # 200 health, pairs out of the woods, no quivers) the level bot lost them on every seed tried.
+# The walls and the gate (levels 1 and 2): their guards below strike a little quicker than the
+# fields' and take two cuts; the bow's targets fall to one arrow whatever their health.
+LEVEL1_PACE, LEVEL1_HEALTH = 3.2, 50
+LEVEL2_PACE, LEVEL2_HEALTH = 3.1, 60
 CHALLENGE_HEALTH = 60
 CHALLENGE_PACE = 3.2
 CAPTAIN_HEALTH = 80
@@ -240,12 +244,14 @@ def level1():
     lv.guard("LookoutWest", "GuardUnarmed", (-14, 6, 0), -90, isLevelFailWhenCaught=True, rangeDistance=5.5)
     lv.guard("LookoutEast", "GuardUnarmed", (18, 6, 0), 90, ("WalkRoute", 2), isLevelFailWhenCaught=True,
              rangeDistance=5.5, isDelayedRequired=True, atTargetWaitTime=3)
-    # A few more below, met one at a time.
+    # A few more below, met one at a time, at the second level's pace: a little quicker and tougher
+    # than the fields' (the quickest and toughest guards are the royal walls').
+    low = dict(hitDelayTime=LEVEL1_PACE, currentHealth=LEVEL1_HEALTH)
     lv.route("FieldRoute", [(-4, -24), (14, -24), (14, -16), (-4, -16)])
-    lv.guard("FieldPatrol", "GuardArmed", (-4, 0, -24), 90, ("FieldRoute", 4), rangeDistance=5.5, hitDelayTime=2.4)
-    lv.guard("StairGuard", "GuardArmed", (30, 0, 20), 180, rangeDistance=5, hitDelayTime=2.4)
+    lv.guard("FieldPatrol", "GuardArmed", (-4, 0, -24), 90, ("FieldRoute", 4), rangeDistance=5.5, **low)
+    lv.guard("StairGuard", "GuardArmed", (30, 0, 20), 180, rangeDistance=5, **low)
     lv.route("BaileyRoute", [(10, 18), (22, 18), (22, 10)])
-    lv.guard("BaileyPatrol", "GuardUnarmed", (10, 0, 18), 90, ("BaileyRoute", 3), rangeDistance=5, hitDelayTime=2.4)
+    lv.guard("BaileyPatrol", "GuardUnarmed", (10, 0, 18), 90, ("BaileyRoute", 3), rangeDistance=5, **low)
     lv.piece("WallRing", "CastleGoal", (35, 0, 17.5), comment="the checkpoint past the walls: two arrow kills complete")
     return lv
 
@@ -310,13 +316,14 @@ def level2():
     lv.piece("YardTorch1", "CastleTorch", (-41, 0, -37))
     lv.piece("Arrows01", "CastleArrows", (3, 0, -26), comment="ten arrows in the yard by the hay")
     lv.piece("Arrows02", "CastleArrows", (1.5, 0, -8), comment="ten more at the lane's end")
+    keep = dict(hitDelayTime=LEVEL2_PACE, currentHealth=LEVEL2_HEALTH)
     # The four gate keepers, in the open, each far enough from the next to be taken alone.
     for i, (x, z, yaw) in enumerate(((-9, 16, 150), (9, 17, -150), (-3, 7, 180), (5, 24, 180))):
-        lv.guard("GateKeeper%d" % (i + 1), "GuardArmed", (x, 0, z), yaw, rangeDistance=5, hitDelayTime=2.3)
+        lv.guard("GateKeeper%d" % (i + 1), "GuardArmed", (x, 0, z), yaw, rangeDistance=5, **keep)
     lv.route("BaileyWest", [(-28, -30), (-28, -8), (-22, -8), (-22, -30)])
-    lv.guard("BaileyWestPatrol", "GuardUnarmed", (-28, 0, -30), 0, ("BaileyWest", 4), rangeDistance=5, hitDelayTime=2.4)
+    lv.guard("BaileyWestPatrol", "GuardUnarmed", (-28, 0, -30), 0, ("BaileyWest", 4), rangeDistance=5, **keep)
     lv.route("BaileyEast", [(24, -30), (24, -2)])
-    lv.guard("BaileyEastPatrol", "GuardArmed", (24, 0, -30), 0, ("BaileyEast", 2), rangeDistance=5, hitDelayTime=2.4,
+    lv.guard("BaileyEastPatrol", "GuardArmed", (24, 0, -30), 0, ("BaileyEast", 2), rangeDistance=5, **keep,
              isDelayedRequired=True, atTargetWaitTime=2)
     lv.piece("GateRing", "CastleGoal", (0, 0, 38), comment="behind the gate: four arrow kills complete")
     return lv
