@@ -355,10 +355,9 @@ def extra_files():
 
 # The late levels' guards: strike pace and health (levels 0 to 4 set theirs where they place them:
 # 3.2 s and 30 on 0, 3.2 s and 50 on 1, 3.1 s and 60 on 2, 3.8 s and 50 to 60 on 3, 3.2 s and 60 on
-# 4). The campaign's quickest and toughest guards hold the courtyard and the royal walls; the
-# alarm's come in numbers and are lighter. Sturdier guards (written above 100) keep 20 more, the
-# captains keep their own 200.
-BALANCE = {5: (2.9, 80), 6: (3.0, 60), 7: (2.6, 100), 8: (2.4, 100)}
+# 4). The campaign's quickest and toughest guards hold the courtyard and the royal walls. Sturdier
+# guards (written above 100) keep 20 more, the captains keep their own 200.
+BALANCE = {5: (2.9, 80), 6: (2.8, 80), 7: (2.6, 100), 8: (2.4, 100)}
 
 
 def balance(lv, pace, health):
