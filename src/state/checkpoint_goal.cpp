@@ -33,6 +33,8 @@ int countOf(KillKind kind, const RingCounters& c) {
       return c.byArrow;
     case KillKind::Surriken:
       return c.bySurriken;
+    case KillKind::Named:
+      return 0;  // no level goal counts them: a checkpoint's named guards go through namedProgress
     case KillKind::Any:
       break;
   }
@@ -51,6 +53,10 @@ std::optional<ObjectiveProgress> objectiveProgress(int level, bool isChallenge, 
   return ObjectiveProgress{goal->kind, std::min(countOf(goal->kind, counters), goal->needed), goal->needed};
 }
 
+ObjectiveProgress namedProgress(int listed, int standing) {
+  return ObjectiveProgress{KillKind::Named, std::clamp(listed - standing, 0, listed), listed};
+}
+
 std::string countNoun(KillKind kind, int n) {
   const bool one = n == 1;
   switch (kind) {
@@ -58,6 +64,8 @@ std::string countNoun(KillKind kind, int n) {
       return one ? "arrow kill" : "arrow kills";
     case KillKind::Surriken:
       return one ? "shuriken hit" : "shuriken hits";
+    case KillKind::Named:
+      return one ? "guard" : "guards";
     case KillKind::Any:
       break;
   }
@@ -67,5 +75,7 @@ std::string countNoun(KillKind kind, int n) {
 std::string missingText(const ObjectiveProgress& p) {
   if (p.met()) return {};
   const int left = p.needed - p.done;
+  if (p.kind == KillKind::Named)
+    return std::to_string(left) + (left == 1 ? " guard still stands" : " guards still stand");
   return std::to_string(left) + " more " + countNoun(p.kind, left);
 }

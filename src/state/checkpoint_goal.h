@@ -8,7 +8,8 @@
 
 struct RingCounters;
 
-enum class KillKind { Any, Arrow, Surriken };
+// Any kill, an arrow's, a shuriken's hit, or the fall of the guards a checkpoint names.
+enum class KillKind { Any, Arrow, Surriken, Named };
 
 struct CheckpointGoal {
   KillKind kind = KillKind::Any;
@@ -46,9 +47,14 @@ struct ObjectiveProgress {
 std::optional<ObjectiveProgress> objectiveProgress(int level, bool isChallenge, const RingCounters& counters,
                                                    int guardsSoFar);
 
-// "arrow kills", "shuriken hits" or "kills": what the count counts (arrows kill outright;
+// The progress of a checkpoint that waits for the guards it names (`guardsToKill`): `listed`
+// guards, `standing` of them still alive.
+ObjectiveProgress namedProgress(int listed, int standing);
+
+// "arrow kills", "shuriken hits", "kills" or "guards": what the count counts (arrows kill outright;
 // shurikens are counted per hit, since one does not always kill).
 std::string countNoun(KillKind kind, int n);
 
-// What the checkpoint still waits for, e.g. "2 more arrow kills"; empty once met.
+// What the checkpoint still waits for, e.g. "2 more arrow kills" or "3 guards still stand"; empty
+// once met.
 std::string missingText(const ObjectiveProgress& p);

@@ -105,6 +105,17 @@ TEST(CombatHud, TheCountOnLevelOneFollowsTheArrowKillsOfPlay) {
   EXPECT_EQ(seen, (std::vector<std::string>{"0 / 2", "1 / 2", "2 / 2"}));
 }
 
+TEST(CombatHud, TheGuardsACheckpointNamesAreCountedOnLevel8) {
+  // Level 8's checkpoint before the throne waits for the five captains and the King.
+  Probe probe;
+  const kbtest::ScenarioRun run = kbtest::runScenario(level(8, 5.0f, kOpening, probe));
+  ASSERT_EQ(run.status, 0) << run.error;
+  const Shown& last = probe.frames.back();
+  ASSERT_TRUE(last.count) << "no count in play";
+  EXPECT_EQ(last.label, "Guards");
+  EXPECT_EQ(last.countText, "0 / 6");
+}
+
 TEST(CombatHud, ACheckpointReachedTooEarlySaysWhatIsStillMissing) {
   // Level 3 completes at six kills. The hero starts 3 m before its checkpoint (the guards asleep)
   // and walks in once play has begun.

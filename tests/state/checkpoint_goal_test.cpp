@@ -65,4 +65,13 @@ TEST(CheckpointGoal, ProgressAndWhatIsMissing) {
   }
 }
 
+TEST(CheckpointGoal, NamedGuardsCountAsTheyFall) {
+  EXPECT_EQ(namedProgress(6, 6), (ObjectiveProgress{KillKind::Named, 0, 6}));
+  EXPECT_EQ(missingText(namedProgress(6, 6)), "6 guards still stand");
+  EXPECT_EQ(missingText(namedProgress(6, 1)), "1 guard still stands");
+  EXPECT_TRUE(namedProgress(6, 0).met());
+  EXPECT_EQ(missingText(namedProgress(6, 0)), "");
+  EXPECT_EQ(countNoun(KillKind::Named, 6), "guards");
+}
+
 }  // namespace

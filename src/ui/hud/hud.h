@@ -26,6 +26,8 @@ class TouchPad;
 }  // namespace kb
 
 class HeroCtrl;
+class Ring;
+class Ring;
 
 class HUD : public HeroHudLink {
  public:
@@ -185,6 +187,10 @@ class HUD : public HeroHudLink {
   float hurtFlashLeft_ = 0.0f;   // seconds of the hurt flash still to show
   float ammoNoticeLeft_ = 0.0f;  // seconds of the empty-stock notice still to show
   int lastWeapon_ = -1;          // the hero's weapon state at the previous frame
+  // The named guards still standing at the open checkpoint, as last counted.
+  mutable const Ring* namedRing_ = nullptr;
+  mutable int namedKillsSeen_ = -1;
+  mutable int namedStanding_ = 0;
   static void setImage(kb::Button* b, const std::vector<const kb::Sprite*>& sprites, std::size_t index);
 };
 

@@ -9,6 +9,7 @@
 #include "state/checkpoint_goal.h"
 #include "state/game_constants.h"
 #include "state/level_hint.h"
+#include "state/ring.h"
 #include "state/ring_verdict.h"
 #include "ui/hud/hud.h"
 
@@ -41,11 +42,23 @@ void HUD::updateFeedback() {
 }
 
 std::optional<ObjectiveProgress> HUD::currentProgress() const {
+  const bool challenge = GameConstants::isDungeonModeActivated;
   // A challenge counts its guards as they show up (later waves join the count when they come).
-  const int guards =
-      GameConstants::isDungeonModeActivated ? static_cast<int>(world().findAllWithTag("Enemy").size()) : 0;
-  return objectiveProgress(GameConstants::currentLevel, GameConstants::isDungeonModeActivated, currentCounters(),
-                           guards);
+  const int guards = challenge ? static_cast<int>(world().findAllWithTag("Enemy").size()) : 0;
+  if (auto p = objectiveProgress(GameConstants::currentLevel, challenge, currentCounters(), guards)) return p;
+  if (challenge) return std::nullopt;
+  // A story checkpoint that waits for the guards it names (levels 4 and 8): how many have fallen.
+  for (const Ring* ring : world().findObjectsOfType<Ring>()) {
+    if (ring->guardsToKill.empty()) continue;
+    // Counted again only when a guard dies (or another checkpoint opens): the count walks the level.
+    if (ring != namedRing_ || GameConstants::EnemyDiedCounter != namedKillsSeen_) {
+      namedRing_ = ring;
+      namedKillsSeen_ = GameConstants::EnemyDiedCounter;
+      namedStanding_ = ring->guardsStanding();
+    }
+    return namedProgress(static_cast<int>(ring->guardsToKill.size()), namedStanding_);
+  }
+  return std::nullopt;
 }
 
 void HUD::updateProgress() {
