@@ -119,13 +119,14 @@ try {
   // Tabs the links open are closed again at once, and the game's page brought back to the front
   // (a page in the background gets no animation frames).
   const links = [];
-  browser.on('targetcreated', async (t) => {
+  const closeLinkTab = async (t) => {
     if (t.type() !== 'page') return;
     links.push(t.url());
     const tab = await t.page().catch(() => null);
     if (tab && tab !== page) await tab.close().catch(() => {});
     await page.bringToFront().catch(() => {});
-  });
+  };
+  browser.on('targetcreated', closeLinkTab);
   await tapObject(page, fingers, 'MoreGamesButton');
   const url = await waitFor('a tab at the More games address', () => links.find((u) => u.startsWith('https://')), 10);
   console.log(`browser_test: More games opened ${url}`);
@@ -133,6 +134,8 @@ try {
   // Rate us is progress the game keeps: the menu hides its button once it was used.
   const savesBefore = await page.evaluate(() => window.kbSaves || 0);
   await tapObject(page, fingers, 'RateUsButton');
+  await sleep(1000);
+  browser.off('targetcreated', closeLinkTab);
   await waitFor('the store written to IndexedDB', async () => (await page.evaluate(() => window.kbSaves || 0)) > savesBefore, 20);
   await page.bringToFront();
 
@@ -227,18 +230,24 @@ try {
 
   // --- figures ----------------------------------------------------------------------------
   if (measure) {
-    for (const preset of ['low', 'medium', 'high']) {
-      const menu = await openGame(browser, `set=graphics_quality=${preset}&sw=0`);
-      await waitFor('the menu', () => located(menu, 'PlayButton'), 120);
-      await sleep(1000);
-      const menuFps = await frameRate(menu, 5);
-      await menu.close();
-      const level = await openGame(browser, `set=graphics_quality=${preset}&level=3&sw=0`);
-      await waitFor('level 3', () => level.evaluate(() => !!Module.kbHeroPosition()), 120);
-      await sleep(3000);
-      const levelFps = await frameRate(level, 5);
-      await level.close();
-      figures.push(`frame rate at ${preset}: menu ${menuFps.toFixed(1)}, level 3 ${levelFps.toFixed(1)} (390x844 at ratio 3, capped at 2)`);
+    // The phone as the page serves it (ratio 3 capped at 2), and the desktop benchmark's 1280x720
+    // at ratio 1, for ratios against bench_render_scenes on llvmpipe.
+    const views = [['390x844 (ratio 3, capped at 2)', portrait],
+      ['1280x720 (ratio 1)', {width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true}]];
+    for (const [label, view] of views) {
+      for (const preset of ['low', 'medium', 'high']) {
+        const menu = await openGame(browser, `set=graphics_quality=${preset}&sw=0`, view);
+        await waitFor('the menu', () => located(menu, 'PlayButton'), 120);
+        await sleep(1000);
+        const menuFps = await frameRate(menu, 5);
+        await menu.close();
+        const level = await openGame(browser, `set=graphics_quality=${preset}&level=3&sw=0`, view);
+        await waitFor('level 3', () => level.evaluate(() => !!Module.kbHeroPosition()), 120);
+        await sleep(3000);
+        const levelFps = await frameRate(level, 5);
+        await level.close();
+        figures.push(`${label}, ${preset}: menu ${menuFps.toFixed(1)} fps, level 3 ${levelFps.toFixed(1)} fps`);
+      }
     }
   }
 } catch (e) {
