@@ -3,8 +3,8 @@
 # events (xdotool), then reads the trace: the keyboard's F flies off and lands again (with the
 # flight control switched on), C draws the sword, and a click on the on-screen weapon button draws
 # it too; from the splash, clicks on PLAY, the first level's tile, the cut scene's Skip, the
-# objective's button, the camera sequence's Skip, the pause button and Resume lead into play,
-# pause it and resume it, the pointer showing on the panels and hidden in play; F11 fills the screen
+# objective's button (a story level has no camera flight after it), the pause button and Resume
+# lead into play, pause it and resume it, the pointer showing on the panels and hidden in play; F11 fills the screen
 # with no window manager and another window taking the focus pauses. It checks the path
 # from the window system through the input module to the hero and the interface, which the
 # headless tests (input scripts) do not take.
@@ -59,8 +59,7 @@ sleep 7; shot menu
 click 640 210 1.5 levels      # PLAY
 click 450 280 6 cutscene      # the tile of level 1 (index 0); the cut scene starts 2 s in
 click 1157 60 1.5 objective   # Skip; the objective panel opens 0.2 s later
-click 640 500 1 sequence      # the objective's button
-click 1157 60 1.5 play        # Skip the camera sequence; the controls are back
+click 640 500 1.5 play        # the objective's button: play begins, the controls are back
 click 1220 60 1.5 pause       # the pause button
 click 640 300 1.5 resumed     # Resume
 kill \$pid; wait \$pid
@@ -82,14 +81,16 @@ expect() {
   fi
 }
 
-play "$work/keys.jsonl" 'xdotool key f; sleep 2; xdotool key f; sleep 2; xdotool key c; sleep 1' --set flight_control=true
+# No key reaches the hero during the level's opening: F pressed then does nothing. Skip the cut
+# scene and close the objective, and F and C act.
+play "$work/keys.jsonl" 'xdotool key f; sleep 1; for at in "1157 60" "640 500"; do xdotool mousemove --window "$win" $at click 1; sleep 1; done; xdotool key f; sleep 2; xdotool key f; sleep 2; xdotool key c; sleep 1' --set flight_control=true
 expect "F takes off and lands, C draws the sword" "$(values "$work/keys.jsonl" hero.baseState)" "Base Fly Base Combat"
 
-# The level opens with its cut scene: Skip it, close the objective and Skip the camera sequence
-# first, for the on-screen controls to be back. A mouse hides the touch controls unless the store
+# The level opens with its cut scene: Skip it and close the objective first, for the on-screen
+# controls to be back. A mouse hides the touch controls unless the store
 # says to show them always, as here.
 mkdir -p "$work/save" && printf 's touch_controls always\n' >"$work/save/store.txt"
-play "$work/click.jsonl" 'sleep 1; for at in "1157 60" "640 500" "1157 60"; do xdotool mousemove --window "$win" $at click 1; sleep 1.5; done; xdotool mousemove --window "$win" 780 620 click 1; sleep 1.5'
+play "$work/click.jsonl" 'sleep 1; for at in "1157 60" "640 500"; do xdotool mousemove --window "$win" $at click 1; sleep 1.5; done; xdotool mousemove --window "$win" 780 620 click 1; sleep 1.5'
 expect "a click on the weapon button draws the sword" "$(values "$work/click.jsonl" hero.weaponState)" "None Sword"
 rm -f "$work/save/store.txt"
 

@@ -160,6 +160,7 @@ void GameApp::watchGameValues() {
   t.watch("isDungeonModeActivated", [] { return kb::FieldValue(GameConstants::isDungeonModeActivated); });
   t.watch("currentDungeonLevel", [] { return kb::FieldValue(GameConstants::currentDungeonLevel); });
   t.watch("isShieldVisible", [] { return kb::FieldValue(GameConstants::isShieldVisible); });
+  t.watch("isLevelOpening", [] { return kb::FieldValue(GameConstants::isLevelOpening); });
   t.watch("timeScale", [this] { return kb::FieldValue(world_.timeScale()); });
   for (const char* f :
        {"currentHealth", "maxArrowContains", "maxSurrikenContains", "weaponState", "baseState", "isDied"})

@@ -58,6 +58,7 @@ void HeroCamera::onStart() {
 // --- per frame ---------------------------------------------------------------------------------
 
 glm::vec2 HeroCamera::touchPad() const {
+  if (GameConstants::isLevelOpening) return glm::vec2(0.0f);  // no drag turns the view before play
   if (hCtrl && hCtrl->mHUD)
     if (auto axes = hCtrl->mHUD->touchPadAxes()) return *axes;
   // Without the HUD's pad: the scripted or mouse drag, and the gamepad's right stick.
@@ -71,7 +72,8 @@ glm::vec2 HeroCamera::touchPad() const {
 
 void HeroCamera::lateUpdate() {
   if (GameConstants::currentGameState != GameState::GamePlay) return;
-  kb::Input* in = world().service<kb::Input>();
+  // Before play begins no key changes the view either.
+  kb::Input* in = GameConstants::isLevelOpening ? nullptr : world().service<kb::Input>();
   // Keys "1", "2", "3" and left shift by default, through the bindings so that a rebinding holds.
   camInput.doFPS = in && in->getButtonDown("CamFirstPerson");
   camInput.doOrbit = in && in->getButtonDown("CamOrbit");
@@ -258,7 +260,8 @@ void HeroCamera::Orbit() {
   const glm::vec3 pos = placeBehind(true);
   const glm::quat R = kb::eulerToQuat(glm::vec3(yAngl, xAngl, 0.0f));
   if (!camInput.doLShift)
-    if (kb::Input* in = world().service<kb::Input>()) applyPitch(in->getAxis("Mouse Y"));
+    if (kb::Input* in = world().service<kb::Input>(); in && !GameConstants::isLevelOpening)
+      applyPitch(in->getAxis("Mouse Y"));
   cam->setRotation(R);
   cam->setPosition(pos);
 }

@@ -132,6 +132,14 @@ bool HeroCtrl::suspended() {
 void HeroCtrl::readControls() {
   kb::Input* in = world().service<kb::Input>();
   if (!in) return;
+  // Until the level's opening hands play over, no key, pad or finger reaches the hero: every
+  // request reads as released, so his steps idle where he stands.
+  if (GameConstants::isLevelOpening) {
+    h = v = 0.0f;
+    doJumpDown = doAtk1Down = doAtk1 = doAtk2Down = doAtk2 = false;
+    doCombat = doClimb = doWalk = doSprint = doThrow = doFly = changeCamState = false;
+    return;
+  }
   h = in->getAxis("Horizontal");
   v = in->getAxis("Vertical");
   // Keys reach the controls through the bindings only, so a player's rebinding holds and no key

@@ -126,6 +126,10 @@ void EnemyAI::faceTowards(const glm::vec3& point) {
 
 void EnemyAI::update() {
   if (GameConstants::currentGameState != GameState::GamePlay) return;
+  if (GameConstants::isLevelOpening) {
+    standForOpening();
+    return;
+  }
   if (!hero_.bound() || hero_.controller()->isDestroyed()) {
     findHero();
     return;
@@ -152,6 +156,14 @@ void EnemyAI::update() {
     return;
   }
   if (isPatrolling && !hero_.isDied()) patrolStep();
+}
+
+// The level's opening shows the guards where the player will meet them: a walker stops on the
+// spot, and his first step of play sets him walking again.
+void EnemyAI::standForOpening() {
+  if (!nav || !nav->enabled()) return;
+  nav->setEnabled(false);
+  if (ani && (ani->isPlaying("walking") || ani->isPlaying("run"))) ani->crossFade("idle");
 }
 
 // The agent carries a walking guard over the mesh and his body only answers contacts: left to

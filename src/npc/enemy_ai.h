@@ -87,6 +87,7 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
   kb::SceneObject* healthBarObject() const { return healthBarObject_; }
 
  private:
+  void standForOpening();
   void startWalking();
   void startRunning();
   void initialiseAgent();

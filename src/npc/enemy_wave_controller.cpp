@@ -37,6 +37,11 @@ void EnemyWaveController::onStart() {
 
 kb::Routine EnemyWaveController::releaseWaves() {
   for (;;) {
+    // The first wave waits for the level's opening to hand play over, then comes at once.
+    if (GameConstants::isLevelOpening) {
+      co_await kb::nextFrame();
+      continue;
+    }
     if (GameConstants::currentGameState == GameState::GamePlay) {
       if (currentEnemy >= static_cast<int>(enemies.size())) break;
       releaseNextWave();

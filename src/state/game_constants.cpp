@@ -73,4 +73,5 @@ void GameConstants::resetToInitialValues() {
   EnemyDiedBySurrikenCounter = 0;
   currentScene = "MainMenu";
   currentGameState = GameState::GamePlay;
+  isLevelOpening = false;
 }

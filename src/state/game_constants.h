@@ -43,6 +43,12 @@ struct GameConstants {
   static inline int EnemyDiedBySurrikenCounter = 0;
   static inline std::string currentScene = "MainMenu";
   static inline GameState currentGameState = GameState::GamePlay;
+  // True from the gameplay scene's start until its opening (cut scene, objective, camera flight)
+  // hands the level to the player: meanwhile no control reaches the hero and the guards stand.
+  static inline bool isLevelOpening = false;
+
+  // Whether the level is in the player's hands: in play and past its opening.
+  static bool isPlaying() { return currentGameState == GameState::GamePlay && !isLevelOpening; }
 
   static const std::array<std::string, 3> dungeonTxts;
   static const std::array<std::string, 10> objectiveTexts;

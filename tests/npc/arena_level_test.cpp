@@ -24,6 +24,7 @@
 #include "state/level.h"
 #include "state/level_loader.h"
 #include "state/ring.h"
+#include "support/in_play.h"
 #include "support/level_world.h"
 
 namespace {
@@ -47,6 +48,7 @@ class ArenaLevelTest : public kbtest::LevelWorld {
   void load(int level) {
     GameConstants::currentLevel = level;
     w.scenes().loadNow("Arena");
+    kbtest::skipOpening(w);                                 // the tests here are of play
     GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
     heroObj = w.find("Ninja");
     ASSERT_NE(heroObj, nullptr);

@@ -1,15 +1,18 @@
-// The arena played headless with an input script: the hero walks north into the guards.
+// The arena played headless with an input script: past the opening the hero walks north into the
+// guards.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "support/in_play.h"
 #include "support/scenario.h"
 
 namespace {
 
 TEST(GuardScenario, AGuardNoticesTheHeroAndStrikesHimDownUntilTheLevelFails) {
-  auto run = kbtest::runScenario({.scene = "Arena", .seconds = 24.0f, .input = "0.5 axis Vertical 1\n"});
+  auto run = kbtest::runScenario(
+      {.scene = "Arena", .seconds = 24.0f + kbtest::kPlayFrom, .input = kbtest::afterOpening("0.5 axis Vertical 1\n")});
   ASSERT_EQ(run.status, 0) << run.error;
   ASSERT_TRUE(run.has("scene", {{"name", "Arena"}}));
 

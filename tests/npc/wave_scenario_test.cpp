@@ -41,11 +41,13 @@ TEST(WaveScenario, ElevenGuardsInWavesOfThreeTenSecondsApartAndABackKeyPausePost
     const char* input;
     std::vector<double> times;  // of the waves 3, 6, 9 and 11 guards out
   };
+  // The player skips the opening cut scene and closes its objective panel with the back key at
+  // 2.5 s; the first wave comes out as play begins, the next frame.
   const std::vector<Case> cases = {
-      {"played straight through", "", {0, 10, 20, 30}},
-      // The player first skips the opening cut scene and closes its objective panel, which would
-      // otherwise stop play from 30.7 s on.
-      {"paused over the third step", "2.1 tap SkipButton\n2.5 back\n19.5 back\n20.5 back\n", {0, 10, 30, 40}},
+      {"played straight through", "2.1 tap SkipButton\n2.5 back\n", {2.52, 12.52, 22.52, 32.52}},
+      {"paused over the third step",
+       "2.1 tap SkipButton\n2.5 back\n21.5 back\n23.0 back\n",
+       {2.52, 12.52, 32.52, 42.52}},
   };
   const double frame = 1.0 / 60;
   for (const Case& c : cases) {
@@ -53,7 +55,7 @@ TEST(WaveScenario, ElevenGuardsInWavesOfThreeTenSecondsApartAndABackKeyPausePost
     auto run = kbtest::runScenario(
         {.scene = "Arena", .seconds = 47.0f, .input = c.input, .runName = std::string("waves-") + c.name});
     ASSERT_EQ(run.status, 0) << run.error;
-    if (*c.input) {
+    if (std::string(c.input).find("21.5") != std::string::npos) {
       EXPECT_EQ(run.values("currentGameState"),
                 (std::vector<nlohmann::json>{"GamePlay", "LevelObjective", "GamePlay", "LevelPaused", "GamePlay"}));
     }

@@ -16,8 +16,8 @@ namespace {
 
 using kbtest::Seen;
 
-// The level's opening: skip the cut scene (2 s in), close the objective, skip the camera sequence.
-constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.2 tap SkipButton\n";
+// The opening: the cut scene skipped, its objective closed; a story level has no camera flight after.
+constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n";
 
 Seen var(const char* name, nlohmann::json value) { return {"var", {{"name", name}, {"value", value}}}; }
 const Seen kAlert{"sound", {{"kind", "voice"}, {"slot", 1}}};

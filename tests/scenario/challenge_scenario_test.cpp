@@ -23,6 +23,7 @@
 #include "state/game_constants.h"
 #include "state/ring.h"
 #include "support/arena_play.h"
+#include "support/in_play.h"
 #include "support/scenario.h"
 #include "ui/hud/hud.h"
 
@@ -139,14 +140,15 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
 
 // The whole program from level 4's checkpoint: the challenge offered on the level-complete panel is
 // accepted by a tap, level 0's layout comes up as the second challenge with its group awake, and
-// the gate's checkpoint, reached with the guards standing, shows the objective instead of ending it.
+// the gate's checkpoint, reached with the guards standing, shows the objective instead of ending it
+// (its wave waits for play to begin).
 TEST(ChallengeFromTheCompletedPanel, AcceptedAfterLevelFourTheGateAsksForEveryGuard) {
   kbtest::ScenarioOptions o;
   o.scene = "GamePlay";
   o.level = 4;
-  o.seconds = 8.0f;
+  o.seconds = 8.0f + kbtest::kPlayFrom;
   o.noAds = true;
-  o.input = "0.0 axis Vertical 1\n3.0 tap AcceptChallengeButton\n";
+  o.input = kbtest::afterOpening("0.0 axis Vertical 1\n3.0 tap AcceptChallengeButton\n");
   const auto beforeTheRing = kbtest::heroBeforeTheLastCheckpoint();
   // In the challenge the hero comes up in the gate's checkpoint.
   const auto atTheGate = kbtest::heroStartsAt({0.0f, 0.0f, 25.5f});
@@ -165,7 +167,6 @@ TEST(ChallengeFromTheCompletedPanel, AcceptedAfterLevelFourTheGateAsksForEveryGu
                                    {"var", {{"name", "currentDungeonLevel"}, {"value", 1}}},
                                    {"scene", {{"name", "GamePlay"}}},
                                    {"log", {{"text", "Challenge:16"}}},
-                                   {"log", {{"text", "Wave:1"}}},
                                    {"var", {{"name", "currentGameState"}, {"value", "LevelObjective"}}}});
   EXPECT_TRUE(missing.empty()) << missing;
   // The checkpoint's objective, at once: the opening's own comes two seconds after the scene.

@@ -67,8 +67,9 @@ class Probe : public kb::FrameSystem {
   std::string guard_;
 };
 
-// The opening of a level: skip the cut scene, close the objective and skip the camera sequence.
-constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.2 tap SkipButton\n";
+// The opening of a level: skip the cut scene and close the objective (a story level has no camera
+// flight after it); play, and the guards, begin then.
+constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n";
 
 kbtest::ScenarioOptions level(int n, float seconds, std::string input, Probe& probe) {
   kbtest::ScenarioOptions o;
@@ -144,7 +145,7 @@ TEST(CombatHud, AGuardFightingTheHeroShowsHisBarAndEachBlowFlashesTheScreensEdge
   // road never notices him.
   Probe probe("CartTalkerB");
   Probe far("RoadPatrol");
-  kbtest::ScenarioOptions o = level(0, 9.0f, kOpening, probe);
+  kbtest::ScenarioOptions o = level(0, 12.0f, kOpening, probe);
   o.settings["dev_start"] = "GladiatorRoad";
   o.beforeFirstFrame = [&](kb::World& w) {
     w.addSystem(&probe);

@@ -21,6 +21,7 @@
 #include "npc/enemy_ai.h"
 #include "state/game_constants.h"
 #include "state/ring.h"
+#include "support/in_play.h"
 #include "support/scenario.h"
 #include "ui/hud/hud.h"
 
@@ -64,6 +65,7 @@ class CombatArena : public ::testing::Test {
   void load(int level) {
     GameConstants::currentLevel = level;
     w.scenes().loadNow("Arena");
+    kbtest::skipOpening(w);  // the tests here are of play
     hero = w.find("Ninja");
     ASSERT_NE(hero, nullptr);
     ctrl = hero->getComponent<HeroCtrl>();
@@ -325,43 +327,52 @@ TEST_F(CombatArena, AtLevelOneOneArrowKillGivesTheObjectiveWhileGuardsAreLeftAnd
   }
 }
 
-// The same game as the program runs it, with an input script and the trace: the weapon cycle by
-// "SelectWeapon", then the back key pausing and resuming the level.
+// The same game as the program runs it, with an input script and the trace: past the opening, the
+// weapon cycle by "SelectWeapon", then the back key pausing and resuming the level.
 TEST(CombatScript, TheWeaponCycleAndTheBackKeyAsTheTraceShowsThem) {
-  auto run = kbtest::runScenario({.scene = "Arena",
-                                  .seconds = 6.0f,
-                                  .input = "0.5 press SelectWeapon\n1.5 press SelectWeapon\n3.0 press SelectWeapon\n"
-                                           "4.0 back\n5.0 back\n"});
+  const double p = kbtest::kPlayFrom;
+  auto run = kbtest::runScenario(
+      {.scene = "Arena",
+       .seconds = 6.0f + kbtest::kPlayFrom,
+       .input = kbtest::afterOpening("0.5 press SelectWeapon\n1.5 press SelectWeapon\n3.0 press SelectWeapon\n"
+                                     "4.0 back\n5.0 back\n")});
   ASSERT_EQ(run.status, 0) << run.error;
   auto at = [&](const char* var, const char* value) {
     const kbtest::TraceEvent* e = run.first("var", {{"name", var}, {"value", value}});
     return e ? e->t : -1.0;
   };
+  // The first event of a kind from play on.
+  auto inPlay = [&](const char* ev, const nlohmann::json& match) -> const kbtest::TraceEvent* {
+    for (const kbtest::TraceEvent* e : run.all(ev, match))
+      if (e->t > p) return e;
+    return nullptr;
+  };
   EXPECT_EQ(run.values("hero.weaponState"), (std::vector<nlohmann::json>{"None", "Sword", "Bow", "None"}));
   EXPECT_EQ(run.values("hero.baseState"), (std::vector<nlohmann::json>{"Base", "Combat", "Base", "Combat", "Base"}));
   const double frame = 1.0 / 60;
   // A press acts in the frame after its time; a stow leads to the next weapon 0.65 s later.
-  EXPECT_NEAR(at("hero.weaponState", "Sword"), 0.5 + frame, frame);
+  EXPECT_NEAR(at("hero.weaponState", "Sword"), p + 0.5 + frame, frame);
   auto base = run.all("var", {{"name", "hero.baseState"}, {"value", "Base"}});
   ASSERT_EQ(base.size(), 3u);
-  EXPECT_NEAR(base[1]->t, 1.5 + frame, frame);
+  EXPECT_NEAR(base[1]->t, p + 1.5 + frame, frame);
   EXPECT_NEAR(at("hero.weaponState", "Bow") - base[1]->t, 0.65, 0.02);
-  EXPECT_NEAR(base[2]->t, 3.0 + frame, frame);
+  EXPECT_NEAR(base[2]->t, p + 3.0 + frame, frame);
   const auto weapons = run.all("var", {{"name", "hero.weaponState"}});
   EXPECT_NEAR(weapons.back()->t - base[2]->t, 0.65, 0.02) << "the choice wraps to bare hands";
 
-  EXPECT_EQ(run.values("currentGameState"), (std::vector<nlohmann::json>{"GamePlay", "LevelPaused", "GamePlay"}));
-  EXPECT_NEAR(at("currentGameState", "LevelPaused"), 4.0 + frame, frame);
-  const kbtest::TraceEvent* pauseMusic = run.first("sound", {{"kind", "music"}, {"slot", 4}});
+  EXPECT_EQ(run.values("currentGameState"),
+            (std::vector<nlohmann::json>{"GamePlay", "LevelObjective", "GamePlay", "LevelPaused", "GamePlay"}));
+  EXPECT_NEAR(at("currentGameState", "LevelPaused"), p + 4.0 + frame, frame);
+  const kbtest::TraceEvent* pauseMusic = inPlay("sound", {{"kind", "music"}, {"slot", 4}});
   ASSERT_NE(pauseMusic, nullptr);
-  EXPECT_NEAR(pauseMusic->t, 4.0 + frame, frame);
+  EXPECT_NEAR(pauseMusic->t, p + 4.0 + frame, frame);
   auto menus = run.values("hud.currentMeue");
   ASSERT_GE(menus.size(), 2u);
   EXPECT_EQ(menus[menus.size() - 2], "LevelPaused");
   EXPECT_EQ(menus.back(), "GamePlayHUD");
-  const kbtest::TraceEvent* resumeMusic = run.first("sound", {{"kind", "music"}, {"slot", 1}});
+  const kbtest::TraceEvent* resumeMusic = inPlay("sound", {{"kind", "music"}, {"slot", 1}});
   ASSERT_NE(resumeMusic, nullptr);
-  EXPECT_NEAR(resumeMusic->t, 5.0 + frame, frame);
+  EXPECT_NEAR(resumeMusic->t, p + 5.0 + frame, frame);
 }
 
 }  // namespace

@@ -98,13 +98,13 @@ TEST(HudWindow, MinimapNeverDrawsOverAPanelOrTheCutSceneDialog) {
 
 TEST(HudWindow, ArrowCameraNeverDrawsOverThePausePanel) {
   Probe probe;
-  // Level 1 gives the bow five arrows: one is shot (it flies from about 5.2 s, its camera on for a
-  // second) and the game paused while it flies.
+  // Level 1 gives the bow five arrows: past the opening the bow is drawn, one arrow is shot (it
+  // flies from about 6 s, its camera on for a second) and the game paused while it flies.
   const auto run = play(probe, 1,
-                        "0.5 press SelectWeapon\n1.0 press SelectWeapon\n"
-                        "2.3 tap SkipButton\n3.0 tap ObjectiveButton\n3.6 tap SkipButton\n"
-                        "4.2 press Punch\n5.5 tap PauseButton\n",
-                        7.0f);
+                        "2.3 tap SkipButton\n3.0 tap ObjectiveButton\n"
+                        "3.3 press SelectWeapon\n3.8 press SelectWeapon\n"
+                        "5.0 press Punch\n6.3 tap PauseButton\n",
+                        7.8f);
   ASSERT_EQ(run.status, 0) << run.error;
   const std::set<std::string> covers = expectNothingOverCovers(probe);
   int arrow = 0;

@@ -72,7 +72,8 @@ TEST_P(LeaveLevelLabels, TheLabelNamesTheScreenTheTapLandsOn) {
   o.seconds = 5.5f;
   o.noAds = true;
   // The end panel opens a second of game time (two real seconds at half speed) after the end.
-  o.input = std::string(c.end ? "" : "1.0 tap PauseButton\n") + "3.5 tap " + c.button + "\n";
+  // The opening hides the controls: its pause is the back key.
+  o.input = std::string(c.end ? "" : "1.0 back\n") + "3.5 tap " + c.button + "\n";
   o.beforeFirstFrame = [&probe](kb::World& w) { w.addSystem(&probe); };
   auto run = kbtest::runScenario(o);
   ASSERT_EQ(run.status, 0) << run.error;

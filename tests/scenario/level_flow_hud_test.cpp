@@ -11,12 +11,13 @@ namespace {
 
 using kbtest::Seen;
 
-// The hero walks into the checkpoint about 0.6 s after the gameplay scene comes up; the end panel
-// opens one second of game time (two real seconds) later, at about 2.6 s.
+// Times in the scripts below count from the start of play, after the opening (kPlayFrom): the hero
+// walks into the checkpoint about 0.6 s in; the end panel opens one second of game time (two real
+// seconds) later, at about 2.6 s.
 constexpr const char* kWalk = "0.0 axis Vertical 1\n";
-// A level opens with its cut scene at 2 s: skip it, close the objective it leads to and skip the
-// camera sequence that follows; play is on from about 3.3 s.
-constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.2 tap SkipButton\n";
+// A challenge accepted at 3.0 comes up about 0.3 s later with its own opening to skip and close,
+// and its flight to skip.
+constexpr const char* kChallengeOpening = "5.7 tap SkipButton\n6.2 tap ObjectiveButton\n6.6 tap SkipButton\n";
 
 struct FlowCase {
   const char* name;
@@ -27,6 +28,7 @@ struct FlowCase {
   float seconds = 8.0f;
   std::vector<Seen> never{};       // events that must not appear at all
   const char* scene = "GamePlay";  // "Arena": the level's rules on the arena's course
+  bool fromPlay = true;            // the script starts after the opening (false: at the scene's start)
 };
 
 const Seen kCompleted{"var", {{"name", "hud.currentMeue"}, {"value", "LevelCompleted"}}};
@@ -57,8 +59,8 @@ TEST_P(LevelFlowHud, ButtonLeadsWhereItShould) {
   kbtest::ScenarioOptions o;
   o.scene = c.scene;
   o.level = c.level;
-  o.seconds = c.seconds;
-  o.input = c.script;
+  o.seconds = c.fromPlay ? c.seconds + kbtest::kPlayFrom : c.seconds;
+  o.input = c.fromPlay ? kbtest::afterOpening(c.script) : c.script;
   o.noAds = true;  // requested, counted and traced; no full-screen card to close first
   if (c.start == FlowCase::Start::Checkpoint) o.afterSceneLoad = kbtest::heroBeforeTheLastCheckpoint();
   if (c.start == FlowCase::Start::ByAGuard)
@@ -83,7 +85,7 @@ const FlowCase kCases[] = {
    {state("LevelPaused"), state("GamePlay"), kCompleted, kCompletedMusic, scene("Loading"), scene("MainMenu"),
     scene("Loading"), scene("GamePlay")}, 5.0f},
   {"CompletedNextLevelUnlocksAndGoesOn", 0, kRing, std::string(kWalk) + "3.0 tap NextLevelButton\n",
-   {{"store", {{"key", "unlockedLevel_ep"}, {"value", 1}}}, kCompleted, {"ad", {{"kind", "interstitial"}}},
+   {{"ad", {{"kind", "interstitial"}}}, {"store", {{"key", "unlockedLevel_ep"}, {"value", 1}}}, kCompleted,
     kPointerShown, kCompletedMusic, var("currentLevel", 1), scene("Loading"), scene("GamePlay")}, 4.0f},
   {"CompletedRestart", 0, kRing, std::string(kWalk) + "3.0 tap RestartButton\n",
    {kCompleted, kCompletedMusic, scene("Loading"), scene("GamePlay"), state("GamePlay")}, 4.0f},
@@ -96,15 +98,15 @@ const FlowCase kCases[] = {
    {music(4), kPointerShown, state("LevelObjective"), kClick, music(1),
     kPointerHidden, state("GamePlay"), menu("GamePlayHUD")}, 3.0f},
   {"ChallengeAfterLevel4AcceptedThenNextGoesToLevel5", 4, kRing,
-   std::string(kWalk) + "3.0 tap AcceptChallengeButton\n6.5 tap NextLevelButton\n",
+   std::string(kWalk) + "3.0 tap AcceptChallengeButton\n" + kChallengeOpening + "9.5 tap NextLevelButton\n",
    {{"store", {{"key", "unlockedLevel_ep"}, {"value", 5}}}, kCompletedMusic, kClick, var("currentLevel", 0),
     var("isDungeonModeActivated", true), var("currentDungeonLevel", 1), scene("Loading"), scene("GamePlay"), kCompleted,
     kCompletedMusic, var("currentLevel", 5), var("isDungeonModeActivated", false), scene("Loading"), scene("GamePlay")},
-   7.5f},
+   10.5f},
   {"ChallengeAcceptedThenRestartReplaysLevel4", 4, kRing,
-   std::string(kWalk) + "3.0 tap AcceptChallengeButton\n6.5 tap RestartButton\n",
+   std::string(kWalk) + "3.0 tap AcceptChallengeButton\n" + kChallengeOpening + "9.5 tap RestartButton\n",
    {var("isDungeonModeActivated", true), scene("GamePlay"), kCompleted, var("currentLevel", 4),
-    var("isDungeonModeActivated", false), scene("Loading"), scene("GamePlay")}, 7.5f},
+    var("isDungeonModeActivated", false), scene("Loading"), scene("GamePlay")}, 10.5f},
   {"ChallengeRejectedThenRateLaterThenNext", 4, kRing,
    std::string(kWalk) + "3.0 tap RejectChallengeButton\n3.5 tap HideRateUsButton\n4.0 tap NextLevelButton\n",
    {kCompletedMusic, kClick, kClick, var("currentLevel", 5), scene("Loading"), scene("GamePlay")}, 5.0f},
@@ -114,12 +116,12 @@ const FlowCase kCases[] = {
    {kCompleted, kCompletedMusic, kClick, {"store", {{"key", "RateUS"}, {"value", 1}}}, {"url", nlohmann::json::object()},
     kClick}, 4.5f, {scene("Loading"), {"store", {{"key", "unlockedLevel_ep"}}}}},
   {"OutOfShurikensOffersARefillAndTheWeaponSwitch", 5, kLevel,
-   std::string(kOpening) + "4.0 press Throw\n5.0 press Throw\n6.0 press Throw\n7.0 press Throw\n8.0 press Throw\n"
-   "8.5 tap WatchVideoButton\n9.0 tap ResumeButton\n9.5 tap WeaponSwitch\n",
+   "1.0 press Throw\n2.0 press Throw\n3.0 press Throw\n4.0 press Throw\n5.0 press Throw\n"
+   "5.5 tap WatchVideoButton\n6.0 tap ResumeButton\n6.5 tap WeaponSwitch\n",
    {music(4), kPointerShown, state("LevelPaused"), var("hero.maxSurrikenContains", 0), menu("BuyArrowSurriken"), kClick,
-    kClick, music(1), state("GamePlay"), var("hero.weaponState", "Sword")}, 10.0f, {}, "Arena"},
-  {"HealPackAtHalfHealthRefills", 5, kByGuard, std::string(kOpening) + "7.0 tap HealPackButton\n",
-   {var("hero.currentHealth", 50), var("hero.currentHealth", 100)}, 12.0f, {}, "Arena"},
+    kClick, music(1), state("GamePlay"), var("hero.weaponState", "Sword")}, 7.0f, {}, "Arena"},
+  {"HealPackAtHalfHealthRefills", 5, kByGuard, "5.0 tap HealPackButton\n",
+   {var("hero.currentHealth", 50), var("hero.currentHealth", 100)}, 9.0f, {}, "Arena"},
   {"FailedRestartReplays", 5, kByGuard, "16.0 tap RestartButton\n",
    {state("LevelFailed"), menu("LevelFaided"), kPointerShown, music(2), scene("Loading"), scene("GamePlay"),
     state("GamePlay")}, 18.0f},

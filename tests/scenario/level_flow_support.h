@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "support/in_play.h"
 #include "support/scenario.h"
 
 namespace kbtest {

@@ -60,6 +60,7 @@ class ChallengeLevels : public kbtest::LevelWorld {
     }
     if (auto* sequence = w.findObjectOfType<CutSceneText>()) w.destroy(sequence);
     GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
+    GameConstants::isLevelOpening = false;                  // and the flight that hands play over
     hero = w.find("Ninja");
     ASSERT_NE(hero, nullptr);
     run(0.1f);  // the first frame's starts: the group wakes, the wave's first step

@@ -11,6 +11,7 @@
 #include "hero/hero_ctrl.h"
 #include "npc/enemy_wave_controller.h"
 #include "state/game_constants.h"
+#include "support/in_play.h"
 
 namespace kbtest {
 
@@ -37,8 +38,8 @@ void ArenaPlay::load(int level, bool keepGuards) {
   w.scenes().loadNow(scene);
   GameConstants::currentGameState = GameState::GamePlay;  // as after the objective panel
   // The level is in play: its opening (cut scene, then the objective panel, which stops the hero)
-  // is over.
-  if (kb::SceneObject* opening = w.find("CutScene")) opening->setActive(false);
+  // is over, and so is the camera flight that hands play over.
+  skipOpening(w);
   heroObj = w.find("Ninja");
   ASSERT_NE(heroObj, nullptr);
   hero = heroObj->getComponent<HeroCtrl>();

@@ -357,6 +357,27 @@ Json cutsceneController(const std::vector<int>& withClips) {
               {"layers", all(Json{{"name", "Base"}, {"default", "Waiting"}, {"states", states}, {"anyState", any}})}};
 }
 
+// The camera flights after the objective. A story level's opening already flies over what its
+// objective names, so only the challenges have one: their opening is level 0's, which shows
+// nothing of the challenge, and their flight crosses the road the challenge's waves come down
+// while its caption is typed. A level without an "isLevel<N>" ("isDungeon<D>") state has no
+// flight: play begins as its objective closes.
+Json flightController() {
+  Json params = Json::array();
+  Json states = all(state("Waiting", "", Json::array()));
+  Json any = Json::array();
+  Json flights = Json::array();
+  for (int d = 0; d < 3; ++d) {
+    const std::string p = "isDungeon" + std::to_string(d);
+    params.push_back(Json{{"name", p}, {"type", "bool"}});
+    flights.push_back(state("Dungeon" + std::to_string(d), "cutscene/camera_sequence", Json::array()));
+    any.push_back(to("Flight.Dungeon" + std::to_string(d), all(is(p.c_str())), 0.0f));
+  }
+  states.push_back(group("Flight", flights));
+  return Json{{"parameters", params},
+              {"layers", all(Json{{"name", "Base"}, {"default", "Waiting"}, {"states", states}, {"anyState", any}})}};
+}
+
 Json single(const std::string& stateName, const std::string& clip) {
   return Json{{"parameters", Json::array()},
               {"layers", all(Json{{"name", "Base"}, {"states", all(state(stateName, clip, Json::array()))}})}};
@@ -372,7 +393,7 @@ void controllers(Files& out, const std::vector<int>& cutsceneLevels) {
   out.push_back({"controllers/swim.json", text(swimController())});
   out.push_back({"controllers/fly.json", text(flyController())});
   out.push_back({"controllers/cutscene.json", text(cutsceneController(cutsceneLevels))});
-  out.push_back({"controllers/camera_sequence.json", text(single("Sequence", "cutscene/camera_sequence"))});
+  out.push_back({"controllers/camera_sequence.json", text(flightController())});
   out.push_back({"controllers/dialog.json", text(single("Open", "cutscene/dialog_open"))});
 }
 

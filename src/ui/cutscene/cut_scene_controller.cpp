@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "state/game_constants.h"
+#include "ui/cutscene/opening_hold.h"
 #include "ui/hud/hud.h"
 
 namespace {
@@ -49,11 +50,69 @@ bool CutSceneController::isPlaying() const { return started_ && object().activeI
 void CutSceneController::onCreate() {
   if (cutSceneDialog)
     if (auto* rect = cutSceneDialog->getComponent<kb::RectTransform>()) dialogSize_ = rect->sizeDelta;
+  if (opensLevel()) {
+    GameConstants::isLevelOpening = true;
+    HideAndShowOtherControls(false);  // the controls come with play
+  }
   startRoutine(StartCutScene());
 }
 
+void CutSceneController::update() {
+  if (!opensLevel()) return;
+  const GameState s = GameConstants::currentGameState;
+  if (s == GameState::LevelCompleted || s == GameState::LevelFailed) {
+    endForLevelEnd();
+    return;
+  }
+  setHeld(openingHeld(world()));
+}
+
+void CutSceneController::openingTick(float& left) {
+  if (!held_) left -= world().deltaTime();
+}
+
+void CutSceneController::setHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  kb::Animator* flight = started_ ? getComponent<kb::Animator>() : nullptr;
+  kb::Animator* dialog = dialogAnimator();
+  if (held) {
+    heldByPanel_ = GameConstants::currentGameState != GameState::GamePlay;
+    // The cut-scene canvas lies above the HUD: out of the way of the panel, and of no use under an ad.
+    dialogShownBeforeHold_ = cutSceneDialog && cutSceneDialog->activeSelf();
+    skipShownBeforeHold_ = skipBtn && skipBtn->activeSelf();
+    dialogAnimatorBeforeHold_ = dialog && dialog->enabled();
+    setActive(cutSceneDialog, false);
+    setActive(skipBtn, false);
+    if (dialog) dialog->setEnabled(false);
+    if (flight) flight->setEnabled(false);
+    return;
+  }
+  setActive(cutSceneDialog, dialogShownBeforeHold_);
+  setActive(skipBtn, skipShownBeforeHold_);
+  if (dialog && dialogAnimatorBeforeHold_) dialog->setEnabled(true);
+  if (flight && !isCutSceneSkiped) flight->setEnabled(true);
+  // The pause played dialog music and its resume gameplay music; the cut scene has its own.
+  if (heldByPanel_ && started_ && !isCutSceneSkiped)
+    if (SoundManager* m = SoundManager::Instance()) m->PlayMusic(5);
+}
+
+void CutSceneController::handOver() {
+  handedOver_ = true;
+  if (mHUD && GameConstants::currentGameState == GameState::GamePlay) mHUD->LevelObjective();
+  object().setActive(false);  // also ends the closing routines still waiting
+}
+
+void CutSceneController::endForLevelEnd() {
+  handedOver_ = true;
+  GameConstants::isLevelOpening = false;
+  setActive(skipBtn, false);
+  setActive(cutSceneDialog, false);
+  object().setActive(false);  // its camera and every routine of the opening go with it
+}
+
 kb::Routine CutSceneController::StartCutScene() {
-  co_await kb::wait(2.0f);
+  for (float left = 2.0f; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
   const int level = GameConstants::currentLevel;
   kb::SceneObject* scene = level >= 0 && static_cast<std::size_t>(level) < cutScenes.size()
                                ? cutScenes[static_cast<std::size_t>(level)]
@@ -68,9 +127,8 @@ kb::Routine CutSceneController::StartCutScene() {
       animator->setEnabled(true);
       animator->setBool("isLevel" + std::to_string(level), true);
     }
-  } else {
-    HideAndShowOtherControls(true);
-    if (mHUD) mHUD->LevelObjective();
+  } else if (opensLevel()) {
+    handOver();
   }
 }
 
@@ -100,16 +158,18 @@ void CutSceneController::ShowCutSceneDialog(float hideDelay) {
 }
 
 kb::Routine CutSceneController::HideCutSceneDialog(float delay) {
-  co_await kb::wait(delay);
+  for (float left = delay; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
   if (kb::Animator* animator = dialogAnimator()) animator->setEnabled(false);
   setActive(cutSceneDialog, false);
   if (cutSceneDialog)
     if (auto* rect = cutSceneDialog->getComponent<kb::RectTransform>()) rect->sizeDelta = glm::vec2(0.0f);
-  co_await kb::wait(0.1f);
+  for (float left = 0.1f; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
   setActive(cutSceneDialog, false);
   if (isCutSceneSkiped) {
-    if (mHUD) mHUD->LevelObjective();
-    object().setActive(false);  // also ends the closing routines still waiting
+    if (opensLevel())
+      handOver();
+    else
+      object().setActive(false);
   }
 }
 
@@ -119,11 +179,11 @@ void CutSceneController::HideAndShowOtherControls(bool isHiding) {
 
 kb::Routine CutSceneController::StartTextAnimation(std::string str) {
   if (cutSceneTxt) cutSceneTxt->text.clear();
-  co_await kb::wait(1.0f);
+  for (float left = 1.0f; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
   for (std::size_t i = 0; i < str.size(); ++i) {
     if (i % 4 == 0) playSound(16);
     if (cutSceneTxt) cutSceneTxt->text.push_back(str[i]);
-    co_await letterDelay;
+    for (float left = letterDelay.seconds; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "state/game_constants.h"
 #include "ui/cutscene/cut_scene_controller.h"
+#include "ui/cutscene/opening_hold.h"
 #include "ui/hud/hud.h"
 
 namespace {
@@ -27,15 +28,47 @@ void CutSceneText::onCreate() {
   if (kb::SceneObject* o = world().findWithTag("HUD")) mHUD = o->getComponent<HUD>();
 }
 
+std::string CutSceneText::flightParameter() {
+  return GameConstants::isDungeonModeActivated ? "isDungeon" + std::to_string(GameConstants::currentDungeonLevel)
+                                               : "isLevel" + std::to_string(GameConstants::currentLevel);
+}
+
+bool CutSceneText::openingPending() const {
+  for (CutSceneController* c : world().findObjectsOfType<CutSceneController>())
+    if (c->mHUD && !c->hasHandedOver()) return true;
+  return false;
+}
+
 void CutSceneText::update() {
-  if (isAnimationStarted || !mHUD || mHUD->currentMeue != HUD::GP_Menus::GamePlayHUD) return;
-  // A pause during the level's opening closes a panel too; the sequence waits for the opening.
-  if (auto* opening = world().findObjectOfType<CutSceneController>(); opening && opening->isPlaying()) return;
+  if (isAnimationStarted) {
+    setHeld(openingHeld(world()));
+    return;
+  }
+  if (!mHUD || mHUD->currentMeue != HUD::GP_Menus::GamePlayHUD) return;
+  if (GameConstants::currentGameState != GameState::GamePlay) return;
+  // A pause and resume before or during the opening leave no panel open either: the flight waits
+  // for the opening to have shown the objective.
+  if (openingPending()) return;
   isAnimationStarted = true;
-  if (auto* animator = getComponent<kb::Animator>()) animator->setEnabled(true);
+  auto* animator = getComponent<kb::Animator>();
+  const std::string flight = flightParameter();
+  if (!animator || !animator->hasParameter(flight)) {
+    BackToPlay();  // the opening showed what the objective names: play begins now
+    return;
+  }
+  animator->setEnabled(true);
+  animator->setBool(flight, true);
   if (auto* camera = getComponent<kb::Camera>()) camera->setEnabled(true);
   setActive(skipBtn, true);
   setActive(mHUD->controlsLayer(), false);
+}
+
+void CutSceneText::setHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (auto* animator = getComponent<kb::Animator>()) animator->setEnabled(!held);
+  // The skip lies above the HUD's panels: out of the way of the pause panel until play goes on.
+  setActive(skipBtn, !held);
 }
 
 kb::SceneObject* CutSceneText::captionPanel() const {
@@ -61,23 +94,27 @@ void CutSceneText::showText(int id) {
   }
 }
 
+void CutSceneText::flightTick(float& left) {
+  if (!held_) left -= world().deltaTime();
+}
+
 kb::Routine CutSceneText::StartTextAnimation(std::string str) {
-  co_await kb::wait(1.0f);
-  const kb::Wait letter{0.1f};
+  for (float left = 1.0f; left > 1e-4f; flightTick(left)) co_await kb::nextFrame();
   for (char c : str) {
     if (SoundManager* m = SoundManager::Instance()) m->PlaySound(16);
     if (mHUD && mHUD->cutSceneTxt) mHUD->cutSceneTxt->text.push_back(c);
-    co_await letter;
+    for (float left = 0.1f; left > 1e-4f; flightTick(left)) co_await kb::nextFrame();
   }
-  co_await kb::wait(2.5f);
+  for (float left = 2.5f; left > 1e-4f; flightTick(left)) co_await kb::nextFrame();
   setActive(captionPanel(), false);
   if (mHUD && mHUD->cutSceneTxt) mHUD->cutSceneTxt->text.clear();
 }
 
 void CutSceneText::BackToPlay() {
+  GameConstants::isLevelOpening = false;
   if (mHUD) {
     setActive(mHUD->messageStrip(), false);
-    setActive(mHUD->controlsLayer(), true);
+    setActive(mHUD->controlsLayer(), GameConstants::currentGameState == GameState::GamePlay);
     if (!GameConstants::isDungeonModeActivated && mHUD->cutSceneTxt) mHUD->cutSceneTxt->text.clear();
   }
   setActive(skipBtn, false);

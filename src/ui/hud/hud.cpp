@@ -162,7 +162,8 @@ void HUD::ResumeLevel() {
   if (currentMeue != GP_Menus::GamePlayHUD) showPanel(currentMeue, false);
   GameConstants::currentGameState = GameState::GamePlay;
   currentMeue = GP_Menus::GamePlayHUD;
-  setActive(controlsLayer(), true);
+  // During the level's opening the controls wait for play (the camera flight brings them).
+  setActive(controlsLayer(), !GameConstants::isLevelOpening);
   setHeroKinematic(false);
   kb::SystemPointer::setVisible(false);
 }

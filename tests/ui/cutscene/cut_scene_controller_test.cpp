@@ -38,7 +38,7 @@ TEST_F(CutSceneControllerTest, ALevelWithACutSceneRunsItTwoSecondsIn) {
   runTo(1.9);
   EXPECT_EQ(count("music", 5), 0);
   EXPECT_FALSE(active("CutSceneCanvas/SkipButton"));
-  EXPECT_TRUE(active("HUD/Controls"));
+  EXPECT_FALSE(active("HUD/Controls")) << "the controls wait for play from the start";
   runTo(2.1);
   ASSERT_EQ(count("music", 5), 1);
   EXPECT_NEAR(sounds("music", 5)[0].t, 2.0, 0.05);
@@ -136,19 +136,15 @@ TEST_F(CutSceneControllerTest, SkipAtAnyMomentClosesTheDialogAndOpensTheObjectiv
   }
 }
 
-TEST_F(CutSceneControllerTest, ALevelWithoutACutSceneShowsTheObjectiveTwoSecondsInWithTheOtherControls) {
-  // The scene data of a level without a cut scene, and one more control the cut scene would hide.
-  kb::SceneObject* badge = w.spawn("Badge");
-  badge->setActive(false);
-  controller->cutScenes[0] = nullptr;
-  controller->otherControls.push_back(badge);
+TEST_F(CutSceneControllerTest, ALevelWithoutACutSceneShowsTheObjectiveTwoSecondsIn) {
+  controller->cutScenes[0] = nullptr;  // the scene data of a level without a cut scene
   runTo(1.9);
   EXPECT_FALSE(active("HUD/Panels/ObjectivePanel"));
   runTo(2.05);
   EXPECT_TRUE(active("HUD/Panels/ObjectivePanel"));
   // The objective first; level 0's data adds its hint line under it.
   EXPECT_EQ(hud->objectiveTxt->text.rfind(GameConstants::objectiveTexts[0], 0), 0u) << hud->objectiveTxt->text;
-  EXPECT_TRUE(badge->activeInHierarchy());
+  EXPECT_FALSE(active("HUD/Controls")) << "they come with play";
   ASSERT_EQ(count("music", 4), 1);
   EXPECT_NEAR(sounds("music", 4)[0].t, 2.0, 0.05);
   EXPECT_EQ(count("music", 5), 0);

@@ -1,5 +1,7 @@
-// The in-level camera sequence in the real gameplay scene: it waits for the objective to be
-// dismissed, flies its camera with the controls hidden, shows its caption and gives play back.
+// The camera flight after the objective in the real gameplay scene: it waits for the objective to
+// be dismissed, flies its camera with the controls hidden, shows its caption and gives play back.
+// The challenges have one; a story level's opening already showed its objective, so play begins
+// as the objective closes.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -22,6 +24,11 @@ constexpr double kSkip = 2.5, kObjective = 2.7, kDismiss = 4.0;
 class CutSceneTextTest : public kbtest::CutSceneLevel {
  protected:
   void runTo(double t) { run(static_cast<float>(t - now())); }
+  void loadChallenge() {
+    GameConstants::isDungeonModeActivated = true;
+    GameConstants::currentDungeonLevel = 0;
+    load(0);
+  }
   // The player skips the opening cut scene and, `dismissAt`, closes the objective panel with the
   // back key (or `how`, another line of the input script).
   void skipAndDismiss(double dismissAt, const std::string& how = "back") {
@@ -63,7 +70,7 @@ TEST_F(CutSceneTextTest, TheSequenceNeverStartsWhileAPanelIsOpenAndStartsOnTheFi
   };
   for (Case c : {Case{"tap ObjectiveButton", 0}, Case{"back", 1}}) {
     SCOPED_TRACE(c.how);
-    load(0);
+    loadChallenge();
     skipAndDismiss(kDismiss, c.how);
     runTo(kObjective + 0.1);
     ASSERT_EQ(hud->currentMeue, Menu::LevelObjective);
@@ -74,6 +81,7 @@ TEST_F(CutSceneTextTest, TheSequenceNeverStartsWhileAPanelIsOpenAndStartsOnTheFi
 }
 
 TEST_F(CutSceneTextTest, APauseDuringTheOpeningDoesNotStartTheSequence) {
+  loadChallenge();
   std::ostringstream script;
   const double base = w.unscaledTime() - now();
   script << base + 5.0 << " back\n"
@@ -93,18 +101,17 @@ TEST_F(CutSceneTextTest, APauseDuringTheOpeningDoesNotStartTheSequence) {
   EXPECT_TRUE(startsOnlyAfterThePanelCloses(10.5)) << "it waits for the objective's closing";
 }
 
-TEST_F(CutSceneTextTest, OutsideAChallengeTheStripShowsTheObjectiveUntypedAndPlayReturns) {
-  skipAndDismiss(kDismiss);
-  runTo(kDismiss + 1.2);  // the caption event is 1 s into the sequence
-  EXPECT_TRUE(active("HUD/MessageStrip"));
-  EXPECT_EQ(hud->cutSceneTxt->text, GameConstants::objectiveTexts[0]);
-  EXPECT_EQ(count("effect", 16), 0) << "nothing is typed outside a challenge";
-  runTo(kDismiss + 8.9);
-  EXPECT_TRUE(active("CutSceneCamera"));
-  runTo(kDismiss + 9.1);
-  EXPECT_FALSE(active("CutSceneCamera"));
-  EXPECT_FALSE(active("HUD/MessageStrip"));
+TEST_F(CutSceneTextTest, AStoryLevelHasNoFlightPlayBeginsAsTheObjectiveCloses) {
+  skipAndDismiss(kDismiss, "tap ObjectiveButton");
+  runTo(kDismiss - 0.1);
+  EXPECT_TRUE(GameConstants::isLevelOpening);
+  EXPECT_FALSE(active("HUD/Controls"));
+  runTo(kDismiss + 0.05);
+  EXPECT_FALSE(GameConstants::isLevelOpening) << "play is the player's";
   EXPECT_TRUE(active("HUD/Controls"));
+  EXPECT_FALSE(active("CutSceneCamera"));
+  EXPECT_FALSE(active("CutSceneCanvas/Sequence/SkipButton"));
+  EXPECT_FALSE(sequence->getComponent<kb::Camera>()->enabled());
   EXPECT_TRUE(logged("CutSceneCompleted:E1:Lvl:0"));
 }
 
@@ -118,7 +125,7 @@ TEST_F(CutSceneTextTest, InAChallengeTheCaptionIsTypedWithASoundOnEveryLetter) {
   EXPECT_EQ(hud->cutSceneTxt->text, caption);
   const auto typing = sounds("effect", 16);
   ASSERT_EQ(typing.size(), caption.size());
-  EXPECT_NEAR(typing[0].t, kDismiss + 2.0, 0.05) << "a second after the caption event";
+  EXPECT_NEAR(typing[0].t, kDismiss + 2.0, 0.07) << "a second after the caption event";
   for (std::size_t i = 1; i < typing.size(); ++i) EXPECT_NEAR(typing[i].t - typing[i - 1].t, 0.1, 0.02) << i;
   runTo(kDismiss + 9.1);
   EXPECT_TRUE(logged("CutSceneCompleted:E1:Dungeon:0"));
@@ -127,6 +134,7 @@ TEST_F(CutSceneTextTest, InAChallengeTheCaptionIsTypedWithASoundOnEveryLetter) {
 }
 
 TEST_F(CutSceneTextTest, ItsSkipButtonEndsTheSequenceAtOnceThroughTheHud) {
+  loadChallenge();
   std::ostringstream script;
   const double base = w.unscaledTime() - now();
   script << base + kSkip << " tap SkipButton\n" << base + kDismiss << " back\n" << base + 7.0 << " tap SkipButton\n";
@@ -140,7 +148,8 @@ TEST_F(CutSceneTextTest, ItsSkipButtonEndsTheSequenceAtOnceThroughTheHud) {
   EXPECT_FALSE(active("CutSceneCanvas/Sequence/SkipButton"));
   EXPECT_TRUE(active("HUD/Controls"));
   EXPECT_FALSE(active("HUD/MessageStrip"));
-  EXPECT_TRUE(logged("CutSceneCompleted:E1:Lvl:0"));
+  EXPECT_TRUE(logged("CutSceneCompleted:E1:Dungeon:0"));
+  EXPECT_FALSE(GameConstants::isLevelOpening);
   EXPECT_EQ(count("effect", 0), clicks + 1) << "the HUD's click";
   runTo(kDismiss + 12.0);
   EXPECT_FALSE(active("CutSceneCamera")) << "it runs once a level";

@@ -18,7 +18,7 @@ namespace {
 using kbtest::runScenario;
 
 // Through the level's opening (cut scene, objective) with the ads off, so the panels take taps.
-constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.2 tap SkipButton\n";
+constexpr const char* kOpening = "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n";
 
 // Calls `fn` after every late step of the world it joins.
 struct Sampler : kb::FrameSystem {
