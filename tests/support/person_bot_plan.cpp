@@ -139,6 +139,24 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
   // Arrows in the quiver are loosed at a guard coming from afar, hint or not, except where the
   // hint wants shurikens.
   const bool bow = arrows > 0 && (intent.bow || !intent.shurikens);
+  // The shuriken counter shows only once the hands are emptied: while it reads none, a look at it
+  // now and then, before anything else on a shuriken level (the weapon button round to empty hands; a press acts one
+  // reaction later).
+  if (intent.shurikens && shurikens == 0 && (lookStage_ != 0 || now_ >= nextCounterLook_)) {
+    doing_ = "looking at the shuriken counter";
+    const bool empty = hero->weaponState == Weapon::None && hero->baseState == HeroCtrl::BaseState::Base;
+    if (lookStage_ == 0) {
+      lookStage_ = empty ? 1 : 2;
+      if (empty && now_ >= nextSelect_) press("SelectWeapon", nextSelect_, 1.3);
+    } else if (lookStage_ == 1 && !empty) {
+      lookStage_ = 2;
+    } else if (lookStage_ == 2 && empty) {
+      lookStage_ = 0;
+      nextCounterLook_ = now_ + 8.0;
+    }
+    if (lookStage_ == 2) select(*hero, static_cast<int>(Weapon::None));
+    if (lookStage_ != 0) return;
+  }
   // The count the HUD shows is met: on to the checkpoint, fighting only a guard in reach.
   const auto progress = eyes_.progress();
   const bool countMet = progress && progress->first >= progress->second;
@@ -158,23 +176,6 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
       goTo(world, at, p->at, "fetching " + p->name);
       return;
     }
-  // The shuriken counter shows only once the hands are emptied: while it reads none, a look at it
-  // now and then (the weapon button round to empty hands; a press acts one reaction later).
-  if (intent.shurikens && shurikens == 0 && (lookStage_ != 0 || now_ >= nextCounterLook_)) {
-    doing_ = "looking at the shuriken counter";
-    const bool empty = hero->weaponState == Weapon::None && hero->baseState == HeroCtrl::BaseState::Base;
-    if (lookStage_ == 0) {
-      lookStage_ = empty ? 1 : 2;
-      if (empty && now_ >= nextSelect_) press("SelectWeapon", nextSelect_, 1.3);
-    } else if (lookStage_ == 1 && !empty) {
-      lookStage_ = 2;
-    } else if (lookStage_ == 2 && empty) {
-      lookStage_ = 0;
-      nextCounterLook_ = now_ + 8.0;
-    }
-    if (lookStage_ == 2) select(*hero, static_cast<int>(Weapon::None));
-    if (lookStage_ != 0) return;
-  }
   if (intent.shurikens && shurikens == 0) {
     if (const SeenThing* p = nearestPickUp(at, "Surrikens")) {
       goTo(world, at, p->at, "fetching " + p->name);
