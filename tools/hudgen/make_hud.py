@@ -241,8 +241,11 @@ def panels():
             menu_button("WatchVideoButton", "Watch Video", "WatchVideoToGetSurrikenArrow", [-170, -120]),
             menu_button("ResumeButton", "Resume", "ResumeLevel", [170, -120], (300, 70), "#4a3220")]),
         # Position 6 is no HUD menu: the settings screen, opened from the pause panel and back to it.
+        # A canvas of its own, scaled as the menu's (data/scenes/MainMenu.json), so that it reads as large as there on every
+        # window shape (the HUD's canvas expands: on a portrait window its units are small).
         {"name": "SettingsPanel", "template": "SettingsPanel", "active": False,
-         "components": [{"type": "SettingsScreen", "returnTo": "HUD/Panels/PausePanel"}]},
+         "components": [{"type": "Canvas", "portraitReferenceResolution": [720, 1280]},
+                        {"type": "SettingsScreen", "returnTo": "HUD/Panels/PausePanel"}]},
         unused(7),
         panel("ChallengePanel", "Bonus Challenge", "Take on the castle's guards in a challenge level.", [
             menu_button("AcceptChallengeButton", "Accept", "AcceptChallenge", [-170, -120]),

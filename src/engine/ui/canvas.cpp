@@ -17,6 +17,7 @@ float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match, Scree
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
   t.field("referenceResolution", &Canvas::referenceResolution)
+      .field("portraitReferenceResolution", &Canvas::portraitReferenceResolution)
       .field("screenMatchMode", &Canvas::screenMatchMode)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortOrder", &Canvas::sortOrder);

@@ -17,6 +17,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<RectTransform>("RectTransform");
   r.add<CanvasGroup>("CanvasGroup");
   r.add<StackLayout>("StackLayout");
+  r.add<PortraitLayout>("PortraitLayout");
   r.add<Canvas>("Canvas");
   r.add<Graphic>("Graphic");
   r.add<Image, Graphic>("Image");

@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/icon_atlas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/portrait_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"

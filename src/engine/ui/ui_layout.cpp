@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/portrait_layout.h"
 #include "engine/ui/stack_layout.h"
 
 namespace kb {
@@ -66,9 +67,21 @@ void UiLayout::visit(SceneObject& o, const UiRect& parent, Inherited in) {
   }
   UiRect rect = parent;
   RectTransform* rt = o.getComponent<RectTransform>();
-  if (rt) {
-    const RectTransform::Placement p = RectTransform::place(parent.min, parent.max, rt->anchorMin, rt->anchorMax,
-                                                            rt->pivot, rt->anchoredPosition(), rt->sizeDelta);
+  if (Canvas* own = o.getComponent<Canvas>(); own && own->enabled()) {
+    // A canvas inside another is one of its own: the whole window at its own scale (a settings
+    // screen inside the HUD reads as large as in the menu), drawn in its place in the tree.
+    in.canvas = own;
+    in.scale = own->scaleFor(screen_);
+    rect = UiRect{};
+    rect.max = screen_ / in.scale;
+    if (rt) rt->setLaidOut(rect);
+  } else if (rt) {
+    const PortraitLayout* tall = PortraitLayout::isPortrait(screen_) ? o.getComponent<PortraitLayout>() : nullptr;
+    const RectTransform::Placement p =
+        tall ? RectTransform::place(parent.min, parent.max, tall->anchorMin, tall->anchorMax, tall->pivot,
+                                    tall->anchoredPosition, tall->sizeDelta)
+             : RectTransform::place(parent.min, parent.max, rt->anchorMin, rt->anchorMax, rt->pivot,
+                                    rt->anchoredPosition(), rt->sizeDelta);
     const glm::vec3 s = o.transform().localScale();
     rect.min = p.min;
     rect.max = p.max;
