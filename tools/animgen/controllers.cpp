@@ -395,6 +395,7 @@ void controllers(Files& out, const std::vector<int>& cutsceneLevels) {
   out.push_back({"controllers/cutscene.json", text(cutsceneController(cutsceneLevels))});
   out.push_back({"controllers/camera_sequence.json", text(flightController())});
   out.push_back({"controllers/dialog.json", text(single("Open", "cutscene/dialog_open"))});
+  out.push_back({"controllers/button_attention.json", text(single("Attention", "cutscene/button_attention"))});
 }
 
 void clipSets(Files& out) {

@@ -221,6 +221,19 @@ void sequenceClips(std::vector<ClipSpec>& out) {
     euler = {0.0f, 0.0f, 6.0f * (1.0f - a)};
   };
   out.push_back(dialog);
+  // A button asking to be pressed (the heal pack): it rocks on its centre until the HUD stops it.
+  ClipSpec attention;
+  attention.path = "cutscene/button_attention";
+  attention.name = "button_attention";
+  attention.loop = true;
+  attention.length = 0.6f;
+  attention.fps = 30.0f;
+  attention.objectMoves = false;
+  attention.objectTrack = [](float t, glm::vec3& pos, glm::vec3& euler) {
+    pos = glm::vec3(0.0f);
+    euler = {0.0f, 0.0f, 14.0f * std::sin(2.0f * 3.14159265f * t / 0.6f)};
+  };
+  out.push_back(attention);
 }
 
 }  // namespace animgen

@@ -183,8 +183,10 @@ def controls():
             [obj("Icon", [stretch(34), image("pause", INK)])]),
         obj("MapButton", [rect([1, 1], [-236, -60], [76, 76], [0.5, 0.5]), image("close", INK),
                           hud_click("changeMapCameraStatus")]),
+        # Its animator rocks it for attention as it shows; the HUD stops it 3 s later.
         obj("HealPackButton", [rect([1, 1], [-326, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
-                               hud_click("UseHealthPack")], active=False),
+                               hud_click("UseHealthPack"), {"type": "Animator", "controller": "button_attention"}],
+            active=False),
         obj("Profile", [rect([0, 1], [20, -18], [400, 92], [0, 1]), image("panel", DARK, True)], [
             obj("Heart", [rect([0, 0.5], [12, 0], [64, 64], [0, 0.5]), image("heart", "#e8403a")]),
             obj("Health", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],

@@ -80,6 +80,8 @@ kb::Routine HUD::ResetButtonAnimation(kb::Button* pBtn) {
   co_await kb::wait(3.0f);
   if (auto* anim = pBtn->object().getComponent<kb::Animator>()) anim->setEnabled(false);
   pBtn->transform().setLocalScale({1, 1, 1});
+  // Its attention animation rocks it: it rests upright as well as at its normal size.
+  pBtn->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
 void HUD::UseHealthPack() {
