@@ -1,6 +1,8 @@
 // The HUD over a small scene built in code: its layers, panels, buttons, texts and a hero.
 #include <gtest/gtest.h>
 
+#include "engine/anim/anim.h"
+
 #include <filesystem>
 
 #include "app/game_app.h"
@@ -368,6 +370,7 @@ TEST(HudTemplate, LayersPanelsAndButtonNames) {
   kb::World world;
   kb::installData(world, app::GameApp::defaultDataDir());
   kb::registerUiAssets(world.assets());
+  kb::installAnimation(world);  // the heal pack's animator
   const kb::Template* t = world.assets().get<kb::Template>("HUD");
   ASSERT_NE(t, nullptr);
   SceneObject* hudObject = world.instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
