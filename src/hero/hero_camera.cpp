@@ -169,7 +169,8 @@ glm::vec3 HeroCamera::viewForward() const {
 }
 
 bool HeroCamera::turnsHero() const {
-  return !hCtrl || (hCtrl->baseState != HeroCtrl::BaseState::Climb && hCtrl->baseState != HeroCtrl::BaseState::PhysX);
+  return !hCtrl || (hCtrl->baseState != HeroCtrl::BaseState::Climb && hCtrl->baseState != HeroCtrl::BaseState::PhysX &&
+                    !hCtrl->meleeTarget);
 }
 
 void HeroCamera::faceGuard() {

@@ -117,8 +117,9 @@ class HeroCamera : public kb::Behaviour {
   // Draws every body part and mesh of the hero at `alpha` times its own opacity.
   void fadeHero(float alpha);
   void faceGuard();
-  // The view turns the hero except while he climbs (the climb faces him to the object he holds)
-  // and while he lies as a ragdoll (his bones hang below his object and would spin with it).
+  // The view turns the hero except while he climbs (the climb faces him to the object he holds),
+  // while he lies as a ragdoll (his bones hang below his object and would spin with it) and while
+  // a melee swing holds him facing the guard it aimed at (HeroCtrl::meleeTarget).
   bool turnsHero() const;
 
   float heroAlpha_ = 1.0f;

@@ -176,6 +176,7 @@ void HeroCtrl::fixedUpdate() {
   playExtra(3, footstepPitch(h, v));
   a->setBool("Grounded", grounded);
   runStateStep();
+  meleeStep();
 }
 
 void HeroCtrl::runStateStep() {

@@ -183,6 +183,14 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   kb::SceneObject* shield = nullptr;
   bool isPlayerWalked = false;
   int climbZonesInside = 0;  // "Climb" triggers the hero stands in; the button shows while any
+  // The hurt the HUD and the camera answer: the count rises at every strike that costs health.
+  int hurtCount = 0;
+  int lastHurtAmount = 0;
+  glm::vec3 lastHurtFrom{0.0f};  // world position of what struck him last
+  // The guard a melee strike turned the hero to; he keeps facing him while the swing lasts.
+  kb::Transform* meleeTarget = nullptr;
+  float meleeAimReach = 3.5f;  // metres, between origins
+  float meleeAimCone = 60.0f;  // degrees either side of his facing
 
   // --- accessors -----------------------------------------------------------------------------
   bool Grounded() const { return grounded; }
@@ -197,6 +205,9 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   void lateUpdate() override;
   void onAnimatorIK(int layer) override;
   void onCollisionEnter(const kb::Collision& collision) override;
+  // A guard pressed against the hero touches him all along: each of his swings is judged at every
+  // step of the touch.
+  void onCollisionStay(const kb::Collision& collision) override;
   void onTriggerEnter(kb::Collider& other) override;
   void onTriggerExit(kb::Collider& other) override;
 
@@ -226,10 +237,20 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   kb::Routine showSurrikenThrow();
   kb::Routine HideArrow();
 
+  // --- melee (hero_ctrl_melee.cpp) -----------------------------------------------------------
+  // The soft aim: the nearest living guard within `meleeAimReach` and `meleeAimCone` of his facing
+  // becomes `meleeTarget` (none: the strike goes where he faces).
+  void aimStrike();
+  // Which of `candidates` (guard positions) a strike from `from` facing `facing` turns to: the
+  // nearest within `reach` (horizontal) and `coneDegrees`; -1 for none.
+  static int softAimPick(const glm::vec3& from, const glm::vec3& facing, const std::vector<glm::vec3>& candidates,
+                         float reach, float coneDegrees);
+
   // --- health --------------------------------------------------------------------------------
   void GotHit(int hittingAmount) override;
   // A fall below the level's floor: death as by a strike (no shield saves him), the level fails.
   void fellBelowFloor() override;
+  void struckFrom(const glm::vec3& position) override { lastHurtFrom = position; }
   void Died();
   kb::Routine DeActiveActions();
   void ResetPlayerAllStates();
@@ -260,6 +281,14 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
  private:
   bool suspended();
   void readControls();
+  // Melee bookkeeping after the state step: a new swing forgets the guards the last one struck,
+  // and the soft aim turns the hero to his target while the swing lasts.
+  void meleeStep();
+  void meleeContact(const kb::Collision& collision);
+  std::vector<const kb::SceneObject*> struckThisSwing_;
+  const void* swingState_ = nullptr;
+  float swingTime_ = 0.0f;
+  double aimHeldUntil_ = 0.0;
   void runStateStep();
   // Pieces of the ground steps.
   void jumpStep(bool combatForm);
@@ -288,6 +317,8 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   void setArrowMarker(bool active);
   void setSwordBlade(bool on);
   bool holsterMissing(WeaponState w) const;
+  // A bow without arrows is passed over by the choice, like a weapon the hero does not carry.
+  bool outOfAmmunition(WeaponState w) const;
   void applyDisplaySet(WeaponState w);
   // Requests to the sound manager, when there is one.
   static void playSound(int slot);

@@ -1,6 +1,6 @@
 // HeroCtrl: what happens to the hero's body — strikes and the hit reaction, death and revival,
-// the shield, the weapon contact during his own attack, and the trigger volumes recognised by
-// their object names.
+// the shield, and the trigger volumes recognised by their object names (his own swings meeting a
+// guard are in hero_ctrl_melee.cpp).
 #include <algorithm>
 #include <string>
 
@@ -57,6 +57,8 @@ void HeroCtrl::GotHit(int hittingAmount) {
     a->setBool("Attack2", false);
   }
   playSound(12);
+  ++hurtCount;
+  lastHurtAmount = std::min(hittingAmount, std::max(currentHealth, 0));
   // The local position taken as a world position: the hero is a root object in every scene.
   spawnAt(bloodParticle, transform().localPosition() + glm::vec3(0.0f, 1.25f, 0.0f));
   currentHealth -= hittingAmount;
@@ -125,20 +127,7 @@ kb::Routine HeroCtrl::showShieldEffectOnPlayer() {
   shield = nullptr;
 }
 
-// --- contacts ------------------------------------------------------------------------------------
-
-void HeroCtrl::onCollisionEnter(const kb::Collision& collision) {
-  if (!collision.object || !collision.object->compareTag("Enemy")) return;
-  if (!st.isTag("Attack1") && !st.isTag("Attack2")) return;
-  for (const kb::ContactPoint& contact : collision.contacts) {
-    kb::Collider* other = contact.otherCollider;
-    if (!other || !other->object().compareTag("Weapon")) continue;
-    if (auto* weapon = other->object().getComponent<PlayerWeapon>()) {
-      weapon->WeaponAttack(&collision.object->transform());
-      return;
-    }
-  }
-}
+// --- triggers ------------------------------------------------------------------------------------
 
 void HeroCtrl::onTriggerEnter(kb::Collider& other) {
   kb::SceneObject& o = other.object();

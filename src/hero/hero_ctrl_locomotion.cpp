@@ -165,6 +165,7 @@ void HeroCtrl::_Base() {
     horizontalStop();
     turnStep(true);
     if (weaponState == WeaponState::None) {
+      if (doAtk1Down || doAtk2Down) aimStrike();
       if (doAtk1Down && !st.isName("PunchCombo.Punch1")) {
         setBool("Attack1", true);
         clearGait();
@@ -268,6 +269,7 @@ void HeroCtrl::_Combat() {
     jumpStep(true);
     horizontalStop();
     turnStep(true);
+    if (weaponState == WeaponState::Sword && (doAtk1Down || doAtk2Down)) aimStrike();
     if (doAtk1Down && !st.isTag("Attack1")) {
       setBool("Attack1", true);
       clearGait();

@@ -55,6 +55,8 @@ bool HeroCtrl::holsterMissing(WeaponState w) const {
   return true;
 }
 
+bool HeroCtrl::outOfAmmunition(WeaponState w) const { return w == WeaponState::Bow && maxArrowContains < 1; }
+
 void HeroCtrl::applyDisplaySet(WeaponState w) {
   // Everything starts stowed: only the chosen weapon's holster model (and the bow's quiver) shows.
   showSwordInHand(false);
@@ -103,7 +105,7 @@ void HeroCtrl::NextWeapon() {
   for (int candidate = static_cast<int>(WeaponState::Sword); candidate <= static_cast<int>(WeaponState::Pistol);
        ++candidate) {
     if (w != candidate) continue;
-    if (holsterMissing(static_cast<WeaponState>(candidate))) {
+    if (holsterMissing(static_cast<WeaponState>(candidate)) || outOfAmmunition(static_cast<WeaponState>(candidate))) {
       ++w;
     } else {
       weaponState = static_cast<WeaponState>(w);

@@ -11,4 +11,6 @@ class HitReceiver {
   // True while the guard carries a shield against missiles: arrows and shurikens are refused
   // (the guard's `isArrowAndSurrikenAccepted`).
   virtual bool refusesMissiles() const = 0;
+  // False once the guard is dead: the hero's melee aim passes over him.
+  virtual bool canBeStruck() const { return true; }
 };

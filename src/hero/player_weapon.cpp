@@ -65,7 +65,10 @@ void PlayerWeapon::AttackEffect(kb::Transform* pTransform, int pHittingPower, bo
   if (target.compareTag("Enemy")) {
     if (auto* guard = target.getComponent<HitReceiver>()) guard->GotHit(pHittingPower, isDefend, isArrow);
   } else if (target.compareTag("Player")) {
-    if (auto* hero = target.getComponent<HeroHitReceiver>()) hero->GotHit(pHittingPower / 2);
+    if (auto* hero = target.getComponent<HeroHitReceiver>()) {
+      hero->struckFrom(transform().position());
+      hero->GotHit(pHittingPower / 2);
+    }
   } else if (target.compareTag("Civillion")) {
     if (auto* civilian = target.getComponent<CivilianHitReceiver>()) civilian->showDiedCivilion();
   }

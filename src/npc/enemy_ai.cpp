@@ -1,11 +1,15 @@
 // EnemyAI: set-up, noticing, walking and running, the patrol and the chase.
 #include "npc/enemy_ai.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "audio/sound_manager.h"
 #include "engine/anim/clip_player.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "npc/guard_rules.h"
@@ -14,7 +18,7 @@
 namespace {
 constexpr float kWalkSpeed = 1.5f;
 constexpr float kRunSpeed = 3.0f;
-constexpr float kGiveUpFactor = 1.5f;
+constexpr float kBackStepSpeed = 4.0f;  // m/s
 constexpr int kAlertVoice = 1;
 }  // namespace
 
@@ -251,6 +255,7 @@ void EnemyAI::trackingStep() {
       return;
     }
     if (distance > rangeDistance) isReached = false;
+    keepPersonalDistance(distance);
   } else {
     if (nav) {
       nav->setEnabled(true);
@@ -273,4 +278,23 @@ void EnemyAI::trackingStep() {
   if (ani) ani->crossFade("idle");
   if (nav) nav->setEnabled(false);
   if (reg) reg->setKinematic(true);
+}
+
+void EnemyAI::keepPersonalDistance(float distance) {
+  if (distance >= kPersonalDistance || !player) return;
+  glm::vec3 away = transform().position() - player->transform().position();
+  away.y = 0.0f;
+  const float len = glm::length(away);
+  // Straight on top of each other: back off along his own facing's reverse.
+  away = len > 1e-4f ? away / len : -transform().forward();
+  // Quicker than the hero walks or runs on into him, so the gap holds.
+  const float step = std::min(kBackStepSpeed * kb::Time::deltaTime(), kPersonalDistance - distance);
+  const glm::vec3 to = transform().position() + away * step;
+  // Only over the walkable mesh (it keeps an agent's radius off walls); without one, freely.
+  if (const kb::NavSystem* navSystem = kb::NavSystem::of(world()))
+    if (const kb::NavMesh* mesh = navSystem->mesh()) {
+      const std::optional<glm::vec3> onMesh = mesh->nearestPoint(to, glm::vec3(0.3f, 1.0f, 0.3f));
+      if (!onMesh || glm::distance(glm::vec2(onMesh->x, onMesh->z), glm::vec2(to.x, to.z)) > 0.05f) return;
+    }
+  transform().setPosition(to);
 }

@@ -68,6 +68,9 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
   void update() override;
   void fixedUpdate() override;
   void onCollisionEnter(const kb::Collision& collision) override;
+  // A guard pressed against the hero touches him all along: his strikes are judged at every step
+  // of the touch, and land once per strike.
+  void onCollisionStay(const kb::Collision& collision) override;
 
   // A hit by the hero's weapon or missile (from the weapon-hit rule). `isDefend` allows a parry;
   // `isArrow` marks an arrow. Ignored once dead.
@@ -85,6 +88,20 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
   // The health bar's fill, and the bar itself, once the bar exists.
   kb::SceneObject* healthBarFill() const { return healthBarFill_; }
   kb::SceneObject* healthBarObject() const { return healthBarObject_; }
+  // Health left as a share of totalHealth, 0..1 (0 once dead).
+  float healthFraction() const;
+  // Alive, tracking the hero (chasing or standing at striking distance), the hero alive, and
+  // within the distance at which a chase is given up: the guard the hero is fighting now.
+  bool isFightingHero() const;
+  // Damaging hits taken so far (parried ones are not counted).
+  int hitsTaken() const { return hitsTaken_; }
+  bool canBeStruck() const override { return !isDied; }
+
+  // Nearest a standing guard lets the hero come (between their origins, metres): closer, he steps
+  // back, so that he never stands inside the hero.
+  static constexpr float kPersonalDistance = 0.8f;
+  // A chase is given up beyond this many times rangeDistance.
+  static constexpr float kGiveUpFactor = 1.5f;
 
  private:
   void standForOpening();
@@ -97,6 +114,12 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
   void faceTowards(const glm::vec3& point);
   float distanceToHero() const;
   bool findHero();
+  // One landing per strike: the strike collider that touches the hero strikes him once.
+  void strikeContact(const kb::Collision& collision);
+  // Steps back, over the navigation mesh, from a hero who has come nearer than kPersonalDistance.
+  void keepPersonalDistance(float distance);
+  // After a death has cleared the hero's lock: the nearest living guard tracking him takes it.
+  void passLockOn();
   void removeFromMinimap();
   void fadeOutObjectiveIndicator();
 
@@ -110,5 +133,7 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
   kb::SceneObject* healthBarFill_ = nullptr;
   kb::SceneObject* healthBarObject_ = nullptr;
   bool caughtSequenceRunning_ = false;
+  bool strikeLanded_ = false;  // this strike has struck the hero
+  int hitsTaken_ = 0;
   HeroLink hero_;
 };

@@ -1,4 +1,5 @@
 // EnemyAI: strikes, contacts, taking hits, death and the caught sequence.
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -54,6 +55,7 @@ kb::Routine EnemyAI::strikeLoop(bool armed) {
       isStartTracking = false;
     } else if (isReached && !isDied && GameConstants::currentGameState == GameState::GamePlay) {
       WeaponActivated(true);
+      strikeLanded_ = false;
       const int a = random.range(0, 10000);
       const int b = random.range(0, 1000);
       const guard_rules::StrikeMove move = guard_rules::chooseStrike(armed, a, b);
@@ -64,8 +66,18 @@ kb::Routine EnemyAI::strikeLoop(bool armed) {
 }
 
 void EnemyAI::onCollisionEnter(const kb::Collision& collision) {
-  const weapon_contact::Outcome hit = weapon_contact::apply(*this, collision, ani);
-  if (hit.struckHero || hit.missile) isAlwaysTracking = true;
+  strikeContact(collision);
+  if (weapon_contact::takeMissile(*this, collision)) isAlwaysTracking = true;
+}
+
+void EnemyAI::onCollisionStay(const kb::Collision& collision) { strikeContact(collision); }
+
+void EnemyAI::strikeContact(const kb::Collision& collision) {
+  if (strikeLanded_ || isDied) return;
+  if (weapon_contact::strikeHero(collision, ani)) {
+    strikeLanded_ = true;
+    isAlwaysTracking = true;
+  }
 }
 
 void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {
@@ -78,6 +90,7 @@ void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {
     return;
   }
   if (isArrow) playEffect(kArrowHitSound);
+  ++hitsTaken_;
 
   attachHealthBar();
 
@@ -90,7 +103,10 @@ void EnemyAI::GotHit(int healthReduce, bool isDefend, bool isArrow) {
   currentHealth -= healthReduce;
   if (currentHealth <= 0) {
     isDied = true;
-    if (hero_.ememyForTarget()) hero_.setEmemyForTarget(nullptr);
+    if (hero_.ememyForTarget()) {
+      hero_.setEmemyForTarget(nullptr);
+      passLockOn();
+    }
     GameConstants::EnemyDiedCounter += 1;
     if (auto* box = getComponent<kb::BoxCollider>()) box->setEnabled(false);
     if (healthBarObject_) healthBarObject_->setActive(false);
@@ -109,6 +125,32 @@ void EnemyAI::attachHealthBar() {
   kb::Transform* fill = bar->transform().child(0);
   healthBarFill_ = fill ? &fill->object() : nullptr;
   isHealthBarAttached = true;
+}
+
+void EnemyAI::passLockOn() {
+  if (!player) return;
+  const glm::vec3 at = player->transform().position();
+  EnemyAI* nearest = nullptr;
+  float best = 0.0f;
+  for (kb::SceneObject* o : world().findAllWithTag("Enemy")) {
+    auto* guard = o->getComponent<EnemyAI>();
+    if (!guard || guard == this || guard->isDied || !(guard->isStartTracking || guard->isAlwaysTracking)) continue;
+    const float d = glm::distance(at, o->transform().position());
+    if (d > kGiveUpFactor * guard->rangeDistance || (nearest && d >= best)) continue;
+    nearest = guard;
+    best = d;
+  }
+  if (nearest) hero_.setEmemyForTarget(&nearest->transform());
+}
+
+float EnemyAI::healthFraction() const {
+  if (isDied || totalHealth <= 0) return 0.0f;
+  return std::clamp(static_cast<float>(currentHealth) / static_cast<float>(totalHealth), 0.0f, 1.0f);
+}
+
+bool EnemyAI::isFightingHero() const {
+  if (isDied || !(isStartTracking || isAlwaysTracking) || !player || hero_.isDied()) return false;
+  return distanceToHero() <= kGiveUpFactor * rangeDistance;
 }
 
 void EnemyAI::showDeathAnimation() {

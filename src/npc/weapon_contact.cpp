@@ -18,25 +18,31 @@ bool isStriking(const kb::ClipPlayer& ani) {
   return false;
 }
 
-Outcome apply(kb::Behaviour& self, const kb::Collision& collision, const kb::ClipPlayer* ani) {
-  Outcome out;
+bool strikeHero(const kb::Collision& collision, const kb::ClipPlayer* ani) {
   kb::SceneObject* other = collision.object;
-  if (!other) return out;
-  if (other->compareTag("Player") && ani && isStriking(*ani)) {
-    for (const kb::ContactPoint& cp : collision.contacts) {
-      if (!cp.thisCollider || !cp.thisCollider->object().compareTag("Weapon")) continue;
-      if (auto* weapon = cp.thisCollider->object().getComponent<PlayerWeapon>()) {
-        weapon->WeaponAttack(&other->transform());
-        out.struckHero = true;
-        break;
-      }
+  if (!other || !other->compareTag("Player") || !ani || !isStriking(*ani)) return false;
+  for (const kb::ContactPoint& cp : collision.contacts) {
+    if (!cp.thisCollider || !cp.thisCollider->object().compareTag("Weapon")) continue;
+    if (auto* weapon = cp.thisCollider->object().getComponent<PlayerWeapon>()) {
+      weapon->WeaponAttack(&other->transform());
+      return true;
     }
   }
-  if (other->compareTag("Weapon")) {
-    self.world().destroy(other);
-    if (auto* weapon = other->getComponent<PlayerWeapon>()) weapon->WeaponAttack(&self.transform());
-    out.missile = true;
-  }
+  return false;
+}
+
+bool takeMissile(kb::Behaviour& self, const kb::Collision& collision) {
+  kb::SceneObject* other = collision.object;
+  if (!other || !other->compareTag("Weapon") || other->isDestroyed()) return false;
+  self.world().destroy(other);
+  if (auto* weapon = other->getComponent<PlayerWeapon>()) weapon->WeaponAttack(&self.transform());
+  return true;
+}
+
+Outcome apply(kb::Behaviour& self, const kb::Collision& collision, const kb::ClipPlayer* ani) {
+  Outcome out;
+  out.struckHero = strikeHero(collision, ani);
+  out.missile = takeMissile(self, collision);
   return out;
 }
 

@@ -20,6 +20,13 @@ struct Outcome {
 // the missile step runs whatever the first step found.
 Outcome apply(kb::Behaviour& self, const kb::Collision& collision, const kb::ClipPlayer* ani);
 
+// The strike step alone: the first contact point of a strike collider of the receiving side on
+// the hero, while `ani` plays a strike clip, strikes him. True when it did.
+bool strikeHero(const kb::Collision& collision, const kb::ClipPlayer* ani);
+// The missile step alone: a flying missile touching `self` is destroyed and strikes it. True when
+// it did. Call it only when the touch begins: the missile lingers until the end of the frame.
+bool takeMissile(kb::Behaviour& self, const kb::Collision& collision);
+
 // True while `ani` plays one of the strike clips ("punch01", "punch02", "kicking01", "kicking02",
 // "sword01", "sword02").
 bool isStriking(const kb::ClipPlayer& ani);

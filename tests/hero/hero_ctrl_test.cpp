@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "hero/hero_rig.h"
 
 namespace {
@@ -357,3 +360,25 @@ TEST_F(HeroSteps, RagdollStepKeepsTheHeroWithTheRootBoneAndPicksTheGetUpByItsAng
 }
 
 }  // namespace
+
+TEST(HeroSoftAim, AStrikeTurnsToTheNearestGuardWithinReachAndSixtyDegrees) {
+  // The hero at the origin facing +z; reach 3.5 m, 60 degrees either side.
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> guards;
+    int picked;
+  };
+  const Case cases[] = {
+      {"none about", {}, -1},
+      {"straight ahead", {{0, 0, 2}}, 0},
+      {"the nearer of two ahead", {{0.5f, 0, 3}, {-1, 0, 1.5f}}, 1},
+      {"just inside the cone", {{std::sin(glm::radians(58.0f)) * 2, 0, std::cos(glm::radians(58.0f)) * 2}}, 0},
+      {"just outside it", {{std::sin(glm::radians(62.0f)) * 2, 0, std::cos(glm::radians(62.0f)) * 2}}, -1},
+      {"behind him, though nearest", {{0, 0, -1}, {0.5f, 0, 3}}, 1},
+      {"beyond reach", {{0, 0, 3.6f}}, -1},
+      {"height does not count", {{0, 2.5f, 3}}, 0},
+      {"standing on him", {{0, 0, 0}}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HeroCtrl::softAimPick({0, 0, 0}, {0, 0, 1}, c.guards, 3.5f, 60.0f), c.picked) << c.what;
+}

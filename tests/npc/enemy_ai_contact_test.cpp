@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,101 @@ TEST_F(EnemyAIContactTest, AShieldedGuardTakesInMissilesButIsNeitherHurtNorCount
   EXPECT_EQ(g->currentHealth, 100);
   EXPECT_FALSE(g->isDied);
   EXPECT_TRUE(g->isAlwaysTracking);
+}
+
+// Walks the hero into a guard at a given speed, as a player holding the stick towards him does.
+struct Shove : kb::Behaviour {
+  kb::Transform* into = nullptr;
+  float speed = 6.0f;
+  void fixedUpdate() override {
+    glm::vec3 d = into->position() - transform().position();
+    d.y = 0.0f;
+    if (auto* body = getComponent<kb::RigidBody>(); body && glm::length(d) > 1e-3f)
+      body->setVelocity(glm::normalize(d) * speed + glm::vec3(0, body->velocity().y, 0));
+  }
+};
+
+TEST_F(EnemyAIContactTest, AGuardPressedAgainstTheHeroHurtsHimOncePerStrike) {
+  // The hero keeps pushing into the guard faster than the guard steps back, so their bodies touch
+  // (a strike shoves him off for a moment, and he presses in again): a strike collider switched on
+  // inside him begins no touch, and only the stays tell that it meets him.
+  ContactHero* h = hero({0, 0.02f, 0.62f});
+  EnemyAI* g = guard({0, 0, 0});
+  h->object().addComponent<Shove>().into = &g->transform();
+  run(0.1f);
+  ASSERT_TRUE(g->isReached);
+  const float T = g->strikePace();
+  run(6.5f * T);  // strikes at 2T, 4T and 6T
+  EXPECT_EQ(h->hits.size(), 3u) << "one landing per strike, none lost to the touch that never began";
+}
+
+TEST_F(EnemyAIContactTest, AStandingGuardStepsBackFromAHeroWhoCameTooClose) {
+  ContactHero* h = hero({0, 0.02f, 0.62f});
+  EnemyAI* g = guard({0, 0, 0});
+  run(1.0f);
+  const float gap = glm::distance(h->object().transform().position(), g->transform().position());
+  EXPECT_GE(gap, EnemyAI::kPersonalDistance - 0.05f);
+  EXPECT_LT(gap, g->calculatingDistance) << "near enough to strike";
+}
+
+struct LockCase {
+  const char* name;
+  glm::vec3 second;      // where the second guard stands (the hero at the origin, both facing him)
+  bool secondTracks;     // set always-tracking (as a hit or a wave does)
+  bool secondTakesLock;  // whether the lock passes to him when the first dies
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+class LockPassing : public EnemyAIContactTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockPassing, WhenTheLockedGuardDiesTheNearestTrackingGuardTakesTheLock) {
+  const LockCase& c = GetParam();
+  ContactHero* h = hero({0, 0.02f, 0});
+  EnemyAI* first = guard({0, 0, 1.4f});
+  EnemyAI* second = guard(c.second);
+  second->isAlwaysTracking = c.secondTracks;
+  run(0.1f);
+  ASSERT_EQ(h->ememyForTarget, &first->transform()) << "the first to notice him locks on";
+  first->GotHit(1000, false, false);
+  ASSERT_TRUE(first->isDied);
+  EXPECT_EQ(h->ememyForTarget, c.secondTakesLock ? &second->transform() : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, LockPassing,
+                         ::testing::Values(LockCase{"NoticedHimToo", {2.0f, 0, 1.0f}, false, true},
+                                           LockCase{"HasNotNoticedHim", {8.0f, 0, 0}, false, false},
+                                           LockCase{"ChasesFromAfar", {8.0f, 0, 0}, true, false},
+                                           LockCase{"ChasesFromNear", {3.5f, 0, 0}, true, true}),
+                         [](const ::testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
+
+TEST_F(EnemyAIContactTest, OfTwoTrackingGuardsTheNearerTakesTheLock) {
+  ContactHero* h = hero({0, 0.02f, 0});
+  EnemyAI* first = guard({0, 0, 1.4f});
+  EnemyAI* far = guard({-2.5f, 0, 0});
+  EnemyAI* near = guard({1.8f, 0, 0});
+  run(0.1f);
+  ASSERT_TRUE(far->isStartTracking && near->isStartTracking);
+  first->GotHit(1000, false, false);
+  EXPECT_EQ(h->ememyForTarget, &near->transform());
+  near->GotHit(1000, false, false);
+  EXPECT_EQ(h->ememyForTarget, &far->transform()) << "and on again at the next death";
+}
+
+TEST_F(EnemyAIContactTest, HealthFractionAndFightingFollowTheGuard) {
+  hero({0, 0.02f, 0});
+  EnemyAI* g = guard({0, 0, 1.4f});
+  EnemyAI* idle = guard({9.0f, 0, 0});
+  run(0.1f);
+  EXPECT_TRUE(g->isFightingHero());
+  EXPECT_FALSE(idle->isFightingHero()) << "has not noticed him";
+  EXPECT_FLOAT_EQ(g->healthFraction(), 1.0f);
+  g->GotHit(30, false, false);
+  EXPECT_FLOAT_EQ(g->healthFraction(), 0.7f);
+  EXPECT_EQ(g->hitsTaken(), 1);
+  g->GotHit(100, false, false);
+  EXPECT_FLOAT_EQ(g->healthFraction(), 0.0f);
+  EXPECT_FALSE(g->isFightingHero()) << "dead";
 }
 
 }  // namespace

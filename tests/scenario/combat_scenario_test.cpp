@@ -3,6 +3,7 @@
 // flow all real. Sounds and store writes are read from the trace as the program writes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -225,6 +226,29 @@ TEST_F(CombatArena, ThreeShurikenStrikesCountThreeAndKillAtMostOnce) {
   }
 }
 
+TEST_F(CombatArena, PressedTogetherTheHeroAndTheGuardStrikeEachOther) {
+  // The set-up puts the hero right against the guard, facing him; from there on only the controls
+  // play: the sword drawn, the stick pushed on towards him and "Punch" pressed again and again.
+  load(0);
+  EnemyAI* target = guard("IdleGuard");
+  ASSERT_NE(target, nullptr);
+  teleport(target->transform().position() + glm::vec3(0, 0.05f, -0.62f));
+  press("SelectWeapon");
+  run(0.4f);
+  ASSERT_EQ(ctrl->weaponState, HeroCtrl::WeaponState::Sword);
+  input->setVirtualAxis("Vertical", 1.0f, kb::InputSource::Script);  // walking on into him
+  float nearest = 100.0f;
+  for (int i = 0; i < 30 && !target->isDied && !ctrl->isDied; ++i) {
+    press("Punch");
+    run(0.35f);
+    nearest = std::min(nearest, glm::distance(hero->transform().position(), target->transform().position()));
+  }
+  // Pressed together their bodies seldom part, so the swings land by the touch that lasts.
+  EXPECT_TRUE(target->isDied) << "the hero's swings met the guard's strikes " << target->hitsTaken() << " times";
+  EXPECT_LT(ctrl->currentHealth, 100) << "the guard's strikes met the hero";
+  EXPECT_GE(nearest, EnemyAI::kPersonalDistance - 0.1f) << "the guard never stood inside him";
+}
+
 TEST_F(CombatArena, TheBackKeyPausesAndResumes) {
   load(0);
   input->backKey();
@@ -376,3 +400,17 @@ TEST(CombatScript, TheWeaponCycleAndTheBackKeyAsTheTraceShowsThem) {
 }
 
 }  // namespace
+
+// A bow without arrows is passed over: five shots empty the quiver (the HUD offers a refill, and
+// the player resumes), then "SelectWeapon" goes from the sword straight back to bare hands.
+TEST(CombatScript, TheWeaponChoiceSkipsTheBowOnceItsArrowsAreSpent) {
+  std::string script = "0.5 press SelectWeapon\n1.5 press SelectWeapon\n";  // the sword, then the bow
+  for (int i = 0; i < 5; ++i) script += std::to_string(3.0 + 1.6 * i) + " press Punch\n";
+  script += "11.0 tap ResumeButton\n12.0 press SelectWeapon\n13.5 press SelectWeapon\n14.5 press SelectWeapon\n";
+  auto run = kbtest::runScenario({.scene = "Arena", .seconds = 16.0f, .input = script});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.values("hero.maxArrowContains"), (std::vector<nlohmann::json>{5, 4, 3, 2, 1, 0}));
+  // Bow stowed (the choice wraps to bare hands), the sword drawn, the sword stowed: no empty bow.
+  EXPECT_EQ(run.values("hero.weaponState"),
+            (std::vector<nlohmann::json>{"None", "Sword", "Bow", "None", "Sword", "None"}));
+}

@@ -3,7 +3,8 @@
 //
 // A Behaviour receives the hooks of the frame (see docs/frame.md for their order). The per-frame
 // hooks update, fixedUpdate and lateUpdate cost nothing for behaviours that do not override them:
-// the base version clears the behaviour's entry the first time it runs.
+// the base version clears the behaviour's entry the first time it runs. onCollisionStay works the
+// same way, so touching pairs are reported every step only to behaviours that read them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,7 +44,7 @@ class Component {
 
 class Behaviour : public Component {
  public:
-  enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+  enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kCollisionStay = 8 };
 
   bool enabled() const { return enabled_; }
   // Enabling runs onEnable (and onStart before the next update); disabling runs onDisable.
@@ -64,6 +65,8 @@ class Behaviour : public Component {
   virtual void onTriggerStay(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
   virtual void onCollisionEnter(const Collision& /*collision*/) {}
+  // Every later physics step while the two objects still touch, with this step's contact points.
+  virtual void onCollisionStay(const Collision& /*collision*/) { hooks_ &= ~kCollisionStay; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -87,7 +90,7 @@ class Behaviour : public Component {
   bool created_ = false;
   bool started_ = false;
   bool queuedForStart_ = false;
-  std::uint8_t hooks_ = kUpdate | kFixedUpdate | kLateUpdate;
+  std::uint8_t hooks_ = kUpdate | kFixedUpdate | kLateUpdate | kCollisionStay;
   std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

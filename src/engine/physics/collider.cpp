@@ -94,6 +94,7 @@ void Collider::onDestroy() { onDisable(); }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
   t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+      .property("pushes", &Collider::pushes, &Collider::setPushes)
       .property("center", &Collider::center, &Collider::setCenter);
 }
 

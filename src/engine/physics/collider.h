@@ -30,6 +30,10 @@ class Collider : public Behaviour {
   // A trigger reports overlaps (onTriggerEnter/Stay/Exit) instead of colliding, and casts ignore it.
   bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool on);
+  // A collider that does not push still touches and is reported (onCollisionEnter/Stay), but the
+  // simulation never pushes the two apart: a strike box that reaches into a body. Default true.
+  bool pushes() const { return pushes_; }
+  void setPushes(bool on) { pushes_ = on; }
   glm::vec3 center() const { return center_; }
   void setCenter(glm::vec3 c);
 
@@ -53,6 +57,7 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
+  bool pushes_ = true;
   glm::vec3 center_{0.0f};
   detail::ColliderEntry* entry_ = nullptr;  // set while the physics world simulates it
 };

@@ -50,6 +50,37 @@ struct PairFilter : btOverlapFilterCallback {
   mutable int refused = 0;  // pairs not kept because the cache held the most it may
 };
 
+// Solves every touch except those of colliders that do not push (`Collider::pushes`, a guard's
+// strike box): those are reported like any other and never pushed apart, so a strike box switched
+// on inside the hero does not fling him away.
+class ContactSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                      btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+    kept_.resize(0);
+    for (int i = 0; i < numManifolds; ++i)
+      if (pushes(*manifolds[i])) kept_.push_back(manifolds[i]);
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, kept_.size() ? &kept_[0] : nullptr,
+                                                           kept_.size(), constraints, numConstraints, info, debugDrawer,
+                                                           dispatcher);
+  }
+
+ private:
+  // A manifold holds the touches of one pair of shapes, so its first point names both.
+  static bool pushes(const btPersistentManifold& m) {
+    if (m.getNumContacts() == 0) return true;
+    const btManifoldPoint& pt = m.getContactPoint(0);
+    auto side = [](const btCollisionObject* o, int index) {
+      const auto* p = static_cast<const Proxy*>(o->getUserPointer());
+      const Collider* c = p ? detail::colliderAt(*p, index) : nullptr;
+      return !c || c->pushes();
+    };
+    return side(m.getBody0(), pt.m_index0) && side(m.getBody1(), pt.m_index1);
+  }
+  btAlignedObjectArray<btPersistentManifold*> kept_;
+};
+
 btTransform poseOf(const Transform& t, const detail::Offset& off) {
   const glm::quat q = t.rotation();
   return toBt(t.position() + q * off.position, q * off.rotation);
@@ -71,7 +102,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
-  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver = std::make_unique<ContactSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(toBt(gravity));
   dynamics->setForceUpdateAllAabbs(false);

@@ -7,6 +7,7 @@
 namespace kb {
 
 using detail::BodyEntry;
+using detail::colliderAt;
 using detail::ColliderEntry;
 using detail::Proxy;
 using detail::toGlm;
@@ -16,15 +17,6 @@ using detail::TriggerPair;
 namespace {
 
 using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
-
-Collider* colliderAt(const Proxy& p, int index) {
-  if (p.kind != Proxy::Kind::Body) return p.collider ? p.collider->collider : nullptr;
-  const BodyEntry& b = *p.body;
-  if (b.parts.empty()) return nullptr;
-  const std::size_t i = b.compound ? static_cast<std::size_t>(index) : 0;
-  if (i >= b.parts.size() || !b.parts[i].collider) return nullptr;
-  return b.parts[i].collider->collider;
-}
 
 SceneObject* bodyObjectOf(const Proxy& p) { return p.body && p.body->body ? &p.body->body->object() : nullptr; }
 
@@ -45,6 +37,16 @@ void forEachBehaviour(SceneObject* o, Fn fn) {
     auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
     if (b && !b->isDestroyed() && b->isActiveAndEnabled()) fn(*b);
   }
+}
+
+// Whether a behaviour on `o` reads onCollisionStay (the base hook clears its flag on first call).
+bool readsCollisionStay(SceneObject* o) {
+  if (!o || o->isDestroyed()) return false;
+  for (const auto& c : o->components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b && !b->isDestroyed() && b->isActiveAndEnabled() && b->hasHook(Behaviour::kCollisionStay)) return true;
+  }
+  return false;
 }
 
 // One side's contact point as a Bullet manifold records it.
@@ -114,7 +116,8 @@ void PhysicsWorld::Impl::collectContacts() {
       pendingEvents.push_back(makeEvent(TriggerEvent::Kind::Exit, p.a, p.b));
   triggerPairs = std::move(overlaps);
 
-  // Collisions: onCollisionEnter for object pairs that begin touching.
+  // Collisions: onCollisionEnter for object pairs that begin touching, onCollisionStay for pairs
+  // that touched at the last step too (only when a behaviour on a recipient reads it).
   std::stable_sort(contacts.begin(), contacts.end(),
                    [](const RawContact& a, const RawContact& b) { return a.key < b.key; });
   std::vector<ObjectPair> now;
@@ -123,35 +126,36 @@ void PhysicsWorld::Impl::collectContacts() {
     while (j < contacts.size() && contacts[j].key == contacts[i].key) ++j;
     const ObjectPair key = contacts[i].key;
     now.push_back(key);
-    if (!std::binary_search(touching.begin(), touching.end(), key)) {
-      const btCollisionObject* side[2] = {key.first, key.second};
-      for (int s = 0; s < 2; ++s) {
-        const Proxy& self = *static_cast<const Proxy*>(side[s]->getUserPointer());
-        const Proxy& other = *static_cast<const Proxy*>(side[1 - s]->getUserPointer());
-        detail::CollisionEvent ev;
-        Collision& col = ev.collision;
-        for (std::size_t k = i; k < j; ++k) {
-          const RawContact& rc = contacts[k];
-          ContactPoint cp;
-          cp.thisCollider = s == 0 ? rc.c0 : rc.c1;
-          cp.otherCollider = s == 0 ? rc.c1 : rc.c0;
-          cp.point = rc.point;
-          cp.normal = s == 0 ? rc.normalOn0 : -rc.normalOn0;
-          cp.separation = rc.separation;
-          col.contacts.push_back(cp);
-          if (std::find(ev.recipients.begin(), ev.recipients.end(), &cp.thisCollider->object()) == ev.recipients.end())
-            ev.recipients.push_back(&cp.thisCollider->object());
-        }
-        if (SceneObject* bo = bodyObjectOf(self))
-          if (std::find(ev.recipients.begin(), ev.recipients.end(), bo) == ev.recipients.end())
-            ev.recipients.insert(ev.recipients.begin(), bo);
-        col.collider = col.contacts.front().otherCollider;
-        col.rigidBody = other.kind == Proxy::Kind::Body ? other.body->body : nullptr;
-        col.object = col.rigidBody ? &col.rigidBody->object() : &col.collider->object();
-        col.transform = &col.object->transform();
-        col.relativeVelocity = velocityOf(side[1 - s]) - velocityOf(side[s]);
-        pendingCollisions.push_back(std::move(ev));
+    const bool began = !std::binary_search(touching.begin(), touching.end(), key);
+    const btCollisionObject* side[2] = {key.first, key.second};
+    for (int s = 0; s < 2; ++s) {
+      const Proxy& self = *static_cast<const Proxy*>(side[s]->getUserPointer());
+      const Proxy& other = *static_cast<const Proxy*>(side[1 - s]->getUserPointer());
+      detail::CollisionEvent ev;
+      ev.stay = !began;
+      auto addRecipient = [&](SceneObject* o) {
+        if (std::find(ev.recipients.begin(), ev.recipients.end(), o) == ev.recipients.end()) ev.recipients.push_back(o);
+      };
+      if (SceneObject* bo = bodyObjectOf(self)) addRecipient(bo);
+      for (std::size_t k = i; k < j; ++k) addRecipient(&(s == 0 ? contacts[k].c0 : contacts[k].c1)->object());
+      if (ev.stay && !std::any_of(ev.recipients.begin(), ev.recipients.end(), readsCollisionStay)) continue;
+      Collision& col = ev.collision;
+      for (std::size_t k = i; k < j; ++k) {
+        const RawContact& rc = contacts[k];
+        ContactPoint cp;
+        cp.thisCollider = s == 0 ? rc.c0 : rc.c1;
+        cp.otherCollider = s == 0 ? rc.c1 : rc.c0;
+        cp.point = rc.point;
+        cp.normal = s == 0 ? rc.normalOn0 : -rc.normalOn0;
+        cp.separation = rc.separation;
+        col.contacts.push_back(cp);
       }
+      col.collider = col.contacts.front().otherCollider;
+      col.rigidBody = other.kind == Proxy::Kind::Body ? other.body->body : nullptr;
+      col.object = col.rigidBody ? &col.rigidBody->object() : &col.collider->object();
+      col.transform = &col.object->transform();
+      col.relativeVelocity = velocityOf(side[1 - s]) - velocityOf(side[s]);
+      pendingCollisions.push_back(std::move(ev));
     }
     i = j;
   }
@@ -188,7 +192,13 @@ void PhysicsWorld::Impl::dispatchEvents() {
   std::vector<detail::CollisionEvent> collisions = std::move(pendingCollisions);
   pendingCollisions.clear();
   for (const auto& ev : collisions)
-    for (SceneObject* o : ev.recipients) forEachBehaviour(o, [&](Behaviour& b) { b.onCollisionEnter(ev.collision); });
+    for (SceneObject* o : ev.recipients)
+      forEachBehaviour(o, [&](Behaviour& b) {
+        if (!ev.stay)
+          b.onCollisionEnter(ev.collision);
+        else if (b.hasHook(Behaviour::kCollisionStay))
+          b.onCollisionStay(ev.collision);
+      });
   dispatching = false;
   // Exits raised by the hooks themselves (a collider disabled inside a trigger).
   if (!pendingEvents.empty()) dispatchEvents();

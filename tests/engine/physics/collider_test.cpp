@@ -136,6 +136,94 @@ TEST_F(PhysicsTest, ContactsNameTheChildColliderOfACompoundBody) {
   EXPECT_NEAR(guard->transform().position().y, 1.15f + 0.0f, 0.03f) << "resting on the hand";
 }
 
+// Reads the stays as well as the enters, with the colliders of each contact.
+class StayLog : public kb::Behaviour {
+ public:
+  int enters = 0;
+  std::vector<std::vector<kb::Collider*>> stays;  // this side's colliders, one list per stay
+  void onCollisionEnter(const kb::Collision&) override { ++enters; }
+  void onCollisionStay(const kb::Collision& c) override {
+    std::vector<kb::Collider*> mine;
+    for (const kb::ContactPoint& cp : c.contacts) mine.push_back(cp.thisCollider);
+    stays.push_back(mine);
+  }
+};
+
+TEST_F(PhysicsTest, AColliderSwitchedOnInsideATouchingBodyIsReportedByStaysOnly) {
+  // A guard pressed against a crate: the pair already touches, so his strike collider, switched on
+  // inside the crate, begins nothing; only the stays carry it.
+  staticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+  kb::SceneObject* crate = object("crate", {0.9f, 0.5f, 0});
+  body(crate, 50.0f).setFreezeRotation(true);
+  box(crate, {1, 1, 1});
+  kb::SceneObject* guard = object("guard", {0, 0.5f, 0});
+  body(guard, 50.0f).setFreezeRotation(true);
+  box(guard, {0.8f, 1, 0.8f});
+  kb::SceneObject* fist = object("fist", {0.7f, 0.5f, 0}, guard);  // reaches into the crate
+  kb::BoxCollider& fistBox = box(fist, {0.4f, 0.2f, 0.2f});
+  fistBox.setEnabled(false);
+  StayLog& stay = guard->addComponent<StayLog>();
+  step(10);
+  ASSERT_EQ(stay.enters, 2) << "the floor and the crate, once each";
+  const std::size_t before = stay.stays.size();
+  EXPECT_GE(before, 2u * 8u) << "both pairs stay at every later step";
+  fistBox.setEnabled(true);
+  step(3);
+  EXPECT_EQ(stay.enters, 2) << "no new enter for a collider switched on inside";
+  bool fistSeen = false;
+  for (std::size_t i = before; i < stay.stays.size(); ++i)
+    for (kb::Collider* c : stay.stays[i]) fistSeen = fistSeen || c == &fistBox;
+  EXPECT_TRUE(fistSeen) << "the stays name the strike collider";
+}
+
+TEST_F(PhysicsTest, AColliderThatDoesNotPushIsReportedButLeavesTheOtherBodyWhereItIs) {
+  // A strike box switched on deep inside a body beside its owner: with pushes off the body stays put.
+  for (bool pushes : {true, false}) {
+    kb::World world;
+    kb::PhysicsWorld sim(world);
+    auto spawnBox = [&](const char* name, glm::vec3 at, kb::SceneObject* parent, glm::vec3 size) {
+      kb::SceneObject* o = world.spawn(name, parent);
+      o->transform().setPosition(at);
+      o->addComponent<kb::BoxCollider>().setSize(size);
+      return o;
+    };
+    kb::SceneObject* guard = spawnBox("guard", {0, 5, 0}, nullptr, {0.6f, 1.8f, 0.5f});
+    auto& guardBody = guard->addComponent<kb::RigidBody>();
+    guardBody.setKinematic(true);
+    kb::SceneObject* strike = spawnBox("strike", {0, 5, 1.2f}, guard, {0.4f, 0.5f, 2.0f});
+    auto& strikeBox = *strike->getComponent<kb::BoxCollider>();
+    strikeBox.setPushes(pushes);
+    strikeBox.setEnabled(false);
+    kb::SceneObject* hero = spawnBox("hero", {0, 5, 1.0f}, nullptr, {0.6f, 1.8f, 0.6f});
+    auto& heroBody = hero->addComponent<kb::RigidBody>();
+    heroBody.setUseGravity(false);
+    StayLog& heard = hero->addComponent<StayLog>();
+    for (int i = 0; i < 3; ++i) world.frame(world.fixedDeltaTime());
+    strikeBox.setEnabled(true);
+    for (int i = 0; i < 10; ++i) world.frame(world.fixedDeltaTime());
+    const float moved = glm::distance(hero->transform().position(), glm::vec3(0, 5, 1.0f));
+    if (pushes)
+      EXPECT_GT(moved, 0.2f) << "a solid box shoves him out";
+    else
+      EXPECT_LT(moved, 1e-3f) << "a box that does not push leaves him";
+    EXPECT_GE(heard.enters + static_cast<int>(heard.stays.size()), 1) << "the touch is reported either way";
+  }
+}
+
+TEST_F(PhysicsTest, StaysGoOnlyToBehavioursThatReadThem) {
+  staticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+  kb::SceneObject* crate = object("crate", {0, 0.5f, 0});
+  body(crate).setFreezeRotation(true);
+  box(crate, {1, 1, 1});
+  ContactLog& enterOnly = log(crate, "crate");
+  StayLog& stay = crate->addComponent<StayLog>();
+  step(5);
+  EXPECT_EQ(count("crate.collide:floor"), 1) << "an enter-only reader hears the touch once";
+  EXPECT_EQ(enterOnly.collisions.size(), 1u);
+  EXPECT_EQ(stay.stays.size(), 4u) << "one stay at each later step";
+  EXPECT_FALSE(enterOnly.hasHook(kb::Behaviour::kCollisionStay)) << "its empty hook ran once and cleared itself";
+}
+
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyAndFollowAnimatedBones) {
   kb::SceneObject* guard = object("guard", {0, 0, 0});
   body(guard, 1, false).setVelocity({1, 0, 0});

@@ -95,6 +95,17 @@ struct JointEntry {
   BodyEntry* b = nullptr;
 };
 
+// The collider behind a contact point's shape index on one side of a manifold (a compound body's
+// child index names its part), or null.
+inline Collider* colliderAt(const Proxy& p, int index) {
+  if (p.kind != Proxy::Kind::Body) return p.collider ? p.collider->collider : nullptr;
+  const BodyEntry& b = *p.body;
+  if (b.parts.empty()) return nullptr;
+  const std::size_t i = b.compound ? static_cast<std::size_t>(index) : 0;
+  if (i >= b.parts.size() || !b.parts[i].collider) return nullptr;
+  return b.parts[i].collider->collider;
+}
+
 // A pair of touching or overlapping colliders, as of the last step.
 struct TriggerPair {
   Collider* a = nullptr;  // a < b
@@ -111,6 +122,7 @@ struct TriggerEvent {
 };
 
 struct CollisionEvent {
+  bool stay = false;  // the pair touched at the last step too
   std::vector<SceneObject*> recipients;
   Collision collision;
 };
