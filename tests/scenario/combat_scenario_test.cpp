@@ -407,7 +407,8 @@ TEST(CombatScript, TheWeaponChoiceSkipsTheBowOnceItsArrowsAreSpent) {
   std::string script = "0.5 press SelectWeapon\n1.5 press SelectWeapon\n";  // the sword, then the bow
   for (int i = 0; i < 5; ++i) script += std::to_string(3.0 + 1.6 * i) + " press Punch\n";
   script += "11.0 tap ResumeButton\n12.0 press SelectWeapon\n13.5 press SelectWeapon\n14.5 press SelectWeapon\n";
-  auto run = kbtest::runScenario({.scene = "Arena", .seconds = 16.0f, .input = script});
+  auto run = kbtest::runScenario(
+      {.scene = "Arena", .seconds = 16.0f + kbtest::kPlayFrom, .input = kbtest::afterOpening(script)});
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.values("hero.maxArrowContains"), (std::vector<nlohmann::json>{5, 4, 3, 2, 1, 0}));
   // Bow stowed (the choice wraps to bare hands), the sword drawn, the sword stowed: no empty bow.
