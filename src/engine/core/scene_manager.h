@@ -65,6 +65,8 @@ class SceneManager {
   // Step 9 of the frame: advances background loads and carries out pending loads.
   void processPending();
   bool hasPendingLoad() const { return !pending_.empty() || async_ != nullptr; }
+  // A background load is still building its scene (not yet waiting for its activation).
+  bool isPreparing() const { return async_ != nullptr && !asyncPrepared_; }
 
  private:
   void swapTo(const std::string& name, SceneBuild& build);

@@ -81,9 +81,12 @@ std::optional<double> WindowRun::pass() {
 
   renderer.render(world, px.x, px.y, true);
   const RenderQuality& quality = renderer.quality();
+  const bool loading = world.scenes().isPreparing();
   if (!host::pacesFrames()) {
     // The graphics quality may turn vsync off (only where the options allow it) and cap the rate.
-    const bool wantVsync = options.vsync && quality.vsync;
+    // While a scene loads in the background, nothing waits for the display: each frame builds one
+    // slice of it, and a frame held back to the cap or the vsync would hold the load back too.
+    const bool wantVsync = options.vsync && quality.vsync && !loading;
     if (wantVsync != vsyncAsked) {
       vsyncAsked = wantVsync;
       if (!wantVsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
@@ -96,7 +99,7 @@ std::optional<double> WindowRun::pass() {
   if (!running) return std::nullopt;
   int maxFps = options.maxFps;
   if (quality.maxFps > 0 && (maxFps <= 0 || quality.maxFps < maxFps)) maxFps = quality.maxFps;
-  if (maxFps <= 0 || host::pacesFrames()) return 0.0;
+  if (maxFps <= 0 || host::pacesFrames() || loading) return 0.0;
   const double budget = 1.0 / static_cast<double>(maxFps);
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
   return spent < budget ? budget - spent : 0.0;
