@@ -361,6 +361,7 @@ void HeroCtrl::registerType(kb::TypeRegistry& registry) {
       .field("isGotHit", &H::isGotHit)
       .field("isArrowReleased", &H::isArrowReleased)
       .field("bloodParticle", &H::bloodParticle)
+      .field("hitSpark", &H::hitSpark)
       .field("shieldParticle", &H::shieldParticle)
       .field("shieldIndicator", &H::shieldIndicator);
 }

@@ -177,6 +177,7 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   bool isGotHit = false;
   bool isArrowReleased = false;
   const kb::Template* bloodParticle = nullptr;
+  const kb::Template* hitSpark = nullptr;  // spawned where his swing lands on a guard
   kb::Wait delayGotHit{2.0f};
   const kb::Template* shieldParticle = nullptr;
   const kb::Template* shieldIndicator = nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -100,6 +101,7 @@ void HeroCtrl::meleeContact(const kb::Collision& collision) {
     if (!other || !other->object().compareTag("Weapon")) continue;
     if (auto* weapon = other->object().getComponent<PlayerWeapon>()) {
       struckThisSwing_.push_back(guard);
+      if (hitSpark) world().instantiate(*hitSpark, contact.point, glm::quat(1, 0, 0, 0));
       weapon->WeaponAttack(&guard->transform());
       return;
     }

@@ -49,6 +49,7 @@ void EnemyAI::describe(kb::TypeBuilder<EnemyAI>& t) {
       .field("isDied", &EnemyAI::isDied)
       .field("isReached", &EnemyAI::isReached)
       .field("bloodParticle", &EnemyAI::bloodParticle)
+      .field("hitSpark", &EnemyAI::hitSpark)
       .field("totalHealth", &EnemyAI::totalHealth)
       .field("healthBar", &EnemyAI::healthBar)
       .field("weapons", &EnemyAI::weapons)

@@ -53,6 +53,7 @@ class EnemyAI : public kb::Behaviour, public HitReceiver {
   bool isReached = false;  // stands at striking distance
 
   const kb::Template* bloodParticle = nullptr;  // spawned on every damaging hit
+  const kb::Template* hitSpark = nullptr;       // spawned where his strike lands on the hero
   kb::Component* mPlayerController = nullptr;   // the hero's controller, once found
   int totalHealth = 0;
   const kb::Template* healthBar = nullptr;        // bar shown above the guard after its first hit

@@ -74,9 +74,10 @@ void EnemyAI::onCollisionStay(const kb::Collision& collision) { strikeContact(co
 
 void EnemyAI::strikeContact(const kb::Collision& collision) {
   if (strikeLanded_ || isDied) return;
-  if (weapon_contact::strikeHero(collision, ani)) {
+  if (const std::optional<glm::vec3> at = weapon_contact::strikeHero(collision, ani)) {
     strikeLanded_ = true;
     isAlwaysTracking = true;
+    if (hitSpark) world().instantiate(*hitSpark, *at, glm::quat(1, 0, 0, 0));
   }
 }
 

@@ -18,17 +18,17 @@ bool isStriking(const kb::ClipPlayer& ani) {
   return false;
 }
 
-bool strikeHero(const kb::Collision& collision, const kb::ClipPlayer* ani) {
+std::optional<glm::vec3> strikeHero(const kb::Collision& collision, const kb::ClipPlayer* ani) {
   kb::SceneObject* other = collision.object;
-  if (!other || !other->compareTag("Player") || !ani || !isStriking(*ani)) return false;
+  if (!other || !other->compareTag("Player") || !ani || !isStriking(*ani)) return std::nullopt;
   for (const kb::ContactPoint& cp : collision.contacts) {
     if (!cp.thisCollider || !cp.thisCollider->object().compareTag("Weapon")) continue;
     if (auto* weapon = cp.thisCollider->object().getComponent<PlayerWeapon>()) {
       weapon->WeaponAttack(&other->transform());
-      return true;
+      return cp.point;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 bool takeMissile(kb::Behaviour& self, const kb::Collision& collision) {
@@ -41,7 +41,7 @@ bool takeMissile(kb::Behaviour& self, const kb::Collision& collision) {
 
 Outcome apply(kb::Behaviour& self, const kb::Collision& collision, const kb::ClipPlayer* ani) {
   Outcome out;
-  out.struckHero = strikeHero(collision, ani);
+  out.struckHero = strikeHero(collision, ani).has_value();
   out.missile = takeMissile(self, collision);
   return out;
 }

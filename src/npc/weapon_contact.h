@@ -3,6 +3,10 @@
 // "Weapon") touching the hero while the character plays a strike clip strikes the hero with that
 // collider's PlayerWeapon; a flying missile (tagged "Weapon") touching the character is destroyed
 // and its PlayerWeapon strikes the character. Call it from onCollisionEnter.
+#include <optional>
+
+#include <glm/glm.hpp>
+
 namespace kb {
 class Behaviour;
 class ClipPlayer;
@@ -21,8 +25,8 @@ struct Outcome {
 Outcome apply(kb::Behaviour& self, const kb::Collision& collision, const kb::ClipPlayer* ani);
 
 // The strike step alone: the first contact point of a strike collider of the receiving side on
-// the hero, while `ani` plays a strike clip, strikes him. True when it did.
-bool strikeHero(const kb::Collision& collision, const kb::ClipPlayer* ani);
+// the hero, while `ani` plays a strike clip, strikes him. Gives that point when it did.
+std::optional<glm::vec3> strikeHero(const kb::Collision& collision, const kb::ClipPlayer* ani);
 // The missile step alone: a flying missile touching `self` is destroyed and strikes it. True when
 // it did. Call it only when the touch begins: the missile lingers until the end of the frame.
 bool takeMissile(kb::Behaviour& self, const kb::Collision& collision);

@@ -238,11 +238,16 @@ TEST_F(CombatArena, PressedTogetherTheHeroAndTheGuardStrikeEachOther) {
   ASSERT_EQ(ctrl->weaponState, HeroCtrl::WeaponState::Sword);
   input->setVirtualAxis("Vertical", 1.0f, kb::InputSource::Script);  // walking on into him
   float nearest = 100.0f;
+  int sparkFrames = 0;  // frames showing the sparks of a strike that landed
   for (int i = 0; i < 30 && !target->isDied && !ctrl->isDied; ++i) {
     press("Punch");
-    run(0.35f);
+    for (int f = 0; f < 21; ++f) {
+      run(1.0f / 60);
+      if (w.find("HitSpark")) ++sparkFrames;
+    }
     nearest = std::min(nearest, glm::distance(hero->transform().position(), target->transform().position()));
   }
+  EXPECT_GT(sparkFrames, 0) << "a landed strike shows its sparks";
   // Pressed together their bodies seldom part, so the swings land by the touch that lasts.
   EXPECT_TRUE(target->isDied) << "the hero's swings met the guard's strikes " << target->hitsTaken() << " times";
   EXPECT_LT(ctrl->currentHealth, 100) << "the guard's strikes met the hero";

@@ -38,6 +38,23 @@ void EffectGeometry::sprite(std::vector<EffectVertex>& out, const glm::vec3& c, 
   quad(out, c - r - u, c + r - u, c + r + u, c - r + u, color, color, shape);
 }
 
+void EffectGeometry::streak(std::vector<EffectVertex>& out, const glm::vec3& head, const glm::vec3& velocity,
+                            float width, const glm::vec4& color) {
+  // The tail lies where the particle was kStreakTime ago, and fades out towards it.
+  constexpr float kStreakTime = 0.03f;
+  const glm::vec3 tail = head - velocity * kStreakTime;
+  const glm::vec3 along = head - tail;
+  glm::vec3 side = glm::cross(along, eye_ - head);
+  const float len = glm::length(side);
+  if (glm::length(along) < width * 0.5f || len < 1e-8f) {
+    sprite(out, head, width * 1.5f, color, 1.0f);
+    return;
+  }
+  side *= width * 0.5f / len;
+  const glm::vec4 faded(glm::vec3(color), 0.0f);
+  quad(out, tail - side, tail + side, head + side, head - side, faded, color, 0.0f);
+}
+
 void EffectGeometry::addParticles(const ParticleBurst& burst) {
   const glm::vec4 base = burst.color;
   for (const ParticleBurst::Particle& p : burst.particles()) {
@@ -62,6 +79,13 @@ void EffectGeometry::addParticles(const ParticleBurst& burst) {
         c.a = base.a * fadeOut * (0.65f + 0.35f * std::sin(p.age * 28.0f + p.lifetime * 50.0f));
         sprite(additive_, p.position, size, c, 2.0f, p.age * 2.0f);
         break;
+      case ParticleKind::Spark: {
+        // White hot at first, cooling to the burst's colour; a streak along its flight.
+        const glm::vec3 hot(1.0f, 0.97f, 0.88f);
+        c = glm::vec4(glm::mix(hot, glm::vec3(base), std::min(t * 1.5f, 1.0f)), base.a * (1.0f - t));
+        streak(additive_, p.position, p.velocity, size, c);
+        break;
+      }
       case ParticleKind::Flame: {
         glm::vec3 hot(1.0f, 0.92f, 0.6f);
         c = glm::vec4(glm::mix(hot, glm::vec3(base), std::min(t * 1.6f, 1.0f)), base.a * (1.0f - t));

@@ -33,6 +33,9 @@ class EffectGeometry {
   const std::vector<EffectVertex>& additive() const { return additive_; }
 
  private:
+  // A quad from where a particle was a moment ago to where it is, `width` across, facing the eye.
+  void streak(std::vector<EffectVertex>& out, const glm::vec3& head, const glm::vec3& velocity, float width,
+              const glm::vec4& color);
   void sprite(std::vector<EffectVertex>& out, const glm::vec3& c, float size, const glm::vec4& color, float shape,
               float angle = 0.0f);
   void quad(std::vector<EffectVertex>& out, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,

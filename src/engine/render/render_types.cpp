@@ -6,7 +6,7 @@ namespace kb {
 void registerRenderTypes(TypeRegistry& r) {
   r.addEnum<MeshKind>("MeshKind", {"Box", "Capsule", "Sphere", "Cylinder", "Cone", "Plane"});
   r.addEnum<SurfaceKind>("SurfaceKind", {"Plain", "Stone", "Wood", "Grass", "Water", "Cloth", "Metal", "Glow"});
-  r.addEnum<ParticleKind>("ParticleKind", {"Blood", "ShieldGlow", "Dust", "Sparkle", "Flame"});
+  r.addEnum<ParticleKind>("ParticleKind", {"Blood", "ShieldGlow", "Dust", "Sparkle", "Flame", "Spark"});
   r.addEnum<Camera::Clear>("CameraClear", {"Sky", "Color", "DepthOnly"});
   r.add<Camera>("Camera");
   r.add<MeshRenderer>("MeshRenderer");
