@@ -34,6 +34,7 @@ struct HeroFloorWorld {
   explicit HeroFloorWorld(float floorSize) {
     GameConstants::resetToInitialValues();
     kb::installData(world, KB_SOURCE_DIR "/data");
+    audio = std::shared_ptr<kb::AudioMixer>(kb::installAudio(world, {}));  // effects carry their own sounds
     physics = std::make_unique<kb::PhysicsWorld>(world);
     kb::installAnimation(world);
     input.install(world);
@@ -52,6 +53,7 @@ struct HeroFloorWorld {
   }
 
   kb::World world;
+  std::shared_ptr<kb::AudioMixer> audio;
   std::unique_ptr<kb::PhysicsWorld> physics;
   kb::Input input;
 };
