@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -419,4 +420,48 @@ TEST(CombatScript, TheWeaponChoiceSkipsTheBowOnceItsArrowsAreSpent) {
   // Bow stowed (the choice wraps to bare hands), the sword drawn, the sword stowed: no empty bow.
   EXPECT_EQ(run.values("hero.weaponState"),
             (std::vector<nlohmann::json>{"None", "Sword", "Bow", "None", "Sword", "None"}));
+}
+
+// Level 0 as a newcomer plays it, by the controls alone: the sword drawn, the stick forward along
+// the road, strikes pressed again and again whenever a guard is met; the camera never turned. The
+// hero fells the road's patrol and then the carter, who comes at him from the side: the lock passed
+// on and the soft aim turn him to each.
+TEST(CombatScript, OnLevelZeroTheSwordFellsTwoGuardsInARowWithoutTurningTheCamera) {
+  std::ostringstream play;
+  play << "0.0 press SelectWeapon\n";
+  double t = 0.6;
+  auto walk = [&](double seconds) {
+    // A touch of left keeps him on the road, which the view looks along a little to its right.
+    play << t << " axis Vertical 1\n"
+         << t << " axis Horizontal -0.3\n"
+         << t + seconds << " axis Vertical 0\n"
+         << t + seconds << " axis Horizontal 0\n";
+    t += seconds;
+  };
+  auto fight = [&](int strikes) {
+    for (int i = 0; i < strikes; ++i, t += 0.45) play << t << " press Punch\n";
+  };
+  walk(7);
+  fight(30);
+  walk(5);
+  fight(30);
+  walk(6);
+  fight(30);
+  walk(6);
+  fight(30);
+  const std::string script = play.str();
+  ASSERT_EQ(script.find(" pad "), std::string::npos) << "no camera drag";
+  auto run = kbtest::runScenario({.scene = "GamePlay",
+                                  .seconds = static_cast<float>(t) + kbtest::kPlayFrom,
+                                  .input = kbtest::afterOpening(script),
+                                  .level = 0,
+                                  .noAds = true});
+  ASSERT_EQ(run.status, 0) << run.error;
+  auto kills = run.values("EnemyDiedCounter");
+  ASSERT_GE(kills.size(), 3u) << "two guards felled";
+  EXPECT_EQ(kills[2], 2);
+  auto weapons = run.values("hero.weaponState");
+  EXPECT_EQ(weapons.back(), "Sword") << "the sword all along";
+  EXPECT_GT(run.values("hero.currentHealth").back().get<int>(), 0);
+  EXPECT_FALSE(run.has("var", {{"name", "currentGameState"}, {"value", "LevelFailed"}}));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // ParticleBurst: a burst of small sprites for effect templates (blood, shield glow, dust, pick-up
-// sparkle, flame, the sparks of a strike that lands, drawn as hot streaks along their flight). A burst emits `count` particles when its object is enabled (with
-// `playOnEnable`) or when play() is called; a looping one emits `count` particles per `lifetime`
-// seconds for as long as it is enabled. Particles live in world space and move under their own
+// sparkle, flame, the sparks of a strike that lands, drawn as hot streaks along their flight). A burst emits `count`
+// particles when its object is enabled (with `playOnEnable`) or when play() is called; a looping one emits `count`
+// particles per `lifetime` seconds for as long as it is enabled. Particles live in world space and move under their own
 // velocity and `gravity`; the kind chooses how they are drawn and how they fade.
 //
 // Randomness comes from a generator of the burst's own, seeded from `seed` and the number of
