@@ -235,6 +235,7 @@ glm::vec3 HeroCamera::placeBehind(bool castToDesired) {
     consider(L + fwd * kLookAllowance, D);
   }
   curDist = nextDistance(curDist, finalDist, hit.has_value(), world().deltaTime(), zoomDampening);
+  curDist = openDistance(heroPos - O, fwd, curDist);
   return clearOfHead(heroPos - (fwd * curDist + O));
 }
 

@@ -111,6 +111,11 @@ class HeroCamera : public kb::Behaviour {
   glm::vec3 viewForward() const;
   // Steps 2 to 9 of the third-person placement; returns the camera position.
   glm::vec3 placeBehind(bool castToDesired);
+  // The wall check measures from the look point, `heroHeight` up, but the camera rides the line
+  // from `pivot` (`heroHeight` / 1.2 up) back along `fwd`: looking up from low, a hit on the ground
+  // measured from the higher point put the camera under the ground, the view filled by its
+  // underside. The distance along the camera's own line that stays `offsetFromWall` in the open.
+  float openDistance(const glm::vec3& pivot, const glm::vec3& fwd, float distance) const;
   // Lifts a camera position that is nearer than `headClearance` to the head straight up until it
   // is not (or until a ceiling stops it), and fades the hero for the final gap.
   glm::vec3 clearOfHead(const glm::vec3& position);

@@ -45,6 +45,14 @@ glm::vec3 HeroCamera::headCentre() const {
   return hero->position() + glm::vec3(0.0f, heroHeight / 1.2f, 0.0f);
 }
 
+float HeroCamera::openDistance(const glm::vec3& pivot, const glm::vec3& fwd, float distance) const {
+  if (distance <= 0.0f || !kb::PhysicsWorld::of(world())) return distance;
+  const glm::vec3 far = pivot - fwd * (distance + offsetFromWall);
+  if (auto hit = kb::Physics::linecast(pivot, far, collisionLayers, &HeroCamera::blocksView))
+    return std::min(distance, std::max(0.0f, hit->distance - offsetFromWall));
+  return distance;
+}
+
 glm::vec3 HeroCamera::clearOfHead(const glm::vec3& position) {
   const glm::vec3 head = headCentre();
   const glm::vec3 v = position - head;
