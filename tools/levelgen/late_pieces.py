@@ -184,6 +184,27 @@ KING_PACE = 2.4  # quicker than the walls' 2.7 s
 
 
 # ---------------------------------------------------------------- the ending
+def throne(name, pos):
+    """The King's throne on its dais, facing -z: a gilded seat on a plinth with a red cushion, arms
+    ending in knobs, a tall back lined in red velvet and crowned by a crest between two finials.
+    One box, undrawn, stops the hero and the guards; the shapes are drawn only."""
+    gilt, shade = GOLD, "#a97f1c"
+    kids = [solid("Bulk", (0, 1.0, 0), (1.8, 2.0, 1.2), gilt, draw=False),
+            vis("Plinth", (0, 0.22, -0.05), (1.5, 0.44, 1.05), shade, "Metal"),
+            vis("Seat", (0, 0.52, -0.1), (1.6, 0.16, 1.1), gilt, "Metal"),
+            vis("Cushion", (0, 0.66, -0.14), (1.25, 0.14, 0.85), RED, "Cloth"),
+            vis("Back", (0, 1.9, 0.45), (1.6, 2.6, 0.2), gilt, "Metal"),
+            vis("Velvet", (0, 1.75, 0.33), (1.1, 1.9, 0.05), RED, "Cloth"),
+            vis("Crest", (0, 3.35, 0.45), (0.7, 0.6, 0.2), gilt, "Metal", "Sphere"),
+            vis("CrestJewel", (0, 3.35, 0.33), (0.22, 0.22, 0.08), RED, "Glow", "Sphere")]
+    for side, x in (("L", -0.78), ("R", 0.78)):
+        kids += [vis("Arm" + side, (x, 0.85, -0.1), (0.18, 0.5, 1.05), gilt, "Metal"),
+                 vis("ArmKnob" + side, (x, 1.14, -0.6), (0.26, 0.26, 0.26), shade, "Metal", "Sphere"),
+                 vis("Finial" + side, (x, 3.4, 0.45), (0.24, 0.5, 0.24), gilt, "Metal", "Cone"),
+                 vis("FrontLeg" + side, (x * 0.9, 0.22, -0.55), (0.2, 0.44, 0.2), shade, "Metal", "Cylinder")]
+    return obj(name, pos, children=kids)
+
+
 def final_ring(name, pos):
     """The last checkpoint of the game, before the throne, waiting switched off. Opened, its clip
     player starts the ending (its event `setLevelCompleteState`): 2 s later the banner (child 0)

@@ -1,11 +1,11 @@
 """Story levels 5 to 8, the castle's heart: the inner halls (5), the alarm inside (6), the great
 courtyard under attack (7) and the royal walls (8). Coordinates as in levels.py: x east, z north,
 y up; START holds each level's start point (GamePlay.json's StartPoints child n)."""
-from kit import obj, solid, vis, STONE, STONE_LIGHT, WOOD, WOOD_DARK, RED, GOLD
+from kit import obj, solid, vis, STONE, STONE_LIGHT, WOOD, WOOD_DARK, GOLD
 from layout import Level, NOON, COBBLE, DIRT
 from dressing import alarm_bell, armour_stand, brazier, flagstones, hung_banners, weapon_rack
 from late_pieces import (KING_HEALTH, KING_PACE, AFTERNOON, DUSK, Rooms, checkpoint, ending_files, final_ring, king_guard, lockup,
-                         shield_captain_off, shielded_guard, townsfolk)
+                         shield_captain_off, shielded_guard, throne, townsfolk)
 
 START = {5: ((2, 0, -26), 0), 6: ((-3, 0, -30), 0), 7: ((0, 0, -34), 0), 8: ((-20, 0, -42), 0)}
 
@@ -335,8 +335,7 @@ def level8():
                comment="the King's seat: with the captains and the King fallen it opens the throne's checkpoint, the "
                        "ending, and keeps the hero where he stands")
     lv.add(solid("Dais", (0, 0.25, 62), (8.0, 0.5, 5.0), STONE_LIGHT, walkable=True))
-    lv.add(solid("Throne", (0, 1.5, 63.5), (1.6, 2.5, 1.2), GOLD, "Metal"))
-    lv.add(vis("ThroneCushion", (0, 1.1, 62.9), (1.4, 0.2, 0.8), RED, "Cloth"))
+    lv.add(throne("Throne", (0, 0.5, 63.5)))
     for i, x in enumerate((-6, 6)):
         lv.piece("ThroneTorch%d" % i, "CastleTorch", (x, 0, 60))
     lv.add(final_ring("FinalRing", (0, 0, 56)))
