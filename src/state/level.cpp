@@ -6,6 +6,7 @@
 #include "state/door.h"
 #include "state/fall_floor.h"
 #include "state/level_hint.h"
+#include "state/level_hud.h"
 #include "state/level_loader.h"
 #include "state/level_stock.h"
 #include "state/ring.h"
@@ -14,6 +15,7 @@ void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelLoader>("LevelLoader");
   registry.add<LevelStock>("LevelStock");
   registry.add<LevelHint>("LevelHint");
+  registry.add<LevelHud>("LevelHud");
   registry.add<Door>("Door");
   registry.add<FallFloor>("FallFloor");
   registry.add<Ring>("Ring");

@@ -22,6 +22,14 @@ def rect(anchor, pos, size, pivot=None):
             "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
+def tall(anchor, pos, size, pivot=None):
+    """Where a widget goes in a portrait window (PortraitLayout): the HUD's canvas is 720 units
+    across there, so the corner clusters are laid out again for that width."""
+    r = rect(anchor, pos, size, pivot)
+    r["type"] = "PortraitLayout"
+    return r
+
+
 def stretch(inset=0):
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
             "anchoredPosition": [0, 0], "sizeDelta": [-inset, -inset]}
@@ -52,10 +60,14 @@ def obj(name, comps, children=None, active=True):
     return o
 
 
-def control(name, virtual, icon, anchor, pos, size=110, active=True):
-    """A round on-screen control feeding a named virtual button; its Button carries the look."""
-    return obj(name, [rect(anchor, pos, [size, size], [0.5, 0.5]), image("button_round", "#2a2622dd"),
-                      {"type": "Button"}, {"type": "VirtualButton", "buttonName": virtual}],
+def control(name, virtual, icon, anchor, pos, size=110, active=True, portrait=None):
+    """A round on-screen control feeding a named virtual button; its Button carries the look.
+    `portrait` is (anchor, position) in a portrait window, at the same size."""
+    comps = [rect(anchor, pos, [size, size], [0.5, 0.5])]
+    if portrait:
+        comps.append(tall(portrait[0], portrait[1], [size, size], [0.5, 0.5]))
+    return obj(name, comps + [image("button_round", "#2a2622dd"),
+                              {"type": "Button"}, {"type": "VirtualButton", "buttonName": virtual}],
                [obj("Icon", [stretch(size * 0.45), image(icon, INK)])], active)
 
 
@@ -95,9 +107,12 @@ BANNER_STRIP = [400, 66]
 # camera's inset beside it; both are frames that the cameras' UiViewport draws into.
 MAP_FRAME = {"pos": [-18, -112], "size": [200, 200]}
 ARROW_FRAME = {"pos": [-230, -112], "size": [210, 150]}
+# In a portrait window (720 units across) the two sit under the round buttons, in the right half.
+MAP_FRAME_TALL = {"pos": [-18, -170], "size": [180, 180]}
+ARROW_FRAME_TALL = {"pos": [-208, -170], "size": [150, 110]}
 
 
-def frame(name, spec, color="#f2efe6aa"):
+def frame(name, spec, portrait, color="#f2efe6aa"):
     """An empty rectangle with a thin rim: a camera draws inside it, so it has no fill of its own;
     the rim shows only while the camera draws."""
     w = 3
@@ -112,7 +127,8 @@ def frame(name, spec, color="#f2efe6aa"):
     for r in rims:
         r["components"][1]["raycastTarget"] = False
         r["active"] = False  # shown by the camera's UiViewport while it draws here
-    return obj(name, [rect([1, 1], spec["pos"], spec["size"], [1, 1])], rims)
+    return obj(name, [rect([1, 1], spec["pos"], spec["size"], [1, 1]),
+                      tall([1, 1], portrait["pos"], portrait["size"], [1, 1])], rims)
 
 
 def touch_controls():
@@ -120,21 +136,25 @@ def touch_controls():
     sizes and fades (store keys touch_controls, touch_controls_size, touch_controls_opacity)."""
     br = [1, 0]
     return obj("TouchControls", [stretch(), {"type": "CanvasGroup"}, {"type": "TouchControls"}], [
-        obj("Joystick", [rect([0, 0], [190, 190], [220, 220], [0.5, 0.5]), image("joystick_ring", "#ffffff99"),
+        # In a portrait window the bottom band is 720 units across: the joystick keeps the left, the
+        # walk and sprint buttons go above it, the attack cluster keeps the right in two columns.
+        obj("Joystick", [rect([0, 0], [190, 190], [220, 220], [0.5, 0.5]), tall([0, 0], [175, 215], [220, 220], [0.5, 0.5]),
+                         image("joystick_ring", "#ffffff99"),
                          {"type": "TouchJoystick", "knob": "./Knob"}],
             [obj("Knob", [rect([0.5, 0.5], [0, 0], [100, 100], [0.5, 0.5]), image("joystick_knob", "#ffffffdd")])]),
         # Spaced so that at the largest size (150 %) no two touch and the jump button stays below
         # the minimap; each control grows about its centre.
-        control("PunchButton", "Punch", "fist", br, [-140, 138], 130),
-        control("KickButton", "Kick", "kick", br, [-330, 120]),
-        control("JumpButton", "Jump", "jump", br, [-140, 318]),
-        control("ThrowButton", "Throw", "shuriken", br, [-320, 295]),
-        control("SelectWeaponButton", "SelectWeapon", "sword", br, [-500, 100], 90),
-        control("ClimbButton", "Climb", "climb", br, [-500, 250], 90, active=False),
-        control("WalkButton", "PlayerWalk", "walk", [0, 0], [420, 70], 80),
-        control("SprintButton", "Sprint", "sprint", [0, 0], [420, 200], 80),
+        control("PunchButton", "Punch", "fist", br, [-140, 138], 130, portrait=(br, [-110, 130])),
+        control("KickButton", "Kick", "kick", br, [-330, 120], portrait=(br, [-295, 100])),
+        control("JumpButton", "Jump", "jump", br, [-140, 318], portrait=(br, [-110, 330])),
+        control("ThrowButton", "Throw", "shuriken", br, [-320, 295], portrait=(br, [-295, 290])),
+        control("SelectWeaponButton", "SelectWeapon", "sword", br, [-500, 100], 90, portrait=(br, [-110, 510])),
+        control("ClimbButton", "Climb", "climb", br, [-500, 250], 90, active=False, portrait=(br, [-295, 470])),
+        control("WalkButton", "PlayerWalk", "walk", [0, 0], [420, 70], 80, portrait=([0, 0], [85, 470])),
+        control("SprintButton", "Sprint", "sprint", [0, 0], [420, 200], 80, portrait=([0, 0], [225, 470])),
         # Shown when the drawn weapon's stock runs out: it changes the weapon like the selection button.
-        obj("WeaponSwitch", [rect([1, 0], [-500, 390], [80, 80], [0.5, 0.5]), image("restart", INK), {"type": "Button"},
+        obj("WeaponSwitch", [rect([1, 0], [-500, 390], [80, 80], [0.5, 0.5]), tall([1, 0], [-110, 665], [80, 80], [0.5, 0.5]),
+                             image("restart", INK), {"type": "Button"},
                              {"type": "VirtualButton", "buttonName": "SelectWeapon"}],
             active=False),
     ])
@@ -155,7 +175,8 @@ def feedback():
     hits), the notice above the hero when he reaches for an empty missile weapon, and the red screen
     edge that flashes when he is hurt (first, so everything else draws over it)."""
     flash = quiet(obj("HurtFlash", [stretch(), image("edge_glow", "#e0231a", True)], active=False))
-    progress = quiet(obj("ObjectiveProgress", [rect([0, 1], [20, -190], [270, 56], [0, 1]), image("panel", DARK, True)], [
+    progress = quiet(obj("ObjectiveProgress", [rect([0, 1], [20, -190], [270, 56], [0, 1]),
+                                               tall([0, 1], [16, -232], [270, 56], [0, 1]), image("panel", DARK, True)], [
         obj("Label", [rect([0, 0.5], [14, 0], [160, 44], [0, 0.5]), text("Kills", 22, INK, "MiddleLeft")]),
         obj("Count", [rect([1, 0.5], [-14, 0], [96, 44], [1, 0.5]), text("0 / 0", 28, INK, "MiddleRight", True)]),
     ], active=False))
@@ -173,21 +194,26 @@ def controls():
         obj("TouchPad", [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "pivot": [0.5, 0],
                           "anchoredPosition": [0, 0], "sizeDelta": [0, -BANNER_STRIP[1]]}, {"type": "TouchPad"}]),
         obj("BannerStrip", [rect([0.5, 1], [0, 0], BANNER_STRIP, [0.5, 1])]),
-        frame("MapFrame", MAP_FRAME),
-        frame("ArrowCamFrame", ARROW_FRAME),
+        frame("MapFrame", MAP_FRAME, MAP_FRAME_TALL),
+        frame("ArrowCamFrame", ARROW_FRAME, ARROW_FRAME_TALL),
         touch_controls(),
         # The top row: click targets for the mouse as much as for a finger.
-        control("CamButton", "CamControl", "camera", [1, 1], [-146, -60], 76),
-        obj("PauseButton", [rect([1, 1], [-56, -60], [76, 76], [0.5, 0.5]), image("button_round", "#2a2622dd"),
+        # In a portrait window the row sits under the banner's strip, which spans the middle there.
+        control("CamButton", "CamControl", "camera", [1, 1], [-146, -60], 76, portrait=([1, 1], [-146, -114])),
+        obj("PauseButton", [rect([1, 1], [-56, -60], [76, 76], [0.5, 0.5]), tall([1, 1], [-56, -114], [76, 76], [0.5, 0.5]),
+                            image("button_round", "#2a2622dd"),
                             hud_click("PauseLevel")],
             [obj("Icon", [stretch(34), image("pause", INK)])]),
-        obj("MapButton", [rect([1, 1], [-236, -60], [76, 76], [0.5, 0.5]), image("close", INK),
+        obj("MapButton", [rect([1, 1], [-236, -60], [76, 76], [0.5, 0.5]), tall([1, 1], [-236, -114], [76, 76], [0.5, 0.5]),
+                          image("close", INK),
                           hud_click("changeMapCameraStatus")]),
         # Its animator rocks it for attention as it shows; the HUD stops it 3 s later.
-        obj("HealPackButton", [rect([1, 1], [-326, -60], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
+        obj("HealPackButton", [rect([1, 1], [-326, -60], [76, 76], [0.5, 0.5]),
+                               tall([1, 1], [-326, -114], [76, 76], [0.5, 0.5]), image("heal", "#7be08a"),
                                hud_click("UseHealthPack"), {"type": "Animator", "controller": "button_attention"}],
             active=False),
-        obj("Profile", [rect([0, 1], [20, -18], [400, 92], [0, 1]), image("panel", DARK, True)], [
+        obj("Profile", [rect([0, 1], [20, -18], [400, 92], [0, 1]), tall([0, 1], [16, -76], [330, 84], [0, 1]),
+                        image("panel", DARK, True)], [
             obj("Heart", [rect([0, 0.5], [12, 0], [64, 64], [0, 0.5]), image("heart", "#e8403a")]),
             obj("Health", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
                             "anchoredPosition": [88, 28], "sizeDelta": [-104, 30]},
@@ -199,11 +225,13 @@ def controls():
                           "anchoredPosition": [88, -6], "sizeDelta": [-100, 30]},
                          text("Ninja", 24, INK, "UpperLeft", True)]),
         ]),
-        obj("ArrowBadge", [rect([0, 1], [20, -124], [130, 56], [0, 1]), image("panel", DARK, True)], [
+        obj("ArrowBadge", [rect([0, 1], [20, -124], [130, 56], [0, 1]), tall([0, 1], [16, -168], [125, 56], [0, 1]),
+                           image("panel", DARK, True)], [
             obj("Icon", [rect([0, 0.5], [8, 0], [44, 44], [0, 0.5]), image("arrow", INK)]),
             obj("ArrowCount", [rect([0, 0.5], [60, 0], [64, 44], [0, 0.5]), text("0", 28, INK, "MiddleLeft", True)]),
         ]),
-        obj("SurrikenBadge", [rect([0, 1], [160, -124], [130, 56], [0, 1]), image("panel", DARK, True)], [
+        obj("SurrikenBadge", [rect([0, 1], [160, -124], [130, 56], [0, 1]), tall([0, 1], [151, -168], [125, 56], [0, 1]),
+                              image("panel", DARK, True)], [
             obj("Icon", [rect([0, 0.5], [8, 0], [44, 44], [0, 0.5]), image("shuriken", INK)]),
             obj("SurrikenCount", [rect([0, 0.5], [60, 0], [64, 44], [0, 0.5]), text("0", 28, INK, "MiddleLeft", True)]),
         ]),
@@ -220,7 +248,10 @@ MAIN_MENU = "Main Menu"
 
 def panels():
     unused = lambda n: obj("Unused" + str(n), [stretch()], active=False)
-    return obj("Panels", [stretch()], [
+    # A canvas of its own: the dialogs are drawn 820 units wide, so a portrait window takes them on a
+    # 900-unit width (the controls' canvas is 720 across there).
+    return obj("Panels", [stretch(), {"type": "Canvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+                                      "portraitReferenceResolution": [900, 1600]}], [
         panel("LevelCompletedPanel", "Level Completed", None, [
             menu_button("NextLevelButton", "Next Level", "NextLevel", [0, 60]),
             menu_button("RestartButton", "Restart", "RestartLevel", [0, -30]),
@@ -258,8 +289,9 @@ def panels():
 
 def strip():
     # Between the badges and the arrow camera's inset, just below the banner's strip.
+    # In a portrait window the top rows fill the width: it goes under the minimap.
     return obj("MessageStrip", [rect([0.5, 1], [0, -BANNER_STRIP[1] - 6], [380, 84], [0.5, 1]),
-                                image("panel", DARK, True)], [
+                                tall([0.5, 1], [0, -372], [600, 84], [0.5, 1]), image("panel", DARK, True)], [
         obj("Typed", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
                        "anchoredPosition": [30, 0], "sizeDelta": [-80, -12]}, text("", 21, INK)]),
         obj("Portrait", [rect([0, 0.5], [10, 0], [56, 56], [0, 0.5]), image("star", "#ffd24a")]),
@@ -288,7 +320,9 @@ def hud():
     }
     return {"name": "HUD", "tag": "HUD",
             "comment": "Generated by tools/hudgen/make_hud.py; edit the script, not this file.",
-            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}, fields],
+            # A portrait window is 720 units across: the controls keep a phone's size whatever its height.
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+                            "portraitReferenceResolution": [720, 1280]}, fields],
             "children": [controls(), panels(), strip()]}
 
 

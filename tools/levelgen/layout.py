@@ -22,6 +22,7 @@ class Level:
         self.light = light
         self.stock = None
         self.hint = None  # a line the objective panel shows under the objective
+        self.hud = None  # the HUD's wiring for this level (LevelHud fields), or none
 
     def add(self, o):
         self.children.append(o)
@@ -108,6 +109,8 @@ class Level:
             comps.append({"type": "LevelStock", "arrows": self.stock[0], "surrikens": self.stock[1]})
         if self.hint:
             comps.append({"type": "LevelHint", "text": self.hint})
+        if self.hud:
+            comps.append(dict({"type": "LevelHud"}, **self.hud))
         return {"name": self.name, "comment": self.comment, "components": comps, "children": self.children}
 
 

@@ -56,6 +56,9 @@ def level0():
     # How a sword fight is won here: the hero's cut hurts a guard only as it meets the guard's own
     # swing (his strike colliders are live only then), so waiting for the blow and answering it wins.
     lv.hint = "Hint: A guard is hurt only mid-swing: strike back just as he swings at you!"
+    # The first seconds of the first level show the moving and sword controls alone; the map button
+    # joins them 4 s into play (the map itself shows from the start).
+    lv.hud = {"mapButtonLate": True}
     # Ground around the two stretches of moat (x -43..-7 and 7..43, z 18..26, banks to 17.4 and 26.6).
     lv.ground("Fields", -58, 58, -74, 17.4)
     lv.ground("Causeway", -6.4, 6.4, 17.4, 26.6)

@@ -112,6 +112,9 @@ def level6():
                          "checkpoint (eight shuriken strikes). A priest in the east chapel, servants in the gallery.",
                AFTERNOON)
     lv.stock = (5, 0)
+    # The checkpoint counts shuriken strikes and the rack refills the stock: when it runs out the
+    # refill is offered, not a switch to another weapon.
+    lv.hud = {"weaponSwitchButton": False}
     rooms = Rooms(lv, cols=3, rows=4)
     rooms.ground(ARMOURY_FLOOR)
     rooms.outer()
@@ -197,6 +200,8 @@ def level7():
                          "strikes and the checkpoint before the north gate complete it. Townsfolk shelter by the "
                          "stalls; two prisoners wait in the stocks' cell.", AFTERNOON)
     lv.stock = (10, 10)
+    # Arrow strikes decide it and the stalls hold more: no prompt to switch away from the bow.
+    lv.hud = {"weaponSwitchButton": False}
     lv.ground("Courtyard", -46, 46, -44, 64.5)
     lv.paving("Yard", -40, 40, -38, 56, COBBLE, "Stone")
     lv.paving("Road", -3, 3, -38, 56, DIRT)
@@ -266,6 +271,9 @@ def level8():
                          "plays the closing scene and completes the game. The hero's brother waits in the ward's "
                          "cell; the townsfolk watch from the south.", DUSK)
     lv.stock = (10, 10)
+    # At dusk the walls are read by eye: the minimap closes by itself 6 s into play (the map button
+    # brings it back).
+    lv.hud = {"hideMapAfter": 6.0}
     lv.ground("Ward", -56, 56, -54, 28.4)
     lv.ground("RoyalCourt", -56, 56, 31.6, 76)
     lv.ground("WallBase", -56, 56, 28.4, 31.6)

@@ -173,6 +173,11 @@ class HUD : public HeroHudLink {
 
   // Offers the refill when a stock runs out and the heal pack at half health, during play.
   void watchSupplies();
+  // The level's own HUD wiring (LevelHud on the level's root), applied the first frame of play.
+  void beginPlay();
+  bool weaponSwitchAllowed() const;
+  // Shows or hides the minimap and sets the map button's picture to what a tap would do next.
+  void setMapShown(bool on);
   void showPanel(GP_Menus m, bool on);
   void setHeroKinematic(bool on);
   void leaveTo();  // the background load of the loading scene
@@ -182,11 +187,12 @@ class HUD : public HeroHudLink {
   int lastArrows_ = -1;  // the stocks at the previous frame; -1 before the first
   int lastSurrikens_ = -1;
   bool healPackOffered_ = false;
-  bool playStarted_ = false;     // the objective was closed once: a later objective is a checkpoint's
-  int lastHealth_ = -1;          // the hero's health at the previous frame; -1 before the first
-  float hurtFlashLeft_ = 0.0f;   // seconds of the hurt flash still to show
-  float ammoNoticeLeft_ = 0.0f;  // seconds of the empty-stock notice still to show
-  int lastWeapon_ = -1;          // the hero's weapon state at the previous frame
+  bool playStarted_ = false;      // the objective was closed once: a later objective is a checkpoint's
+  bool levelWiringDone_ = false;  // beginPlay ran (after the opening, not on a resume inside it)
+  int lastHealth_ = -1;           // the hero's health at the previous frame; -1 before the first
+  float hurtFlashLeft_ = 0.0f;    // seconds of the hurt flash still to show
+  float ammoNoticeLeft_ = 0.0f;   // seconds of the empty-stock notice still to show
+  int lastWeapon_ = -1;           // the hero's weapon state at the previous frame
   // The named guards still standing at the open checkpoint, as last counted.
   mutable const Ring* namedRing_ = nullptr;
   mutable int namedKillsSeen_ = -1;

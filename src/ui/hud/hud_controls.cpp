@@ -7,6 +7,7 @@
 #include "engine/ui/touch_pad.h"
 #include "hero/hero_ctrl.h"
 #include "state/game_constants.h"
+#include "state/level_hud.h"
 #include "ui/hud/hud.h"
 #include "ui/hud/hud_services.h"
 
@@ -91,10 +92,13 @@ void HUD::UseHealthPack() {
 
 void HUD::changeMapCameraStatus() {
   hud::playSound(0);
-  const bool was = isMapCamVisible;
-  isMapCamVisible = !isMapCamVisible;
-  setImage(showCamBtn, mapCamBtnSprites, was ? 1 : 0);
-  if (mMap) mMap->setVisible(isMapCamVisible);
+  setMapShown(!isMapCamVisible);
+}
+
+void HUD::setMapShown(bool on) {
+  isMapCamVisible = on;
+  setImage(showCamBtn, mapCamBtnSprites, on ? 0 : 1);
+  if (mMap) mMap->setVisible(on);
 }
 
 void HUD::mapFollow(kb::Transform& target) {
@@ -109,7 +113,8 @@ void HUD::HideMap(float delay) { startRoutine(HideMapRoutine(delay)); }
 
 kb::Routine HUD::HideMapRoutine(float delay) {
   co_await kb::wait(delay);
-  if (isMapCamVisible) changeMapCameraStatus();
+  // The map closes by itself: no click, since nobody tapped (the sound belongs to the button).
+  if (isMapCamVisible) setMapShown(false);
 }
 
 void HUD::HideMapCamFromHUD() { startRoutine(HideMapCamFromHUDRoutine()); }
@@ -198,7 +203,10 @@ void HUD::watchSupplies() {
     const bool arrowsGone = lastArrows_ > 0 && arrows <= 0 && hero.weaponState == HeroCtrl::WeaponState::Bow;
     const bool surrikensGone = lastSurrikens_ > 0 && surrikens <= 0;
     if (arrowsGone || surrikensGone) {
-      showWeaponSwitchButton();
+      if (weaponSwitchAllowed())
+        showWeaponSwitchButton();
+      else
+        HideWeaponSwitchButton();
       ShowBuySurrikenArrowConfirmationDialog(surrikensGone);
     }
     // One heal pack a level, offered the first time the hero is down to half his health.
@@ -210,6 +218,22 @@ void HUD::watchSupplies() {
   }
   lastArrows_ = arrows;
   lastSurrikens_ = surrikens;
+}
+
+void HUD::beginPlay() {
+  const LevelHud* wiring = world().findObjectOfType<LevelHud>();
+  if (!wiring) return;
+  if (wiring->mapButtonLate) {
+    show(showCamBtn, false);
+    HideMapCamFromHUD();
+  }
+  if (wiring->hideMapAfter >= 0.0f) HideMap(wiring->hideMapAfter);
+  if (!wiring->weaponSwitchButton) HideWeaponSwitchButton();
+}
+
+bool HUD::weaponSwitchAllowed() const {
+  const LevelHud* wiring = world().findObjectOfType<LevelHud>();
+  return !wiring || wiring->weaponSwitchButton;
 }
 
 void HUD::HideRateUs() {

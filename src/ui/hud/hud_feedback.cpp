@@ -34,8 +34,13 @@ void setParentActive(kb::Text* t, bool on) {
 }  // namespace
 
 void HUD::updateFeedback() {
-  if (GameConstants::currentGameState == GameState::GamePlay && currentMeue == GP_Menus::GamePlayHUD)
+  if (GameConstants::currentGameState == GameState::GamePlay && currentMeue == GP_Menus::GamePlayHUD) {
     playStarted_ = true;
+    if (!levelWiringDone_ && !GameConstants::isLevelOpening) {
+      levelWiringDone_ = true;
+      beginPlay();
+    }
+  }
   updateProgress();
   watchEmptyWeapons();
   watchHurt();

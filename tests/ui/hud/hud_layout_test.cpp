@@ -140,7 +140,10 @@ TEST_P(HudLayout, MinimapAndInsetSitInTheTopRightCornerClearOfEverythingElse) {
   // In the corner: near the right and top edges, in the top-right quarter.
   const float margin = 130.0f * unit();
   EXPECT_LE(s.max.x - map.max.x, margin) << map;
-  EXPECT_LE(map.min.y - s.min.y, margin) << map;
+  // A portrait window is too narrow for the round buttons beside the banner's strip: their row
+  // goes under it, and the map under the row.
+  const bool portrait = GetParam().pixels.y > GetParam().pixels.x;
+  EXPECT_LE(map.min.y - s.min.y, portrait ? 180.0f * unit() : margin) << map;
   EXPECT_GE(inset.min.x, s.max.x * 0.5f) << inset;
   EXPECT_LE(inset.max.y, s.max.y * 0.5f) << inset;
   // Beside the map, level with it, not over it.

@@ -68,6 +68,8 @@ void HouseAdPresenter::build(const AdCard& card) {
   auto& canvas = root->addComponent<Canvas>();
   canvas.sortOrder = banner ? 880 : 900;
   canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
+  // The banner is scaled like the HUD and the menus it sits on: 720 units across a portrait window.
+  if (banner) canvas.portraitReferenceResolution = glm::vec2(720.0f, 1280.0f);
   rectOf(*root, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f));
   Shown s;
   s.root = root;
