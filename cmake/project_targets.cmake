@@ -21,6 +21,11 @@ function(kb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(KB_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O3 reports std::string copies inside its own library as overlapping (-Wrestrict),
+    # a false alarm in code we do not own: it stays a warning so that Release builds with -Werror.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 

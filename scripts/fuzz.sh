@@ -8,7 +8,10 @@
 #
 # Environment: FUZZ_BUILD_DIR (default build-fuzz; CI passes build-san, the sanitizer build, which
 # already holds the targets), FUZZ_JOBS (build jobs, default 4), FUZZ_PARALLEL (targets fuzzed at
-# once, default 1), FUZZ_RSS_MB (memory limit of one target, default 2048).
+# once, default 1), FUZZ_RSS_MB (memory limit of one target, default 2048), FUZZ_RUNS (stop each
+# target after that many inputs, so that a run with a fixed FUZZ_SEED tries the same inputs on every
+# machine: CI uses both, so that what it finds is found again by the same command here; SECONDS
+# then only bounds a slow machine).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -23,6 +26,19 @@ build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 jobs=${FUZZ_JOBS:-4}
 parallel=${FUZZ_PARALLEL:-1}
 rss=${FUZZ_RSS_MB:-2048}
+repeatable=()
+for knob in FUZZ_RUNS FUZZ_SEED; do
+  value=${!knob:-}
+  case "$value" in
+    '') ;;
+    *[!0-9]*)
+      echo "fuzz.sh: $knob must be a whole number, got \"$value\"" >&2
+      exit 2
+      ;;
+  esac
+done
+[ -n "${FUZZ_RUNS:-}" ] && repeatable+=(-runs="$FUZZ_RUNS")
+[ -n "${FUZZ_SEED:-}" ] && repeatable+=(-seed="$FUZZ_SEED")
 all=(scene template clip rig controller sound bindings settings title input_script store command_line)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
@@ -65,7 +81,7 @@ fuzz_one() {
   [ -d "$here/fuzz/regressions/$t" ] && sources+=("$here/fuzz/regressions/$t")
   # The first folder collects what the run finds; the others only seed it.
   if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb="$rss" -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${sources[@]}" >"$log" 2>&1; then
+    -print_final_stats=1 "${repeatable[@]}" -artifact_prefix="$crashes/" "$corpus" "${sources[@]}" >"$log" 2>&1; then
     found=0
   else
     found=$(find "$crashes" -type f | wc -l)

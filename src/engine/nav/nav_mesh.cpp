@@ -172,6 +172,10 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   const int ntris = static_cast<int>(geo.triangleCount());
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   checkExtent(cfg.bmin, cfg.bmax, cfg.cs);
+  // Geometry with no width along x or z (a sphere of radius 0, a wall seen edge-on) gives a grid of
+  // no cells, which Recast rasterizes into out of bounds: give such an axis one cell.
+  for (int axis : {0, 2})
+    if (cfg.bmax[axis] - cfg.bmin[axis] < cs) cfg.bmax[axis] = cfg.bmin[axis] + cs;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);

@@ -84,6 +84,21 @@ TEST(NavMeshBuild, EmptyGeometryGivesAnEmptyMesh) {
   EXPECT_EQ(m->findPath({0, 0, 0}, {1, 0, 1}).status, kb::NavPathStatus::Invalid);
 }
 
+// Geometry with no extent along x or z once gave Recast a grid of no cells to rasterize into.
+TEST(NavMeshBuild, GeometryOfNoWidthBuildsAMeshWithoutWalkableGround) {
+  const struct {
+    const char* what;
+    glm::vec3 size;
+  } cases[] = {{"a point", {0, 0, 0}}, {"no width along x", {0, 1, 4}}, {"no depth along z", {4, 1, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kb::NavGeometry geo;
+    geo.addBox({2, 0, 3}, c.size, false);
+    auto m = kb::NavMesh::build(geo, kb::NavMeshConfig{});
+    EXPECT_TRUE(m->empty());
+  }
+}
+
 TEST(NavMeshBuild, SteepGroundIsNotWalkable) {
   kb::World w;
   kb::SceneObject* ramp = w.spawn("ramp");
