@@ -8,6 +8,7 @@
 #include "hero/hero_hud_link.h"
 #include "hero/player_weapon.h"
 #include "hero/shake_camera.h"
+#include "hero/sight_fade.h"
 #include "hero/trail_effect_manager.h"
 
 void registerHeroTypes(kb::TypeRegistry& registry) {
@@ -21,6 +22,7 @@ void registerHeroTypes(kb::TypeRegistry& registry) {
   registry.add<BoneSocket>("BoneSocket");
   registry.add<TrailEffectManager>("TrailEffectManager");
   registry.add<ShakeCamera>("ShakeCamera");
+  registry.add<SightFade>("SightFade");
   HeroCtrl::registerType(registry);
   HeroCamera::registerType(registry);
 }

@@ -190,6 +190,7 @@ void HeroCamera::FirstPerson() {
   const glm::vec3 P = head - cam->forward() * desDist + cam->up() * (heroHeight / 4.0f);
   applyPitch(touchPad().y);
   fadeHero(1.0f);  // the first-person eye sits above the head, looking out
+  fadeScenery(std::nullopt);
   if (turnsHero()) {
     const glm::vec3 e = hero->eulerAngles();
     hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
@@ -253,6 +254,7 @@ void HeroCamera::ThirdPerson() {
       hero->setRotation(kb::eulerToQuat(glm::vec3(e.x, xAngl, e.z)));
     }
   }
+  fadeScenery(pos);
   cam->setRotation(R);
   cam->setPosition(pos);
 }
@@ -264,6 +266,7 @@ void HeroCamera::Orbit() {
   if (!camInput.doLShift)
     if (kb::Input* in = world().service<kb::Input>(); in && !GameConstants::isLevelOpening)
       applyPitch(in->getAxis("Mouse Y"));
+  fadeScenery(pos);
   cam->setRotation(R);
   cam->setPosition(pos);
 }

@@ -121,6 +121,9 @@ class HeroCamera : public kb::Behaviour {
   glm::vec3 clearOfHead(const glm::vec3& position);
   // Draws every body part and mesh of the hero at `alpha` times its own opacity.
   void fadeHero(float alpha);
+  // Fades the scenery (SightFade) that stands between the camera at `eye` and the hero, and brings
+  // back what no longer does; with no eye (first person) everything comes back.
+  void fadeScenery(const std::optional<glm::vec3>& eye);
   void faceGuard();
   // The view turns the hero except while he climbs (the climb faces him to the object he holds),
   // while he lies as a ragdoll (his bones hang below his object and would spin with it) and while

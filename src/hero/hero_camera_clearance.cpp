@@ -1,6 +1,7 @@
 // HeroCamera: keeping the camera out of the hero, in third person and orbit.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "engine/anim/bone.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "hero/hero_camera.h"
+#include "hero/sight_fade.h"
 
 namespace {
 // The hero's ragdoll bones.
@@ -94,4 +96,24 @@ void HeroCamera::fadeHero(float alpha) {
     r->setColor(c);
   }
   ownAlpha_ = std::move(kept);
+}
+
+void HeroCamera::fadeScenery(const std::optional<glm::vec3>& eye) {
+  const float dt = world().deltaTime();
+  // The lines to his head and to the middle of his body: a crown that hides either is in the way.
+  const glm::vec3 head = headCentre();
+  const glm::vec3 middle = hero->position() + glm::vec3(0.0f, heroHeight / 2.0f, 0.0f);
+  for (SightFade* s : world().findObjectsOfType<SightFade>()) {
+    if (!s->enabled()) continue;
+    bool inTheWay = false;
+    if (eye) {
+      // Only what lies near the lines is looked at shape by shape.
+      const glm::vec3 o = s->transform().position();
+      const glm::vec3 d = head - *eye;
+      const float t = std::clamp(glm::dot(o - *eye, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+      if (glm::length(*eye + d * t - o) <= s->reach() + 1.0f)
+        inTheWay = s->crosses(*eye, head) || s->crosses(*eye, middle);
+    }
+    s->ease(inTheWay, dt);
+  }
 }

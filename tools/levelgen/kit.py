@@ -385,7 +385,10 @@ def tree(name, pine=False):
     else:
         for i, (x, y, z, s) in enumerate(((0, 4.6, 0, 4.2), (0.9, 4.0, 0.6, 2.8), (-0.8, 4.2, -0.5, 3.0), (0.2, 5.6, -0.2, 2.6))):
             kids.append(vis("Leaves%d" % i, (x, y, z), (s, s * 0.85, s), LEAF if i % 2 == 0 else LEAF_LIGHT, "Grass", "Sphere"))
-    return template(name, "A %s tree; its trunk stops the hero and the guards." % ("pine" if pine else "broad-leaved"), kids)
+    # The crown has no collider, so the camera can come behind it or into it: it fades then.
+    return template(name, "A %s tree; its trunk stops the hero and the guards, and the whole tree fades while it "
+                    "stands between the camera and the hero." % ("pine" if pine else "broad-leaved"), kids,
+                    comps=[{"type": "SightFade"}])
 
 
 def rock(name):

@@ -1,6 +1,7 @@
-// The hero camera turned by the player's own pointer, in level 0's flat fields: however low a drag
-// takes it, and whatever sideways drag follows, the camera stays above the ground and in the open
-// (nothing between it and the hero), so the view never fills with the ground's underside.
+// The hero camera turned by the player's own pointer in level 0's fields: however low a drag takes
+// it, and whatever sideways drag follows, the camera stays above the ground and in the open
+// (nothing between it and the hero), so the view never fills with the ground's underside; and a
+// tree whose crown comes between the camera and the hero fades while it is in the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/frame_system.h"
 #include "engine/core/scene_object.h"
@@ -15,7 +17,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "hero/hero_camera.h"
+#include "hero/sight_fade.h"
 #include "state/game_constants.h"
 #include "support/in_play.h"
 #include "support/scenario.h"
@@ -104,5 +108,62 @@ INSTANTIATE_TEST_SUITE_P(
         // The control: looking down from above.
         Case{"Downwards", drag(0.5, 20, 0, 30, 4.5), false}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The hero set down 1.5 m short of a pine (Tree05), facing it, the camera behind him; a drag turns
+// the view round towards the pine and then down, so that the camera looks down past its lowest
+// crown onto him; drags back up and the other way turn the view away again.
+TEST(CameraOverTheFields, APineBetweenTheCameraAndTheHeroFadesWhileItIsInTheWay) {
+  struct Look {
+    double at;
+    bool crossing;  // the line from the camera to the hero's head passes through the pine
+    float opacity;
+    float drawn;  // the opacity its lowest crown is drawn with
+  };
+  std::vector<Look> looks;
+  float least = 1.0f;
+  Sampler sampler([&](kb::World& w) {
+    kb::SceneObject* hero = w.findWithTag("Player");
+    kb::SceneObject* pine = w.find("Tree05");
+    HeroCamera* camera = hero ? hero->getComponent<HeroCamera>() : nullptr;
+    if (!camera || !camera->cam || !pine) return;
+    const SightFade* fade = pine->getComponent<SightFade>();
+    ASSERT_NE(fade, nullptr) << "a tree of the level fades";
+    const kb::MeshRenderer* crown = pine->transform().find("Needles0")->object().getComponent<kb::MeshRenderer>();
+    least = std::min(least, fade->opacity());
+    looks.push_back(
+        {w.time(), fade->crosses(camera->cam->position(), camera->headCentre()), fade->opacity(), crown->color().a});
+  });
+  const std::string script =
+      drag(0.5, 30, -20, 0, 2.5) + drag(2.6, 10, 0, 15, 3.5) + drag(4.5, 10, 0, -15, 5.2) + drag(5.3, 30, 20, 0, 7.0);
+  auto run = kbtest::runScenario({.scene = "GamePlay",
+                                  .seconds = kbtest::kPlayFrom + 8.5f,
+                                  .input = kbtest::afterOpening(script),
+                                  .level = 0,
+                                  .noAds = true,
+                                  .settings = {{"dev_start", "Tree05"}},
+                                  .beforeFirstFrame = [&](kb::World& w) { w.addSystem(&sampler); }});
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_FALSE(looks.empty());
+  auto at = [&](double t) {
+    for (const Look& l : looks)
+      if (l.at >= t) return l;
+    return looks.back();
+  };
+  const double play = kbtest::kPlayFrom;
+  // Before the drag the pine stands beyond him: whole.
+  const Look before = at(play + 0.4);
+  EXPECT_FALSE(before.crossing);
+  EXPECT_FLOAT_EQ(before.opacity, 1.0f);
+  // Looking down past its crown onto him: faded, as drawn.
+  const Look through = at(play + 4.3);
+  EXPECT_TRUE(through.crossing);
+  EXPECT_NEAR(through.opacity, 0.3f, 1e-4f);
+  EXPECT_NEAR(through.drawn, 0.3f, 1e-4f);
+  // The view turned away: whole again, its shapes drawn as the level made them.
+  const Look after = at(play + 8.3);
+  EXPECT_FALSE(after.crossing);
+  EXPECT_FLOAT_EQ(after.opacity, 1.0f);
+  EXPECT_FLOAT_EQ(after.drawn, 1.0f);
+}
 
 }  // namespace
