@@ -170,6 +170,6 @@ int main(int argc, char** argv) {
                 q.surfaceDetail ? "on" : "off", q.maxFps, q.vsync ? "on" : "off");
   }
   benchScene(renderer, "MainMenu", "MainMenu", "", 3.0, presets, frames);
-  benchScene(renderer, "Arena", "Arena", KB_SOURCE_DIR "/shots/scripts/exploring.txt", 3.5, presets, frames);
+  benchScene(renderer, "Arena", "Arena", KB_SOURCE_DIR "/shots/scripts/exploring.txt", 6.5, presets, frames);
   return 0;
 }
