@@ -71,6 +71,7 @@ glm::vec2 HeroCamera::touchPad() const {
 }
 
 void HeroCamera::lateUpdate() {
+  shakeOnHurt();  // a lethal blow ends play in the same step, and still shakes
   if (GameConstants::currentGameState != GameState::GamePlay) return;
   // Before play begins no key changes the view either.
   kb::Input* in = GameConstants::isLevelOpening ? nullptr : world().service<kb::Input>();
@@ -298,6 +299,9 @@ void HeroCamera::registerType(kb::TypeRegistry& registry) {
       .field("maxAngleY", &C::maxAngleY)
       .field("headClearance", &C::headClearance)
       .field("bodyFadeDistance", &C::bodyFadeDistance)
-      .field("bodyFadeAlpha", &C::bodyFadeAlpha);
+      .field("bodyFadeAlpha", &C::bodyFadeAlpha)
+      .field("hurtShakeScale", &C::hurtShakeScale)
+      .field("hurtShakeMax", &C::hurtShakeMax)
+      .field("hurtShakeSeconds", &C::hurtShakeSeconds);
   declareNestedField(info, "camInput.mSW", &C::camInput, &CamInput::mSW);
 }

@@ -11,12 +11,17 @@
 // bone layer), the camera rises over his head rather than come nearer to it than
 // `headClearance`, and as it comes nearer than `bodyFadeDistance` his body fades towards
 // `bodyFadeAlpha`, so a wall at his back shows the view past his head, not the inside of it.
+//
+// A blow that hurts the hero shakes the picture briefly (ViewShake), by the camera's view offset
+// alone: the camera object stays where the rules above put it, so nothing the game reads from it
+// moves, and the player's "camera_shake" setting scales it (0 turns it off).
 #include <optional>
 #include <unordered_map>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "hero/view_shake.h"
 
 namespace kb {
 class Collider;
@@ -70,6 +75,13 @@ class HeroCamera : public kb::Behaviour {
   float headClearance = 0.6f;
   float bodyFadeDistance = 1.2f;
   float bodyFadeAlpha = 0.3f;
+  // The hurt shake: degrees for a blow of the hero's whole health (a tenth of it shakes a tenth as
+  // much), at most `hurtShakeMax` degrees, fading over `hurtShakeSeconds`.
+  float hurtShakeScale = 15.0f;
+  float hurtShakeMax = 3.0f;
+  float hurtShakeSeconds = 0.3f;
+  // The settings key whose percent scales the hurt shake.
+  static constexpr const char* kShakeSettingKey = "camera_shake";
 
   void onStart() override;  // the set-up, on first activation
   void lateUpdate() override;
@@ -100,6 +112,8 @@ class HeroCamera : public kb::Behaviour {
   glm::vec3 headCentre() const;
   // Opacity the hero's body is drawn with this frame (1: as the scene made it).
   float heroAlpha() const { return heroAlpha_; }
+  // Degrees of the hurt shake this frame (0: the view is still).
+  float shakeStrength() const { return shake_.strength(); }
 
   static void registerType(kb::TypeRegistry& registry);
 
@@ -130,7 +144,12 @@ class HeroCamera : public kb::Behaviour {
   // a melee swing holds him facing the guard it aimed at (HeroCtrl::meleeTarget).
   bool turnsHero() const;
 
+  // Starts a shake for each new blow the hero took, moves it on and turns the picture by it.
+  void shakeOnHurt();
   float heroAlpha_ = 1.0f;
+  ViewShake shake_;
+  int seenHurts_ = -1;  // the hero's hurtCount at the last frame (-1: not read yet)
+  bool shaking_ = false;
   // Each faded part's own opacity, kept while the hero is faded; keyed by the part, read only for
   // parts found on the hero in the same frame.
   std::unordered_map<const void*, float> ownAlpha_;

@@ -58,6 +58,7 @@ std::vector<SettingDef> makeDefinitions() {
       number("touch_controls_size", "Controls size", 100, 75, 125, 5),
       number("touch_controls_opacity", "Controls opacity", 100, 20, 100, 10),
       number("text_scale", "Text size", 100, 80, 140, 10),
+      number("camera_shake", "Camera shake", 100, 0, 100, 25),
       toggle("fullscreen", "Fullscreen", false),
       list("graphics_quality", "Quality", "auto", {"auto", "low", "medium", "high"}, {"Auto", "Low", "Medium", "High"},
            true),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/camera.h"
 #include "hero/hero_rig.h"
 
@@ -160,6 +162,30 @@ TEST_F(HeroCameraScene, OutsideGamePlayTheCameraStandsStill) {
   heroObj->transform().setPosition({3, 0, 3});
   run(0.1f);
   EXPECT_EQ(camObj->transform().position(), before);
+}
+
+// A blow shakes the picture by the lens's view offset, not the camera object: as hard as the blow
+// is a share of the hero's health, up to the most the camera allows, and over within its time.
+TEST_F(HeroCameraScene, ABlowShakesTheViewAsHardAsItHurtsAndBriefly) {
+  struct Case {
+    int blow;
+    float peak;  // degrees: 15 for the whole health, at most 3
+  };
+  const Case cases[] = {{5, 0.75f}, {10, 1.5f}, {20, 3.0f}, {60, 3.0f}};
+  for (const Case& c : cases) {
+    ctrl->currentHealth = ctrl->totalHealth = 100;
+    run(0.5f);  // the last shake over
+    ASSERT_EQ(lens->viewOffset, glm::quat(1, 0, 0, 0)) << "still before " << c.blow;
+    ctrl->GotHit(c.blow);
+    const glm::vec3 placed = camObj->transform().position();
+    run(0.02f);  // one frame: the shake has faded by a fifteenth of its 0.3 s, as the square
+    EXPECT_NEAR(camera->shakeStrength(), c.peak * (14.0f / 15) * (14.0f / 15), 0.01f) << c.blow;
+    EXPECT_GT(glm::angle(lens->viewOffset), 0.0f) << c.blow;
+    EXPECT_LE(glm::degrees(glm::angle(lens->viewOffset)), c.peak * 1.6f) << c.blow;
+    EXPECT_NEAR(glm::distance(camObj->transform().position(), placed), 0.0f, 0.05f) << "the eye stays put";
+    run(0.3f);
+    EXPECT_EQ(lens->viewOffset, glm::quat(1, 0, 0, 0)) << "over within 0.3 s of " << c.blow;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // What the HUD tells the player in a fight, read off the screen's widgets frame by frame in played
 // levels: the objective's running count, the checkpoint's "not yet" line, the guard's health bar
-// while he fights, the hurt flash, and the notice for an empty missile weapon.
+// while he fights, the hurt flash and shake, and the notice for an empty missile weapon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/frame_system.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "hero/hero_ctrl.h"
 #include "level_flow_support.h"
@@ -28,6 +32,8 @@ struct Shown {
   bool bar = false;       // the watched guard's health bar
   bool barExists = false;
   int arrowKills = 0, health = 0;
+  float shake = 0.0f;   // degrees the main camera's picture is turned by
+  glm::vec3 eye{0.0f};  // where the main camera's object stands
 };
 
 std::string textAt(kb::World& w, const char* path, bool* shown = nullptr) {
@@ -58,6 +64,10 @@ class Probe : public kb::FrameSystem {
       s.bar = bar && bar->object().activeInHierarchy();
     }
     s.arrowKills = GameConstants::EnemyDiedByArrowCounter;
+    if (kb::Camera* lens = kb::Camera::main()) {
+      s.shake = glm::degrees(glm::angle(lens->viewOffset));
+      s.eye = lens->transform().position();
+    }
     if (kb::SceneObject* ninja = w.find("Ninja"))
       if (auto* hero = ninja->getComponent<HeroCtrl>()) s.health = hero->currentHealth;
     frames.push_back(s);
@@ -139,25 +149,37 @@ TEST(CombatHud, ACheckpointReachedTooEarlySaysWhatIsStillMissing) {
   EXPECT_EQ(lastCount, "0 / 6") << "the count in play";
 }
 
-TEST(CombatHud, AGuardFightingTheHeroShowsHisBarAndEachBlowFlashesTheScreensEdge) {
-  // Level 0, the hero set down on the road by the cart (where a challenge's gladiator stands), and
-  // the carter's mate notices him at once and strikes every few seconds; the hero only watches. The patrol far down the
-  // road never notices him.
-  Probe probe("CartTalkerB");
-  Probe far("RoadPatrol");
-  kbtest::ScenarioOptions o = level(0, 12.0f, kOpening, probe);
-  o.settings["dev_start"] = "GladiatorRoad";
+// Level 0 as a newcomer comes to his first fight, by the controls alone: the sword drawn, the stick
+// forward along the road for seven seconds, then he stands and only watches. The road's patrol
+// notices him, comes up and strikes every few seconds.
+kbtest::ScenarioOptions firstFight(Probe& probe, Probe& far) {
+  kbtest::ScenarioOptions o = level(0, 24.0f,
+                                    std::string(kOpening) +
+                                        "3.0 press SelectWeapon\n"
+                                        "3.6 axis Vertical 1\n3.6 axis Horizontal -0.3\n"
+                                        "10.6 axis Vertical 0\n10.6 axis Horizontal 0\n",
+                                    probe);
   o.beforeFirstFrame = [&](kb::World& w) {
     w.addSystem(&probe);
     w.addSystem(&far);
   };
-  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  return o;
+}
+
+TEST(CombatHud, AGuardFightingTheHeroShowsHisBarAndEachBlowFlashesTheScreensEdge) {
+  // The carter's mate, by the cart further down the road, never notices him meanwhile.
+  Probe probe("RoadPatrol");
+  Probe far("CartTalkerB");
+  const kbtest::ScenarioRun run = kbtest::runScenario(firstFight(probe, far));
   ASSERT_EQ(run.status, 0) << run.error;
 
-  int barFrames = 0, flashFrames = 0, blows = 0;
+  int barFrames = 0, flashFrames = 0, blows = 0, fightFrames = 0;
   for (std::size_t i = 1; i < probe.frames.size(); ++i) {
     const Shown& s = probe.frames[i];
-    barFrames += s.bar;
+    if (s.barExists && blows > 0) {
+      ++fightFrames;
+      barFrames += s.bar;
+    }
     flashFrames += s.flash;
     EXPECT_FALSE(s.count) << "level 0 counts nothing";
     if (s.health < probe.frames[i - 1].health) {
@@ -174,11 +196,61 @@ TEST(CombatHud, AGuardFightingTheHeroShowsHisBarAndEachBlowFlashesTheScreensEdge
     }
   }
   EXPECT_GE(blows, 2) << "the guard should have struck the standing hero";
-  EXPECT_GT(barFrames, static_cast<int>(probe.frames.size()) * 3 / 4) << "the bar shows throughout the fight";
+  EXPECT_GT(barFrames, fightFrames * 3 / 4) << "the bar shows throughout the fight";
   EXPECT_LT(flashFrames, barFrames / 2);
   for (const Shown& s : far.frames) {
     EXPECT_FALSE(s.bar) << "a guard who has not noticed the hero shows a bar at " << s.t;
   }
+}
+
+// The same fight shakes the view at each blow, briefly and as hard as the blow hurts; with the
+// player's "camera_shake" at 0 nothing shakes, and the two plays are the same play: every line of
+// the trace and every place of the camera's object alike, for the shake only turns the picture.
+TEST(CombatHud, EachBlowShakesTheViewBrieflyAndTheShakeChangesNothingInPlay) {
+  Probe probe("RoadPatrol"), far("CartTalkerB");
+  const kbtest::ScenarioRun run = kbtest::runScenario(firstFight(probe, far));
+  ASSERT_EQ(run.status, 0) << run.error;
+  Probe still("RoadPatrol"), stillFar("CartTalkerB");
+  kbtest::ScenarioOptions off = firstFight(still, stillFar);
+  off.store["camera_shake"] = 0;
+  off.runName = "shake-off";
+  const kbtest::ScenarioRun calm = kbtest::runScenario(off);
+  ASSERT_EQ(calm.status, 0) << calm.error;
+
+  int blows = 0;
+  for (std::size_t i = 1; i < probe.frames.size(); ++i) {
+    const Shown& s = probe.frames[i];
+    if (s.health >= probe.frames[i - 1].health) continue;
+    ++blows;
+    const int blow = probe.frames[i - 1].health - s.health;
+    EXPECT_GT(s.shake, 0.0f) << "no shake for the blow at " << s.t;
+    // At most a few degrees, and about 15 degrees for the whole of his 100 health.
+    double peak = 0.0;
+    for (std::size_t j = i; j < probe.frames.size() && probe.frames[j].t < s.t + 0.1; ++j)
+      peak = std::max(peak, static_cast<double>(probe.frames[j].shake));
+    EXPECT_LE(peak, 3.0 * 1.6) << "the blow at " << s.t;
+    EXPECT_NEAR(peak, std::min(3.0, 0.15 * blow), std::min(3.0, 0.15 * blow) * 0.35)
+        << "a blow of " << blow << " at " << s.t;
+    // Still again within a third of a second, unless another blow came.
+    for (const Shown& later : probe.frames) {
+      if (later.t > s.t + 0.32 && later.t < s.t + 0.45 && later.health == s.health) {
+        EXPECT_EQ(later.shake, 0.0f) << "the shake of the blow at " << s.t << " goes on at " << later.t;
+      }
+    }
+  }
+  ASSERT_GE(blows, 2);
+  int shaken = 0;
+  for (const Shown& s : probe.frames) shaken += s.shake > 0.0f;
+  EXPECT_LT(shaken, static_cast<int>(probe.frames.size()) / 5) << "the view is still between blows";
+
+  for (const Shown& s : still.frames) ASSERT_EQ(s.shake, 0.0f) << "shaken at " << s.t << " with the shake off";
+  ASSERT_EQ(run.events.size(), calm.events.size());
+  for (std::size_t i = 0; i < run.events.size(); ++i)
+    ASSERT_EQ(run.events[i].data.dump(), calm.events[i].data.dump()) << "the plays part at line " << i;
+  ASSERT_EQ(probe.frames.size(), still.frames.size());
+  for (std::size_t i = 0; i < probe.frames.size(); ++i)
+    ASSERT_EQ(probe.frames[i].eye, still.frames[i].eye)
+        << "the camera's object moved by the shake at " << probe.frames[i].t;
 }
 
 TEST(CombatHud, AnEmptyMissileWeaponIsNamedWhenThePlayerReachesForIt) {

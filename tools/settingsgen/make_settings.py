@@ -24,7 +24,8 @@ PAGES = [
     ("Sound", ["music_volume", "effects_volume", "voice_volume"]),
     ("Camera", ["look_mouse_sensitivity", "look_mouse_invert", "look_stick_sensitivity", "look_stick_invert",
                 "look_touch_sensitivity", "look_touch_invert"]),
-    ("Display", ["touch_controls", "touch_controls_size", "touch_controls_opacity", "text_scale", "fullscreen"]),
+    ("Display", ["touch_controls", "touch_controls_size", "touch_controls_opacity", "text_scale", "camera_shake",
+                 "fullscreen"]),
     ("Graphics", ["graphics_quality", "render_scale", "shadow_size", "msaa", "max_fps", "vsync"]),
 ]
 ROWS_PER_PAGE = 6  # rows keep this share of the page even on short pages

@@ -39,9 +39,11 @@ Camera* Camera::main() {
   return fallback;
 }
 
+glm::quat Camera::viewRotation() const { return transform().rotation() * viewOffset; }
+
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
-  glm::mat4 m = glm::mat4_cast(t.rotation());
+  glm::mat4 m = glm::mat4_cast(viewRotation());
   m[3] = glm::vec4(t.position(), 1.0f);
   return glm::inverse(m);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
@@ -33,6 +34,10 @@ class Camera : public Behaviour {
   // Layers (0-31) this camera does not draw: the minimap's markers live on a layer the views of the
   // world leave out, so they show on the map only, wherever the player looks.
   std::vector<int> hiddenLayers;
+  // A turn of the picture on top of the object's rotation, for effects that must not move what the
+  // game reads from the camera's object (its position, its forward axis): a shake of the view.
+  // The eye stays where the object is. Not saved with the scene.
+  glm::quat viewOffset{1.0f, 0.0f, 0.0f, 0.0f};
 
   static void describe(TypeBuilder<Camera>& t);
 
@@ -41,6 +46,8 @@ class Camera : public Behaviour {
   // hiddenLayers as a bit set (numbers outside 0-31 name no layer and are ignored).
   std::uint32_t hiddenLayerBits() const;
 
+  // The rotation the picture is drawn with: the object's, turned by viewOffset.
+  glm::quat viewRotation() const;
   // Matrices for a target of `aspect` = width / height (of this camera's viewport).
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;

@@ -206,9 +206,11 @@ GlRenderer::View GlRenderer::viewOf(const Camera& cam) const {
   v.viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
   const Transform& t = cam.transform();
   v.eye = t.position();
-  v.right = glm::normalize(t.right());
-  v.up = glm::normalize(t.up());
-  v.forward = glm::normalize(t.forward());
+  // The picture's own axes (a shaken view turns them), for what is drawn facing the eye.
+  const glm::quat turn = cam.viewRotation();
+  v.right = glm::normalize(turn * glm::vec3(1.0f, 0.0f, 0.0f));
+  v.up = glm::normalize(turn * glm::vec3(0.0f, 1.0f, 0.0f));
+  v.forward = glm::normalize(turn * glm::vec3(0.0f, 0.0f, 1.0f));
   v.hiddenLayers = cam.hiddenLayerBits();
   return v;
 }
