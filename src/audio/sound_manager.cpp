@@ -248,8 +248,27 @@ void SoundManager::PlayVoiceOverSound(int pSoundID) {
     return;
   }
   traceSound("voice", pSoundID);
-  if (!startRoutine(PlayVoiceOverSoundWithDelay(clip, 0.0f, false, 1.0f, 1.0f)).valid()) isVoiceOverPlaying = false;
+  if (!startRoutine(PlayVoiceOverSoundWithDelay(clip, 0.0f, false, 1.0f, 1.0f)).valid()) {
+    isVoiceOverPlaying = false;
+    return;
+  }
+  // A copy: a listener may remove itself while it is told.
+  const auto listeners = voiceListeners();
+  for (const auto& [id, listener] : listeners) listener(pSoundID, *clip);
 }
+
+std::map<int, SoundManager::VoiceListener>& SoundManager::voiceListeners() {
+  static std::map<int, VoiceListener> listeners;
+  return listeners;
+}
+
+int SoundManager::addVoiceListener(VoiceListener listener) {
+  static int next = 0;
+  voiceListeners()[++next] = std::move(listener);
+  return next;
+}
+
+void SoundManager::removeVoiceListener(int id) { voiceListeners().erase(id); }
 
 void SoundManager::PlayExtraSound(int pSoundID, float pitch) {
   switch (pSoundID) {

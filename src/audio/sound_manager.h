@@ -10,6 +10,8 @@
 //
 // There is one manager per run: the first one created becomes `soundManager` and is kept across
 // scene loads; a later copy destroys its own scene object when it is created and plays nothing.
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -86,6 +88,12 @@ class SoundManager : public kb::Behaviour {
   // Closes the sequence gate for 0 when it is open; starts no sound.
   void PlayMultipleVoiceOverSound(int pSoundID);
 
+  // Told of every voice-over the manager starts, with its slot and the clip picked (the captions
+  // read it). The list is the run's, not a manager's: a listener outlives scene loads until removed.
+  using VoiceListener = std::function<void(int slot, const kb::AudioClip& clip)>;
+  static int addVoiceListener(VoiceListener listener);
+  static void removeVoiceListener(int id);
+
   // The timed routines. Each waits pDelay seconds of game time (none for 0), sets up its source
   // and plays from the start; the first three then wait the clip's length and release their gate
   // (the extra source has none). The given-source form ends after starting the sound.
@@ -109,6 +117,8 @@ class SoundManager : public kb::Behaviour {
   Clip pick(const ClipList& clips, int bound);
   void noteMissing(const char* kind, int slot);
   static void startSound(kb::AudioSource* source, Clip clip, bool loop, float pitch, float volume);
+
+  static std::map<int, VoiceListener>& voiceListeners();
 
   std::set<std::pair<std::string, int>> reportedMissing_;
 };

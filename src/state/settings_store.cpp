@@ -38,13 +38,24 @@ SettingDef toggle(std::string key, std::string label, bool def) {
   return list(std::move(key), std::move(label), def ? "1" : "0", {"0", "1"}, {"Off", "On"}, false);
 }
 
+SettingDef with(SettingDef d, std::string help) {
+  d.help = std::move(help);
+  return d;
+}
+
 SettingDef part(SettingDef d) {
   d.qualityPart = true;
   return d;
 }
 
+// Labels and help lines are the English source strings, here and nowhere else, so that a
+// translation layer takes them from one table.
 std::vector<SettingDef> makeDefinitions() {
   return {
+      with(toggle("hearing_support", "Deaf or hard of hearing", false),
+           "Turns on captions for voices and shouts (with Captions on Auto)"),
+      with(list("captions", "Captions", "auto", {"auto", "on", "off"}, {"Auto", "On", "Off"}, true),
+           "Shows who speaks and what while a voice or shout plays; Auto: on with Deaf or hard of hearing"),
       number("music_volume", "Music", 80, 0, 100, 10),
       number("effects_volume", "Effects", 100, 0, 100, 10),
       number("voice_volume", "Voice", 100, 0, 100, 10),
@@ -226,3 +237,8 @@ void SettingsStore::removeListener(int id) {
 
 SettingsStore* SettingsStore::current() { return currentSettings(); }
 void SettingsStore::setCurrent(SettingsStore* settings) { currentSettings() = settings; }
+
+bool SettingsStore::captionsShown() const {
+  const std::string c = get("captions");
+  return c == "on" || (c == "auto" && getBool("hearing_support"));
+}

@@ -25,6 +25,7 @@ class KeyValueStore;
 struct SettingDef {
   std::string key;
   std::string label;                 // the name the settings screen shows
+  std::string help;                  // what it does, in a line the settings screen shows
   std::string defaultValue;          // a token
   int min = 0, max = 0, step = 1;    // a number setting (options empty)
   std::string suffix;                // shown after a number ("%")
@@ -60,6 +61,10 @@ class SettingsStore {
 
   int onChange(std::function<void(const std::string& key)> listener);
   void removeListener(int id);
+
+  // Whether voices and shouts are captioned: "captions" on, or auto (its default) with the deaf
+  // and hard of hearing setting on.
+  bool captionsShown() const;
 
   // The settings of the running game (set by the app); nullptr before.
   static SettingsStore* current();

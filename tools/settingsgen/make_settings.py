@@ -27,7 +27,10 @@ PAGES = [
     ("Display", ["touch_controls", "touch_controls_size", "touch_controls_opacity", "text_scale", "camera_shake",
                  "fullscreen"]),
     ("Graphics", ["graphics_quality", "render_scale", "shadow_size", "msaa", "max_fps", "vsync"]),
+    ("Access", ["hearing_support", "captions"]),
 ]
+# Rows whose setting has a help line (the settings table's): the name above, what it does below.
+HELPED = {"hearing_support", "captions"}
 ROWS_PER_PAGE = 6  # rows keep this share of the page even on short pages
 ROW_HEIGHT = 52
 BINDING_ROWS = 9  # rows of a control page; the last page ends with the controls' reset
@@ -106,11 +109,17 @@ def row(key, index):
             [obj("Fill Area", [frac(0, 0, 1, 1)], [obj("Fill", [frac(0, 0, 1, 1), image("panel", "#8a4b2299", True)])])]),
         obj("Text", [frac(0, 0, 1, 1), text("", 26, INK, bold=True)]),
     ])
+    control = {"type": "SettingControl", "key": key, "label": "./Label"}
+    if key in HELPED:
+        control["help"] = "./Help"
+        label = [obj("Label", [frac(0.02, 0.5, 0.47, 1.0), text(key, 26, INK, "MiddleLeft")]),
+                 obj("Help", [frac(0.02, 0.0, 0.47, 0.5), text("", 16, "#d9cdb4", "UpperLeft")])]
+    else:
+        label = [obj("Label", [frac(0.02, 0, 0.47, 1, ROW_HEIGHT), text(key, 26, INK, "MiddleLeft")])]
     return obj(n, [frac(0, bottom, 1, top),
                    {"type": "Stepper", "decreaseButton": "./" + n + "Down", "increaseButton": "./" + n + "Up",
                     "valueText": "./" + n + "Value/Text", "bar": "./" + n + "Value/Bar"},
-                   {"type": "SettingControl", "key": key, "label": "./Label"}], [
-        obj("Label", [frac(0.02, 0, 0.47, 1, ROW_HEIGHT), text(key, 26, INK, "MiddleLeft")]),
+                   control], label + [
         step("Down", "-", 0.48, 0.58),
         value,
         step("Up", "+", 0.88, 0.98),

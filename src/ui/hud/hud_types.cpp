@@ -7,6 +7,7 @@
 #include "engine/ui/touch_joystick.h"
 #include "engine/ui/touch_pad.h"
 #include "hero/hero_ctrl.h"
+#include "ui/hud/captions.h"
 #include "ui/hud/hud.h"
 #include "ui/hud/touch_controls.h"
 
@@ -48,6 +49,7 @@ void registerHudTypes(kb::TypeRegistry& registry) {
                                               });
   registry.add<HUD, HeroHudLink>("HUD");
   registerTouchControlsType(registry);  // a HUD fits the hero's mHUD reference
+  registry.add<Captions>("Captions");
   // Operations the scene's buttons name in their onClick.
   kb::Actions& a = kb::Actions::instance();
   for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (HUD::*)()>>{

@@ -13,7 +13,8 @@
 void SettingControl::describe(kb::TypeBuilder<SettingControl>& t) {
   t.field("key", &SettingControl::key)
       .field("stepper", &SettingControl::stepper)
-      .field("label", &SettingControl::label);
+      .field("label", &SettingControl::label)
+      .field("help", &SettingControl::help);
 }
 
 float SettingControl::position(const SettingDef& def, const std::string& token) const {
@@ -31,6 +32,7 @@ void SettingControl::onStart() {
     return;
   }
   if (label) label->text = def_->label;
+  if (help) help->text = def_->help;
   if (def_->isList()) {
     stepper->configureChoice(def_->labels);
     stepper->wrap = true;

@@ -19,6 +19,7 @@ class SettingControl : public kb::Behaviour {
   std::string key;
   kb::Stepper* stepper = nullptr;  // default: the Stepper on this object
   kb::Text* label = nullptr;       // shows the setting's name when set
+  kb::Text* help = nullptr;        // shows what the setting does, when set and the table says
 
   void onStart() override;
   void update() override;
