@@ -22,8 +22,9 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("kb-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Under the build tree, not /tmp: builds of other trees run these same tests side by side.
+    dir = std::filesystem::path(KB_BINARY_DIR) / "test-settings" /
+          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     sink = kb::Log::instance().addSink([this](const std::string& l) { logged.push_back(l); });
     kb::Settings::instance().clear();
