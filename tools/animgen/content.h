@@ -23,10 +23,13 @@ void sequenceClips(std::vector<ClipSpec>& out);
 void cutsceneClips(std::vector<ClipSpec>& out, const std::filesystem::path& data);
 // The levels that open with a cut scene (those whose recipe has dialog lines).
 std::vector<int> cutsceneLevels();
+// The challenges' own flights after their objective ("cutscene/challenge<D>"), over level 0.
+void challengeFlightClips(std::vector<ClipSpec>& out, const std::filesystem::path& data);
+int challengeFlights();
 
 // (file below the data folder's anim/, text)
 using Files = std::vector<std::pair<std::string, std::string>>;
-void controllers(Files& out, const std::vector<int>& cutsceneLevels);
+void controllers(Files& out, const std::vector<int>& cutsceneLevels, int challengeFlights);
 void clipSets(Files& out);
 
 ClipEvent event(float time, const std::string& function);

@@ -359,18 +359,19 @@ Json cutsceneController(const std::vector<int>& withClips) {
 
 // The camera flights after the objective. A story level's opening already flies over what its
 // objective names, so only the challenges have one: their opening is level 0's, which shows
-// nothing of the challenge, and their flight crosses the road the challenge's waves come down
-// while its caption is typed. A level without an "isLevel<N>" ("isDungeon<D>") state has no
+// nothing of the challenge, and each challenge's own flight ("cutscene/challenge<D>",
+// cutscene_paths.cpp) goes over its guards and the woods its waves come out of while its caption
+// is typed. A level without an "isLevel<N>" ("isDungeon<D>") state has no
 // flight: play begins as its objective closes.
-Json flightController() {
+Json flightController(int challenges) {
   Json params = Json::array();
   Json states = all(state("Waiting", "", Json::array()));
   Json any = Json::array();
   Json flights = Json::array();
-  for (int d = 0; d < 3; ++d) {
+  for (int d = 0; d < challenges; ++d) {
     const std::string p = "isDungeon" + std::to_string(d);
     params.push_back(Json{{"name", p}, {"type", "bool"}});
-    flights.push_back(state("Dungeon" + std::to_string(d), "cutscene/camera_sequence", Json::array()));
+    flights.push_back(state("Dungeon" + std::to_string(d), "cutscene/challenge" + std::to_string(d), Json::array()));
     any.push_back(to("Flight.Dungeon" + std::to_string(d), all(is(p.c_str())), 0.0f));
   }
   states.push_back(group("Flight", flights));
@@ -387,13 +388,13 @@ std::string text(const Json& j) { return j.dump(1) + "\n"; }
 
 }  // namespace
 
-void controllers(Files& out, const std::vector<int>& cutsceneLevels) {
+void controllers(Files& out, const std::vector<int>& cutsceneLevels, int challengeFlights) {
   out.push_back({"controllers/baseC.json", text(baseController())});
   out.push_back({"controllers/climb.json", text(climbController())});
   out.push_back({"controllers/swim.json", text(swimController())});
   out.push_back({"controllers/fly.json", text(flyController())});
   out.push_back({"controllers/cutscene.json", text(cutsceneController(cutsceneLevels))});
-  out.push_back({"controllers/camera_sequence.json", text(flightController())});
+  out.push_back({"controllers/camera_sequence.json", text(flightController(challengeFlights))});
   out.push_back({"controllers/dialog.json", text(single("Open", "cutscene/dialog_open"))});
   out.push_back({"controllers/button_attention.json", text(single("Attention", "cutscene/button_attention"))});
 }

@@ -120,6 +120,37 @@ std::vector<Recipe> recipes() {
   return r;
 }
 
+// The challenges' flights after their objective, all on level 0's fields (the opening they share is
+// level 0's, which shows none of a challenge): each its own, over what its "kill them all" names,
+// the guards it wakes and the woods its waves come out of, then down behind the hero. Each lasts
+// as long as its caption takes to type and read (kFlight).
+constexpr float kFlight = 9.0f;
+
+std::vector<Recipe> challengeRecipes() {
+  std::vector<Recipe> r(3);
+  // 0: the quiver on the road, then a sweep over the fields from the western woods to the eastern,
+  // where its four come out one by one, and back past the first field guard.
+  r[0].views = {{"start", 0, 0, 6, 8, 4},
+                {"Challenge/Wave0/Wave001", 2.5, -90, 36, 12, 1},
+                {"Challenge/Wave0/Wave002", 5, 90, 36, 12, 1},
+                {"Challenge/FieldGuardEast", 6.6, -20, 10, 5, 1}};
+  // 1: up the road to the captain at the gate, then the woods both sides (a captain among the six
+  // of the wave), and back over the second quiver.
+  r[1].views = {{"start", 0, 0, 6, 8, 4},
+                {"Challenge/GladiatorGate", 2.5, 0, 16, 10, 1.5},
+                {"Challenge/Wave1/Wave105", 4.2, -90, 34, 12, 1},
+                {"Challenge/Wave1/Wave106", 5.8, 90, 34, 12, 1},
+                {"Challenge/ChallengeArrows02", 6.9, 0, 12, 6, 0.5}};
+  // 2: the captain on the road, then the woods as far north as its eight come out, and back past
+  // the western field guard.
+  r[2].views = {{"start", 0, 0, 6, 8, 4},
+                {"Challenge/GladiatorRoad", 2.0, 0, 10, 6, 1.5},
+                {"Challenge/Wave2/Wave207", 3.8, -90, 34, 12, 1},
+                {"Challenge/Wave2/Wave208", 5.4, 90, 34, 12, 1},
+                {"Challenge/FieldGuardWest", 7.0, 20, 10, 6, 1}};
+  return r;
+}
+
 Json readJson(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw kb::DataError(file.string() + ": cannot be read");
@@ -259,48 +290,71 @@ std::vector<int> cutsceneLevels() {
   return levels;
 }
 
+namespace {
+
+// The camera's track through a recipe's views and, a second before `length`, behind the hero
+// looking where he faces, held there to the end. `what` names the flight in errors.
+ClipSpec glide(const LevelMap& map, const Recipe& r, float length, const std::string& what) {
+  ClipSpec c;
+  c.length = length;
+  c.fps = 10.0f;
+  std::vector<Shot> keys;
+  for (const View& v : r.views) keys.push_back(shotOf(map, v));
+  const Place hero = map.find("start");
+  const float y = glm::radians(hero.yaw);
+  const glm::vec3 facing(std::sin(y), 0.0f, std::cos(y));
+  const glm::vec3 eye = hero.position - facing * r.endDistance + glm::vec3(0, r.endHeight, 0);
+  keys.push_back({length - 1.0f, eye, hero.position + facing * 6.0f + glm::vec3(0, 1.2f, 0)});
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    if (keys[i].t <= keys[i - 1].t) throw kb::DataError(what + ": its views are not in time order");
+  // Yaw kept continuous from frame to frame, so the camera never spins the long way round.
+  auto lastYaw = std::make_shared<float>(0.0f);
+  auto first = std::make_shared<bool>(true);
+  c.objectTrack = [keys, lastYaw, first](float t, glm::vec3& pos, glm::vec3& euler) {
+    pos = curve(keys, t, &Shot::eye);
+    const glm::vec3 d = curve(keys, t, &Shot::target) - pos;
+    float yaw = glm::degrees(std::atan2(d.x, d.z));
+    if (!*first) {
+      while (yaw - *lastYaw > 180.0f) yaw -= 360.0f;
+      while (yaw - *lastYaw < -180.0f) yaw += 360.0f;
+    }
+    *first = false;
+    *lastYaw = yaw;
+    const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));  // down is positive
+    euler = {pitch, yaw, 0.0f};
+  };
+  return c;
+}
+
+}  // namespace
+
 void cutsceneClips(std::vector<ClipSpec>& out, const std::filesystem::path& data) {
   const std::vector<Recipe> all = recipes();
   for (std::size_t level = 0; level < all.size(); ++level) {
     const Recipe& r = all[level];
     if (r.views.empty()) continue;  // the level opens on its objective
     const LevelMap map(data, static_cast<int>(level));
-    ClipSpec c;
+    ClipSpec c = glide(map, r, clipLength(r), "cut scene of level " + std::to_string(level));
     c.path = "cutscene/level" + std::to_string(level);
     c.name = "level" + std::to_string(level);
-    c.length = clipLength(r);
-    c.fps = 10.0f;
     c.objectName = "CutSceneCam";
-    std::vector<Shot> keys;
-    for (const View& v : r.views) keys.push_back(shotOf(map, v));
-    // Behind the hero, looking where he faces, a second before the end, and held there.
-    const Place hero = map.find("start");
-    const float y = glm::radians(hero.yaw);
-    const glm::vec3 facing(std::sin(y), 0.0f, std::cos(y));
-    const glm::vec3 eye = hero.position - facing * r.endDistance + glm::vec3(0, r.endHeight, 0);
-    keys.push_back({c.length - 1.0f, eye, hero.position + facing * 6.0f + glm::vec3(0, 1.2f, 0)});
-    for (std::size_t i = 1; i < keys.size(); ++i)
-      if (keys[i].t <= keys[i - 1].t)
-        throw kb::DataError("cut scene of level " + std::to_string(level) + ": its views are not in time order");
-    // Yaw kept continuous from frame to frame, so the camera never spins the long way round.
-    auto lastYaw = std::make_shared<float>(0.0f);
-    auto first = std::make_shared<bool>(true);
-    c.objectTrack = [keys, lastYaw, first](float t, glm::vec3& pos, glm::vec3& euler) {
-      pos = curve(keys, t, &Shot::eye);
-      const glm::vec3 d = curve(keys, t, &Shot::target) - pos;
-      float yaw = glm::degrees(std::atan2(d.x, d.z));
-      if (!*first) {
-        while (yaw - *lastYaw > 180.0f) yaw -= 360.0f;
-        while (yaw - *lastYaw < -180.0f) yaw += 360.0f;
-      }
-      *first = false;
-      *lastYaw = yaw;
-      const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));  // down is positive
-      euler = {pitch, yaw, 0.0f};
-    };
     for (std::size_t i = 0; i < r.lines.size(); ++i)
       c.events.push_back(event(1.0f + kPerLine * static_cast<float>(i), "showNextCutSceneText", r.lines[i]));
     c.events.push_back(event(c.length, "SkipCutScene"));
+    out.push_back(c);
+  }
+}
+
+int challengeFlights() { return static_cast<int>(challengeRecipes().size()); }
+
+void challengeFlightClips(std::vector<ClipSpec>& out, const std::filesystem::path& data) {
+  const LevelMap map(data, 0);
+  const std::vector<Recipe> all = challengeRecipes();
+  for (std::size_t d = 0; d < all.size(); ++d) {
+    ClipSpec c = glide(map, all[d], kFlight, "flight of challenge " + std::to_string(d));
+    c.path = "cutscene/challenge" + std::to_string(d);
+    c.name = "challenge" + std::to_string(d);  // moves the sequence's own object
+    c.events = {event(1.0f, "showText", 0), event(kFlight, "BackToPlay")};
     out.push_back(c);
   }
 }

@@ -28,8 +28,9 @@ Files generate(const std::filesystem::path& anim) {
   npcClips(clips);
   sequenceClips(clips);
   cutsceneClips(clips, (anim / "..").lexically_normal());
+  challengeFlightClips(clips, (anim / "..").lexically_normal());
   for (const ClipSpec& c : clips) files.push_back({"clips/" + c.path + ".json", builder.build(c)});
-  controllers(files, cutsceneLevels());
+  controllers(files, cutsceneLevels(), challengeFlights());
   clipSets(files);
   return files;
 }

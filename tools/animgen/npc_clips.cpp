@@ -194,21 +194,9 @@ void npcClips(std::vector<ClipSpec>& out) {
                      {{0, open}, {0.25f, shut, Ease::In}, {0.5f, open}}));
 }
 
-// The in-level camera sequence (it moves its own object) and the dialog box's opening swing; the
-// opening cut scenes' flights are in cutscene_paths.cpp.
+// The dialog box's opening swing and the heal pack button's rocking; the opening cut scenes' and
+// the challenges' flights are in cutscene_paths.cpp.
 void sequenceClips(std::vector<ClipSpec>& out) {
-  ClipSpec seq;
-  seq.path = "cutscene/camera_sequence";
-  seq.name = "camera_sequence";
-  seq.length = 9.0f;
-  seq.fps = 10.0f;
-  seq.objectTrack = [](float t, glm::vec3& pos, glm::vec3& euler) {
-    const float a = ease(Ease::InOut, t / 9.0f);
-    pos = {-20.0f + 40.0f * a, 12.0f - 4.0f * a, -15.0f + 10.0f * std::sin(3.14159265f * a)};
-    euler = {25.0f, 90.0f - 60.0f * a, 0.0f};
-  };
-  seq.events = {event(1.0f, "showText", 0), event(9.0f, "BackToPlay")};
-  out.push_back(seq);
   ClipSpec dialog;
   dialog.path = "cutscene/dialog_open";
   dialog.name = "dialog_open";

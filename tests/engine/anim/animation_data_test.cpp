@@ -187,9 +187,12 @@ TEST_F(AnimationData, CutScenesCallTheirOperationsAndEndThemselves) {
     EXPECT_NEAR(c->events.back().time, c->length(), 1e-3f);
   }
   EXPECT_GE(withCutScene, 1);
-  const AnimationClip* seq = load<AnimationClip>("cutscene/camera_sequence");
-  EXPECT_EQ(seq->events.front().function, "showText");
-  EXPECT_EQ(seq->events.back().function, "BackToPlay");
+  for (int d = 0; d < 3; ++d) {
+    const AnimationClip* flight = load<AnimationClip>("cutscene/challenge" + std::to_string(d));
+    ASSERT_NE(flight, nullptr) << d;
+    EXPECT_EQ(flight->events.front().function, "showText");
+    EXPECT_EQ(flight->events.back().function, "BackToPlay");
+  }
 }
 
 struct CutScene : Behaviour {

@@ -14,6 +14,7 @@
 #include "state/game_constants.h"
 #include "ui/cutscene/cut_scene_controller.h"
 #include "ui/cutscene/cut_scene_level.h"
+#include "ui/cutscene/cut_scene_text.h"
 #include "ui/hud/hud.h"
 
 namespace {
@@ -140,6 +141,62 @@ TEST_F(CutScenePaths, EachLevelFliesItsOwnWayClearOfItsWallsTypesItsLinesAndEnds
       const std::size_t n = std::min(paths[a].size(), paths[b].size());
       for (std::size_t i = 0; i < n; i += 30) apart = std::max(apart, glm::length(paths[a][i] - paths[b][i]));
       EXPECT_GT(apart, 5.0f) << "levels " << a << " and " << b;
+    }
+}
+
+// Each challenge's flight after its objective is its own: over the woods on both sides its waves
+// come out of, clear of the fields' fences, trees and walls, down behind the hero at its end, where
+// play takes over; no two challenges fly the same way.
+TEST_F(CutScenePaths, EachChallengeFliesItsOwnWayOverItsWavesAndEndsBehindTheHero) {
+  std::vector<std::vector<glm::vec3>> paths;
+  for (int d = 0; d < 3; ++d) {
+    SCOPED_TRACE("challenge " + std::to_string(d));
+    GameConstants::isDungeonModeActivated = true;
+    GameConstants::currentDungeonLevel = d;
+    load(0);
+    const glm::vec3 heroStart = hud->ninja->transform().position();
+    std::ostringstream s;
+    const double base = w.unscaledTime() - now();
+    s << base + 2.5 << " tap SkipButton\n" << base + 3.0 << " tap ObjectiveButton\n";
+    play(s.str());
+    std::vector<glm::vec3> path;
+    const kb::SceneObject* cam = w.find("CutSceneCamera");
+    ASSERT_NE(cam, nullptr);
+    double ended = -1;
+    while (now() < 15.0 && ended < 0) {
+      run(kStep);
+      if (cam->activeInHierarchy() && sequence->isAnimationStarted) path.push_back(cam->transform().position());
+      if (logged("CutSceneCompleted:E1:Dungeon:" + std::to_string(d))) ended = now();
+    }
+    ASSERT_GT(ended, 0.0) << "the flight ended by itself";
+    EXPECT_NEAR(ended, 3.0 + 9.0, 0.1) << "as long as its caption takes to type and read";
+    ASSERT_FALSE(path.empty());
+    float west = 0.0f, east = 0.0f;
+    int faults = 0;
+    for (std::size_t i = 0; i < path.size() && faults < 3; ++i) {
+      const glm::vec3 p = path[i];
+      west = std::min(west, p.x);
+      east = std::max(east, p.x);
+      if (const kb::Collider* c = solidAt(p)) {
+        ADD_FAILURE() << "at " << static_cast<double>(i) * kStep << " s the camera is in " << where(c);
+        ++faults;
+      }
+    }
+    // Its views look at the woods from 34 m and more inside the fields: the camera crosses the road.
+    EXPECT_LT(west, -5.0f);
+    EXPECT_GT(east, 5.0f);
+    const glm::vec3 last = path.back() - heroStart;
+    EXPECT_LT(glm::length(last), 6.0f);
+    EXPECT_LT(glm::dot(last, hud->ninja->transform().forward()), 0.0f) << "behind him";
+    paths.push_back(path);
+  }
+  GameConstants::isDungeonModeActivated = false;
+  for (std::size_t a = 0; a < paths.size(); ++a)
+    for (std::size_t b = a + 1; b < paths.size(); ++b) {
+      float apart = 0.0f;
+      const std::size_t n = std::min(paths[a].size(), paths[b].size());
+      for (std::size_t i = 0; i < n; i += 30) apart = std::max(apart, glm::length(paths[a][i] - paths[b][i]));
+      EXPECT_GT(apart, 5.0f) << "challenges " << a << " and " << b;
     }
 }
 
