@@ -62,6 +62,25 @@ TEST_F(CastleWalk, TheMoatIsWaterAndItsStepsLeadOut) {
   EXPECT_NE(hero->baseState, HeroCtrl::BaseState::Swim);
 }
 
+// Walked in off the fields anywhere beside the causeway, the hero gets out the way he came by
+// the stick alone: left along the moat, up its steps, onto the causeway. The steps span the moat
+// from bank to bank; a narrower flight left the water beside it walled in by its side, the bank
+// and the moat's end.
+TEST_F(CastleWalk, OffTheFieldsIntoTheMoatBesideTheCausewayAndOutUpItsSteps) {
+  for (float x : {8.0f, 9.5f, 11.0f, 13.0f}) {
+    load(0);
+    place({x, 0.0f, 15.0f}, 0.0f);
+    stick(0.0f, 1.0f);
+    ASSERT_TRUE(runUntil([&] { return hero->baseState == HeroCtrl::BaseState::Swim; }, 6.0f))
+        << "no swim from x " << x << ": at " << at().x << ", " << at().y << ", " << at().z;
+    stick(-1.0f, 0.0f);
+    EXPECT_TRUE(runUntil([&] { return at().x < 6.0f && at().y > -0.05f; }, 10.0f))
+        << "in from x " << x << ", still in the moat at " << at().x << ", " << at().y << ", " << at().z;
+    EXPECT_NE(hero->baseState, HeroCtrl::BaseState::Swim) << "in from x " << x;
+    stick(0.0f, 0.0f);
+  }
+}
+
 TEST_F(CastleWalk, TheInnerGateOpensWhenTheHeroWalksIntoIt) {
   load(2);
   auto* door = object("Level2/Gatehouse/LockupGate").getComponent<Door>();

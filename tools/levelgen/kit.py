@@ -411,14 +411,16 @@ def moat(name, length=36.0, width=8.0, depth=3.0, surface=-0.4):
     for side, x in (("West", -length / 2 - 0.3), ("East", length / 2 + 0.3)):
         kids.append(obj("End" + side, (x, -depth / 2, 0), comps=[{"type": "BoxCollider", "size": r3((0.6, depth, width))},
                                                              renderer((0.6, depth, width), STONE_DARK)]))
-    # Steps out at each end, rising along the moat to the bank.
+    # Steps out at each end, rising along the moat to the bank, from bank to bank: the banks are
+    # too high to climb from the water, and a narrower flight left the corners beside it a trap
+    # (its side under water stops a swimmer as a wall does).
     run = 7.0
     ang = math.degrees(math.atan2(depth, run))
     ln = math.hypot(depth, run) + 0.4
     for side, sx in (("West", -1), ("East", 1)):
         x = sx * (length / 2 - run / 2)
         kids.append(obj("Steps" + side, (x, -depth / 2 - 0.2, 0), (0, 0, sx * ang),
-                        [{"type": "BoxCollider", "size": r3((ln, 0.4, 2.4))}, renderer((ln, 0.4, 2.4), STONE_LIGHT)]))
+                        [{"type": "BoxCollider", "size": r3((ln, 0.4, width))}, renderer((ln, 0.4, width), STONE_LIGHT)]))
     kids.append(obj("WaterTrigger", (0, (-depth + surface) / 2, 0),
                     comps=[{"type": "BoxCollider", "isTrigger": True, "size": r3((length, depth + surface, width))}]))
     kids.append(obj("Water", (0, surface, 0), comps=[{"type": "WaterSurface", "size": r3((length, width)),
