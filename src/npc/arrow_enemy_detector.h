@@ -5,7 +5,8 @@
 // the first guard comes the renderer keeps its own colour.
 //
 // With two guards inside, one leaving turns the zone red until the next physics step, when the one
-// still inside turns it green again.
+// still inside turns it green again. In the colour-blind-safe palette (state/palette_colour.h)
+// the two are blue and orange.
 #include <glm/glm.hpp>
 
 #include "engine/core/core.h"
@@ -29,6 +30,8 @@ class ArrowEnemyDetector : public kb::Behaviour {
 
  private:
   void paintIfGuard(const kb::Collider& other, const glm::vec4& colour);
+  // `own`, or in the colour-blind-safe palette the role's colour with `own`'s alpha.
+  static glm::vec4 shown(const glm::vec4& own, const char* role);
 
   kb::MeshRenderer* renderer_ = nullptr;
 };

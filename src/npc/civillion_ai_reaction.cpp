@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/minimap/minimap_marker.h"
 #include "hero/hero_ctrl.h"
 #include "npc/civilian_rules.h"
 #include "npc/civillion_ai.h"
@@ -73,5 +74,8 @@ void CivillionAI::showDiedCivilion() {
   if (ani) ani->crossFade(guard_rules::deathClip(world().random().range(0, 10000)));
   if (SoundManager* sm = SoundManager::Instance()) sm->PlaySound(kDeathSound);
   if (reg) reg->setKinematic(true);
+  // The fallen leave the minimap, as guards do.
+  if (kb::Transform* mark = transform().find("MapMarker"))
+    if (auto* marker = mark->object().getComponent<kb::MinimapMarker>()) marker->removeFromMap();
   kb::Log::write("Died:" + object().name());
 }

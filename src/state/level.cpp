@@ -9,6 +9,7 @@
 #include "state/level_hud.h"
 #include "state/level_loader.h"
 #include "state/level_stock.h"
+#include "state/palette_colour.h"
 #include "state/ring.h"
 
 void registerLevelTypes(kb::TypeRegistry& registry) {
@@ -16,6 +17,7 @@ void registerLevelTypes(kb::TypeRegistry& registry) {
   registry.add<LevelStock>("LevelStock");
   registry.add<LevelHint>("LevelHint");
   registry.add<LevelHud>("LevelHud");
+  registry.add<PaletteColour>("PaletteColour");
   registry.add<Door>("Door");
   registry.add<FallFloor>("FallFloor");
   registry.add<Ring>("Ring");

@@ -27,10 +27,10 @@ PAGES = [
     ("Display", ["touch_controls", "touch_controls_size", "touch_controls_opacity", "text_scale", "camera_shake",
                  "fullscreen"]),
     ("Graphics", ["graphics_quality", "render_scale", "shadow_size", "msaa", "max_fps", "vsync"]),
-    ("Access", ["hearing_support", "captions"]),
+    ("Access", ["hearing_support", "captions", "palette"]),
 ]
 # Rows whose setting has a help line (the settings table's): the name above, what it does below.
-HELPED = {"hearing_support", "captions"}
+HELPED = {"hearing_support", "captions", "palette"}
 ROWS_PER_PAGE = 6  # rows keep this share of the page even on short pages
 ROW_HEIGHT = 52
 BINDING_ROWS = 9  # rows of a control page; the last page ends with the controls' reset
