@@ -15,9 +15,7 @@ echo "web-ci: built in $((SECONDS - t0)) s"
 for f in keepblade.wasm keepblade.data keepblade.js; do
   echo "web-ci: $f $(stat -c %s "build-web/$f") bytes, $(gzip -9c "build-web/$f" | wc -c) gzipped"
 done
-# Level 0 is left out while its traces part (a guard's blow at 16.57 s lands in the node build
-# only, since the start of a level changed; docs/web.md): `compare_traces.sh` alone still plays it.
-web/test/compare_traces.sh build/keepblade build-web/keepblade-node.js 3 6 8
+web/test/compare_traces.sh build/keepblade build-web/keepblade-node.js 0 1 2 3 4 5 6 7 8
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
 node web/test/browser_test.mjs build-web build-web/shots
 echo "web-ci: done in $((SECONDS - t0)) s"

@@ -8,6 +8,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/log.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
@@ -63,7 +64,7 @@ float HeroCtrl::restAngle(const glm::vec3& rootForward, const glm::vec3& heroUp)
   float dl = glm::length(d), fl = glm::length(rootForward);
   if (dl < 1e-6f || fl < 1e-6f) return 0.0f;
   float c = glm::clamp(glm::dot(d, rootForward) / (dl * fl), -1.0f, 1.0f);
-  return glm::degrees(std::acos(c));
+  return glm::degrees(kb::pmath::acos(c));
 }
 
 // --- set-up ------------------------------------------------------------------------------------

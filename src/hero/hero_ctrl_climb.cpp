@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/anim/animator.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -51,7 +52,7 @@ float HeroCtrl::angleBetween(const glm::vec3& a, const glm::vec3& b) {
   // atan2 of |a x b| and a . b keeps small angles exact where acos of the dot rounds to 0.02°.
   const float s = glm::length(glm::cross(a, b)), c = glm::dot(a, b);
   if (s == 0.0f && c == 0.0f) return 0.0f;
-  return glm::degrees(std::atan2(s, c));
+  return glm::degrees(kb::pmath::atan2(s, c));
 }
 
 bool HeroCtrl::facesClimbable(const glm::vec3& heroRight, const glm::vec3& objectRight) {
@@ -285,7 +286,7 @@ void HeroCtrl::CornerLerp(float speed) {
   setBool("HangR", false);
   const float f = lerpFactor(rate * speed * world().deltaTime());
   hero->setPosition(glm::mix(hero->position(), target, f));
-  hero->setRotation(glm::slerp(hero->rotation(), curT->rotation(), f));
+  hero->setRotation(kb::pmath::slerp(hero->rotation(), curT->rotation(), f));
   if (angle <= 0.01f) {
     const glm::vec3 local = curT->inverseTransformPoint(hero->position());
     MatchP(std::abs(local.z), climbOffsetToWall, kForward, kBack);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -20,7 +21,7 @@ constexpr double kAimHold = 0.5;        // seconds a press holds the aim before 
 
 bool isAttacking(const kb::AnimatorStateInfo& st) { return st.isTag("Attack1") || st.isTag("Attack2"); }
 
-float yawOf(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float yawOf(const glm::vec3& v) { return glm::degrees(kb::pmath::atan2(v.x, v.z)); }
 
 }  // namespace
 
@@ -29,7 +30,7 @@ int HeroCtrl::softAimPick(const glm::vec3& from, const glm::vec3& facing, const 
   glm::vec2 f(facing.x, facing.z);
   if (glm::length(f) < 1e-4f) return -1;
   f = glm::normalize(f);
-  const float cosCone = std::cos(glm::radians(coneDegrees));
+  const float cosCone = kb::pmath::cos(glm::radians(coneDegrees));
   int best = -1;
   float bestDistance = 0.0f;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -86,7 +87,7 @@ void HeroCtrl::meleeStep() {
   float delta = std::fmod(yawOf(to) - yawOf(hero->forward()) + 540.0f, 360.0f) - 180.0f;
   const float most = kAimTurnRate * world().deltaTime();
   delta = std::clamp(delta, -most, most);
-  hero->setRotation(glm::angleAxis(glm::radians(delta), glm::vec3(0.0f, 1.0f, 0.0f)) * hero->rotation());
+  hero->setRotation(kb::pmath::angleAxis(glm::radians(delta), glm::vec3(0.0f, 1.0f, 0.0f)) * hero->rotation());
 }
 
 void HeroCtrl::onCollisionEnter(const kb::Collision& collision) { meleeContact(collision); }

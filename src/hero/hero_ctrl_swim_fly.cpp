@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
@@ -123,7 +124,7 @@ void HeroCtrl::DiveRotation(float speed) {
   if (!hero) return;
   const glm::vec3 view = normalizedOrZero(viewForward());
   const float cosine = std::clamp(glm::dot(view, glm::normalize(hero->up())), -1.0f, 1.0f);
-  const float angle = glm::degrees(std::acos(cosine));
+  const float angle = glm::degrees(kb::pmath::acos(cosine));
   const float target = diveTarget(angle, grounded);
   const float f = std::clamp(world().deltaTime() * speed, 0.0f, 1.0f);
   curAngle = curAngle + (target - curAngle) * f;
@@ -135,6 +136,6 @@ void HeroCtrl::DiveRotation(float speed) {
   untiltedPose = pose;
   tiltApplied = curAngle > 5.0f;
   // The bones' x axis is the hero's right: a turn about it pitches the body head first.
-  tiltedPose = tiltApplied ? pose * glm::angleAxis(glm::radians(curAngle), glm::vec3(1.0f, 0.0f, 0.0f)) : pose;
+  tiltedPose = tiltApplied ? pose * kb::pmath::angleAxis(glm::radians(curAngle), glm::vec3(1.0f, 0.0f, 0.0f)) : pose;
   rootBone->setLocalRotation(tiltedPose);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/settings.h"
 #include "engine/core/type_registry.h"
 #include "engine/nav/nav_system.h"
@@ -96,7 +97,7 @@ void LevelLoader::onCreate() {
     back.y = 0.0f;
     back = glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0.0f, 0.0f, -1.0f);
     currentPlayer->setPosition(glm::vec3(target.x, start->position().y, target.z) + back * 1.5f);
-    currentPlayer->setRotation(glm::angleAxis(std::atan2(-back.x, -back.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+    currentPlayer->setRotation(kb::pmath::angleAxis(kb::pmath::atan2(-back.x, -back.z), glm::vec3(0.0f, 1.0f, 0.0f)));
     kb::Log::write("LevelLoader: development start before " + dev);
   }
   // A scene with opening cut scenes says for every level which one it opens with, if any.

@@ -3,14 +3,14 @@
 # must give the same trace byte for byte, level by level.
 #
 #   web/test/compare_traces.sh [DESKTOP_PROGRAM] [WEB_NODE_PROGRAM] [LEVEL...]
-# Defaults: build/keepblade, build-web/keepblade-node.js, levels 0 3 6 8.
+# Defaults: build/keepblade, build-web/keepblade-node.js, every level (0 to 8).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 desktop=$(realpath "${1:-$root/build/keepblade}")
 web=$(realpath "${2:-$root/build-web/keepblade-node.js}")
 shift $(($# < 2 ? $# : 2))
 levels=("$@")
-[ "${#levels[@]}" -gt 0 ] || levels=(0 3 6 8)
+[ "${#levels[@]}" -gt 0 ] || levels=(0 1 2 3 4 5 6 7 8)
 [ -x "$desktop" ] || { echo "compare_traces: no desktop program at $desktop (scripts/build.sh)" >&2; exit 2; }
 [ -f "$web" ] || { echo "compare_traces: no web program at $web (scripts/web-build.sh)" >&2; exit 2; }
 work=$(mktemp -d)

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/core/log.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
@@ -108,7 +109,7 @@ void Animator::setFloat(std::string_view name, float target, float dampTime, flo
   }
   const float w = 2.0f / dampTime;
   const float e = x - target;
-  const float k = std::exp(-w * dt);
+  const float k = kb::pmath::exp(-w * dt);
   const float c = v + w * e;
   x = target + (e + c * dt) * k;
   v = (v - w * c * dt) * k;
@@ -206,7 +207,7 @@ glm::vec3 Animator::deltaPosition() const {
 
 glm::quat Animator::deltaRotation() const {
   deltaRead_ = true;
-  return glm::angleAxis(glm::radians(deltaYaw_), glm::vec3(0, 1, 0));
+  return kb::pmath::angleAxis(glm::radians(deltaYaw_), glm::vec3(0, 1, 0));
 }
 
 void Animator::setIKPosition(AvatarIKGoal goal, const glm::vec3& p) { goals_[static_cast<int>(goal)].position = p; }

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/rotation.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/transform.h"
 
 namespace kb {
@@ -47,7 +48,7 @@ void solveTwoBone(Transform& upper, Transform& lower, Transform& end, const glm:
 
 // Limits a rotation to `maxAngle` radians and scales it by `w`.
 glm::quat limited(const glm::quat& q, float maxAngle, float w) {
-  const float angle = 2.0f * std::acos(std::clamp(std::fabs(q.w), 0.0f, 1.0f));
+  const float angle = 2.0f * kb::pmath::acos(std::clamp(std::fabs(q.w), 0.0f, 1.0f));
   float t = w;
   if (angle > maxAngle && angle > 1e-6f) t *= maxAngle / angle;
   return anim::nlerpShort(glm::quat(1, 0, 0, 0), q, t);

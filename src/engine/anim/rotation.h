@@ -4,18 +4,19 @@
 // everywhere.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include "engine/core/portable_math.h"
 
 namespace kb::anim {
 
 inline glm::quat eulerDegrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = kb::pmath::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = kb::pmath::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = kb::pmath::angleAxis(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
-inline glm::quat yawDegrees(float deg) { return glm::angleAxis(glm::radians(deg), glm::vec3(0, 1, 0)); }
+inline glm::quat yawDegrees(float deg) { return kb::pmath::angleAxis(glm::radians(deg), glm::vec3(0, 1, 0)); }
 
 // Normalized blend of two rotations along the shorter arc.
 inline glm::quat nlerpShort(const glm::quat& a, glm::quat b, float t) {
@@ -30,7 +31,7 @@ inline glm::quat rotationBetween(const glm::vec3& from, const glm::vec3& to) {
   if (d < -0.99999f) {
     glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), from);
     if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 1, 0), from);
-    return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    return kb::pmath::angleAxis(glm::pi<float>(), glm::normalize(axis));
   }
   const glm::vec3 c = glm::cross(from, to);
   return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 
 namespace kb {
@@ -24,8 +25,8 @@ std::uint64_t Transform::globalChangeStamp() { return gStamp; }
 
 glm::quat eulerToQuat(const glm::vec3& deg) {
   const glm::vec3 r = glm::radians(deg);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return kb::pmath::angleAxis(r.y, glm::vec3(0, 1, 0)) * kb::pmath::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         kb::pmath::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 quatToEuler(const glm::quat& qIn) {
@@ -34,14 +35,14 @@ glm::vec3 quatToEuler(const glm::quat& qIn) {
   // m[col][row]; R = Ry Rx Rz gives R[2][1] (row 1, col 2) = -sin(x).
   float sx = -m[2][1];
   sx = std::clamp(sx, -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float x = kb::pmath::asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = kb::pmath::atan2(m[2][0], m[2][2]);
+    z = kb::pmath::atan2(m[0][1], m[1][1]);
   } else {
     // Gimbal lock: put everything into y.
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = kb::pmath::atan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
@@ -153,7 +154,7 @@ void Transform::rotate(const glm::vec3& euler, Space space) {
 
 void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
   if (glm::dot(axis, axis) < 1e-12f) return;
-  const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  const glm::quat r = kb::pmath::angleAxis(glm::radians(degrees), glm::normalize(axis));
   if (space == Space::Self)
     setLocalRotation(localRotation_ * r);
   else
@@ -168,7 +169,7 @@ void Transform::rotate(const glm::vec3& euler, const Transform& relativeTo) {
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
   if (glm::dot(axis, axis) < 1e-12f) return;
-  const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  const glm::quat r = kb::pmath::angleAxis(glm::radians(degrees), glm::normalize(axis));
   setPosition(point + r * (position() - point));
   setRotation(r * rotation());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
@@ -49,7 +50,8 @@ void addRoundShape(HullWriter& w, float r, const glm::vec3& axis, float lift, To
     const float phi = 3.14159265f * static_cast<float>(stack) / kStacks - 1.5707963f;
     const float th = 6.2831853f * static_cast<float>(slice) / kSlices;
     const float side = stack * 2 < kStacks ? -lift : (stack * 2 > kStacks ? lift : 0.0f);
-    glm::vec3 p = axis * (r * std::sin(phi) + side) + (u * std::cos(th) + v * std::sin(th)) * (r * std::cos(phi));
+    glm::vec3 p = axis * (r * kb::pmath::sin(phi) + side) +
+                  (u * kb::pmath::cos(th) + v * kb::pmath::sin(th)) * (r * kb::pmath::cos(phi));
     return toWorld(p);
   };
   for (int s = 0; s < kStacks; ++s)

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/data_error.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/world.h"
 #include "engine/nav/detail/nav_impl.h"
 #include "engine/nav/nav_agent.h"
@@ -74,7 +75,7 @@ void approachStep(AgentEntry& e, dtCrowdAgent& ag, const NavMesh& mesh, float dt
     nd.query->getPolyHeight(ref, &res.x, &res.y);
   }
   if (a.updateRotation && glm::length(glm::vec2(res.x - cur.x, res.z - cur.z)) > 1e-4f)
-    a.transform().setRotation(glm::angleAxis(std::atan2(res.x - cur.x, res.z - cur.z), glm::vec3(0, 1, 0)));
+    a.transform().setRotation(kb::pmath::angleAxis(kb::pmath::atan2(res.x - cur.x, res.z - cur.z), glm::vec3(0, 1, 0)));
   pin(ag, ref, res);
   e.remaining = glm::distance(res, e.target);
   if (e.remaining <= std::max(a.stoppingDistance, kArrive)) {
@@ -297,13 +298,13 @@ void NavSystem::updateCrowd(float dt) {
     writePosition(a, p);
     const glm::vec2 v(ag.vel[0], ag.vel[2]);
     if (a.updateRotation && glm::length(v) > 0.1f && dt > 0.0f) {
-      const float want = std::atan2(v.x, v.y);
+      const float want = kb::pmath::atan2(v.x, v.y);
       const glm::vec3 f = a.transform().forward();
-      const float have = std::atan2(f.x, f.z);
+      const float have = kb::pmath::atan2(f.x, f.z);
       float turn = std::remainder(want - have, 6.2831853f);
       const float maxTurn = glm::radians(a.angularSpeed) * dt;
       turn = std::clamp(turn, -maxTurn, maxTurn);
-      a.transform().setRotation(glm::angleAxis(have + turn, glm::vec3(0, 1, 0)));
+      a.transform().setRotation(kb::pmath::angleAxis(have + turn, glm::vec3(0, 1, 0)));
     }
     e.remaining = remainingAlong(ag, e.target);
     const bool lastLeg = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);

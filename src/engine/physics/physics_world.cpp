@@ -212,6 +212,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
   e->layer = c.object().layer();
+  e->order = ++impl_->registered;
   c.entry_ = e.get();
   impl_->colliders.push_back(std::move(e));
   impl_->structureDirty = true;
@@ -248,6 +249,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
   auto e = std::make_unique<BodyEntry>();
   e->body = &b;
   e->layer = b.object().layer();
+  e->order = ++impl_->registered;
   b.entry_ = e.get();
   impl_->bodies.push_back(std::move(e));
   impl_->structureDirty = true;
@@ -269,8 +271,8 @@ void PhysicsWorld::removeBody(RigidBody& b) {
       c->dirty = true;
     }
   auto& t = m.touching;
-  const btCollisionObject* rb = e->rb.get();
-  t.erase(std::remove_if(t.begin(), t.end(), [rb](const auto& p) { return p.first == rb || p.second == rb; }), t.end());
+  const std::uint64_t n = e->order;
+  t.erase(std::remove_if(t.begin(), t.end(), [n](const auto& p) { return p.first == n || p.second == n; }), t.end());
   b.entry_ = nullptr;
   auto& list = m.bodies;
   list.erase(std::remove_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; }), list.end());
@@ -313,10 +315,10 @@ BodyEntry* PhysicsWorld::Impl::findOwner(const Collider& c) const {
 
 void PhysicsWorld::Impl::destroyStandalone(ColliderEntry& e) {
   if (!e.object) return;
-  const btCollisionObject* obj = e.object.get();
-  touching.erase(std::remove_if(touching.begin(), touching.end(),
-                                [obj](const auto& p) { return p.first == obj || p.second == obj; }),
-                 touching.end());
+  const std::uint64_t n = e.order;
+  touching.erase(
+      std::remove_if(touching.begin(), touching.end(), [n](const auto& p) { return p.first == n || p.second == n; }),
+      touching.end());
   dynamics->removeCollisionObject(e.object.get());
   e.object.reset();
   e.shape.reset();

@@ -16,7 +16,9 @@ using detail::TriggerPair;
 
 namespace {
 
-using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+using ObjectPair = std::pair<std::uint64_t, std::uint64_t>;  // registration orders, first < second
+
+std::uint64_t orderOf(const Proxy& p) { return p.kind == Proxy::Kind::Body ? p.body->order : p.collider->order; }
 
 SceneObject* bodyObjectOf(const Proxy& p) { return p.body && p.body->body ? &p.body->body->object() : nullptr; }
 
@@ -25,9 +27,9 @@ glm::vec3 velocityOf(const btCollisionObject* o) {
   return glm::vec3(0.0f);
 }
 
-TriggerPair ordered(Collider* a, Collider* b) { return a < b ? TriggerPair{a, b} : TriggerPair{b, a}; }
-
-bool pairLess(const TriggerPair& x, const TriggerPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+bool pairLess(const TriggerPair& x, const TriggerPair& y) {
+  return x.aOrder != y.aOrder ? x.aOrder < y.aOrder : x.bOrder < y.bOrder;
+}
 
 template <class Fn>
 void forEachBehaviour(SceneObject* o, Fn fn) {
@@ -52,6 +54,7 @@ bool readsCollisionStay(SceneObject* o) {
 // One side's contact point as a Bullet manifold records it.
 struct RawContact {
   ObjectPair key;
+  const btCollisionObject* objects[2];  // in the key's order
   Collider* c0;
   Collider* c1;
   glm::vec3 point, normalOn0;
@@ -86,12 +89,16 @@ void PhysicsWorld::Impl::collectContacts() {
       Collider* c1 = colliderAt(*p1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (trigger) {
-        overlaps.push_back(ordered(c0, c1));
+        const std::uint64_t n0 = c0->entry_->order, n1 = c1->entry_->order;
+        overlaps.push_back(n0 < n1 ? TriggerPair{c0, c1, n0, n1} : TriggerPair{c1, c0, n1, n0});
         continue;
       }
-      const bool swap = o1 < o0;
+      const std::uint64_t n0 = orderOf(*p0), n1 = orderOf(*p1);
+      const bool swap = n1 < n0;
       RawContact rc;
-      rc.key = swap ? ObjectPair{o1, o0} : ObjectPair{o0, o1};
+      rc.key = swap ? ObjectPair{n1, n0} : ObjectPair{n0, n1};
+      rc.objects[0] = swap ? o1 : o0;
+      rc.objects[1] = swap ? o0 : o1;
       rc.c0 = swap ? c1 : c0;
       rc.c1 = swap ? c0 : c1;
       rc.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
@@ -127,7 +134,7 @@ void PhysicsWorld::Impl::collectContacts() {
     const ObjectPair key = contacts[i].key;
     now.push_back(key);
     const bool began = !std::binary_search(touching.begin(), touching.end(), key);
-    const btCollisionObject* side[2] = {key.first, key.second};
+    const btCollisionObject* const* side = contacts[i].objects;
     for (int s = 0; s < 2; ++s) {
       const Proxy& self = *static_cast<const Proxy*>(side[s]->getUserPointer());
       const Proxy& other = *static_cast<const Proxy*>(side[1 - s]->getUserPointer());

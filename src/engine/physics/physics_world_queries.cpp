@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/physics_impl.h"
 
@@ -22,8 +23,8 @@ constexpr float kLongest = 1e6f;
 glm::quat fromUp(const glm::vec3& v) {
   const float d = glm::dot(glm::vec3(0, 1, 0), v);
   if (d > 0.99999f) return glm::quat(1, 0, 0, 0);
-  if (d < -0.99999f) return glm::angleAxis(3.14159265f, glm::vec3(1, 0, 0));
-  return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(glm::vec3(0, 1, 0), v)));
+  if (d < -0.99999f) return kb::pmath::angleAxis(3.14159265f, glm::vec3(1, 0, 0));
+  return kb::pmath::angleAxis(kb::pmath::acos(d), glm::normalize(glm::cross(glm::vec3(0, 1, 0), v)));
 }
 
 bool inMask(int layerMask, int layer) { return (static_cast<unsigned>(layerMask) >> layer) & 1u; }

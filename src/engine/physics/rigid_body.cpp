@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -152,7 +153,7 @@ glm::quat RigidBody::interpolatedRotation() const {
   if (!pw || pw->stepCount() < 2) return transform().rotation();
   const float a =
       std::clamp(static_cast<float>((world().time() - pw->lastStepTime()) / world().fixedDeltaTime()), 0.0f, 1.0f);
-  return glm::slerp(entry_->prevRot, entry_->curRot, a);
+  return kb::pmath::slerp(entry_->prevRot, entry_->curRot, a);
 }
 
 void RigidBody::onEnable() {

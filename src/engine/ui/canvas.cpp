@@ -1,4 +1,5 @@
 #include "engine/ui/canvas.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,8 @@ float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match, Scree
   if (mode == ScreenMatchMode::Expand) return std::min(rw, rh);
   if (mode == ScreenMatchMode::Shrink) return std::max(rw, rh);
   const float m = std::clamp(match, 0.0f, 1.0f);
-  const float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
-  return std::exp2(lw + (lh - lw) * m);
+  const float lw = kb::pmath::log2(screen.x / reference.x), lh = kb::pmath::log2(screen.y / reference.y);
+  return kb::pmath::exp2(lw + (lh - lw) * m);
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {

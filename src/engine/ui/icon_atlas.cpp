@@ -1,4 +1,5 @@
 #include "engine/ui/icon_atlas.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ float cut(float a, float b) { return std::max(a, -b); }
 float meet(float a, float b) { return std::max(a, b); }
 
 vec2 rotate(vec2 p, vec2 c, float degrees) {
-  float r = glm::radians(degrees), cs = std::cos(r), sn = std::sin(r);
+  float r = glm::radians(degrees), cs = kb::pmath::cos(r), sn = kb::pmath::sin(r);
   vec2 d = p - c;
   return c + vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
 }

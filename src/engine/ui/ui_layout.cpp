@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -20,7 +21,7 @@ glm::mat3 translation(glm::vec2 t) {
 }
 
 glm::mat3 rotationScale(float degrees, glm::vec2 s) {
-  const float r = glm::radians(degrees), c = std::cos(r), n = std::sin(r);
+  const float r = glm::radians(degrees), c = kb::pmath::cos(r), n = kb::pmath::sin(r);
   glm::mat3 m(1.0f);
   m[0] = glm::vec3(c * s.x, n * s.x, 0.0f);
   m[1] = glm::vec3(-n * s.y, c * s.y, 0.0f);

@@ -59,6 +59,7 @@ struct ColliderEntry {
   Offset offset;  // shape pose relative to the transform, for a single-shape standalone object
   Proxy proxy;
   std::uint64_t stamp = ~0ull;
+  std::uint64_t order = 0;  // registration order: contacts and overlaps are reported in it
   glm::vec3 scale{1.0f};
   int layer = 0;
   bool trigger = false;
@@ -78,6 +79,7 @@ struct BodyEntry {
   Offset offset;  // centre of mass relative to the transform (direct shape only)
   Proxy proxy;
   std::uint64_t stamp = ~0ull;
+  std::uint64_t order = 0;  // registration order: contacts and overlaps are reported in it
   glm::vec3 scale{1.0f};
   int depth = 0;
   int layer = 0;
@@ -108,8 +110,9 @@ inline Collider* colliderAt(const Proxy& p, int index) {
 
 // A pair of touching or overlapping colliders, as of the last step.
 struct TriggerPair {
-  Collider* a = nullptr;  // a < b
+  Collider* a = nullptr;  // registered before b
   Collider* b = nullptr;
+  std::uint64_t aOrder = 0, bOrder = 0;
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
 
@@ -152,7 +155,10 @@ struct PhysicsWorld::Impl {
   bool bodiesSorted = false;
 
   std::vector<detail::TriggerPair> triggerPairs;  // overlapping now
-  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching;
+  // Object pairs in contact, as registration orders (never addresses, which differ from run to run
+  // and build to build, so hooks would be called in another order).
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+  std::uint64_t registered = 0;
   std::vector<detail::TriggerEvent> pendingEvents;
   std::size_t nextEvent = 0;
   std::vector<detail::CollisionEvent> pendingCollisions;

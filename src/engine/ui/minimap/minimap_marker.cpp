@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 
@@ -26,7 +27,7 @@ void MinimapMarker::place() {
   if (!owner) return;
   glm::quat rot(1, 0, 0, 0);
   const glm::vec3 f = owner->forward();
-  if (f.x * f.x + f.z * f.z > 1e-8f) rot = glm::angleAxis(std::atan2(f.x, f.z), glm::vec3(0, 1, 0));
+  if (f.x * f.x + f.z * f.z > 1e-8f) rot = kb::pmath::angleAxis(kb::pmath::atan2(f.x, f.z), glm::vec3(0, 1, 0));
   transform().setPositionAndRotation(owner->position() + glm::vec3(0.0f, height, 0.0f), rot);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/portable_math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/tween/tween_runner.h"
@@ -92,7 +93,7 @@ float Tween::ease(const std::string& type, float t) {
   if (type == "easeInQuad") return t * t;
   if (type == "easeOutQuad") return t * (2.0f - t);
   if (type == "easeInOutQuad") return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-  if (type == "easeOutExpo") return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+  if (type == "easeOutExpo") return t >= 1.0f ? 1.0f : 1.0f - kb::pmath::pow(2.0f, -10.0f * t);
   throw std::invalid_argument("unknown tween easetype \"" + type + "\"");
 }
 
