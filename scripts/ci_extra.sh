@@ -6,10 +6,12 @@
 #             there are cores (scripts/fuzz.sh)
 #   release   the program built as a packager builds it (Release, no -Werror); KB_RELEASE_SUITE=1
 #             builds the rest and runs the suite on it too (CI leaves that out for time)
-#   package   the .deb from the Release build: its contents, the unpacked game playing from its own
-#             prefix, and (under CI, as root) installed with apt-get and started from /usr/bin
+#   package   the .deb from the Release build: lintian (pedantic, failing on any tag), the desktop
+#             entry and the metainfo validated, its contents and manual page, the unpacked game
+#             playing from its own prefix, and (under CI, as root) installed with apt-get and started
+#             from /usr/games
 # Arguments pick steps (default: release package sanitize fuzz, as .ci/run orders them). Expects
-# scripts/setup.sh to have run.
+# `scripts/setup.sh play test ci` to have run (.ci/run does).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -33,20 +35,41 @@ configure_and_build() {  # DIR CMAKE-ARGS... [--target NAME]
   local dir=$1 args=() target=()
   shift
   while [ $# -gt 0 ]; do
-    if [ "$1" = --target ]; then target=(--target "$2") && shift 2; else args+=("$1") && shift; fi
+    if [ "$1" = --target ]; then
+      shift
+      target=(--target)
+      while [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; do target+=("$1") && shift; done
+    else
+      args+=("$1") && shift
+    fi
   done
   cmake -S "$here" -B "$here/$dir" "${launch[@]}" "${args[@]}" >/dev/null
   cmake --build "$here/$dir" -j "$jobs" "${target[@]}"
 }
 
+# Debian's build flags, as a package build gets them (DEB_BUILD_MAINT_OPTIONS=hardening=+all):
+# _FORTIFY_SOURCE=2, the strong stack protector, relro and bindnow (PIE is the compiler's default on
+# Debian). -g is left out: the package is stripped, and debug info would make the folder gigabytes.
+packager_flags() {
+  local f out=()
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  for f in $(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS); do
+    [ "$f" = -g ] || out+=("$f")
+  done
+  flags=(-DCMAKE_CXX_FLAGS="${out[*]}" -DCMAKE_C_FLAGS="${out[*]}"
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+}
+
 release() {
+  local flags
+  packager_flags
   if [ "${KB_RELEASE_SUITE:-0}" = 1 ]; then
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF -DCMAKE_INSTALL_PREFIX=/usr "${flags[@]}"
     (cd build-release && ctest --output-on-failure -j "$jobs")
   else
-    # cpack then installs the program without building everything else first.
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF \
-      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON --target keepblade
+    # cpack then installs the program and its manual page without building everything else first.
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DKB_WERROR=OFF -DCMAKE_INSTALL_PREFIX=/usr "${flags[@]}" \
+      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON --target keepblade keepblade_package_files
   fi
 }
 
@@ -113,30 +136,42 @@ package() {
   (cd build-release && cpack -G DEB >/dev/null)
   local deb root
   deb=$(ls "$here"/build-release/keepblade_*.deb)
-  dpkg-deb --field "$deb" Package Version Maintainer Depends
-  if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate packaging/org.keepblade.Keepblade.desktop
-  fi
-  if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net --explain packaging/org.keepblade.Keepblade.metainfo.xml
-  fi
+  dpkg-deb --field "$deb" Package Version Maintainer Depends Recommends
+  # Debian's own checks: lintian at its pickiest (every tag that is not overridden fails the step,
+  # packaging/lintian-overrides says why each override is there), the desktop entry, the metainfo.
+  echo "ci-extra: lintian --pedantic --info --fail-on error,warning,info,pedantic $(basename "$deb")"
+  lintian --pedantic --info --fail-on error,warning,info,pedantic "$deb" 2>&1 | grep -v 'root privileges' || true
+  lintian --pedantic --fail-on error,warning,info,pedantic "$deb" >/dev/null 2>&1 || {
+    echo "ci-extra: lintian found faults in the package"
+    return 1
+  }
+  desktop-file-validate build-release/packaging/org.keepblade.Keepblade.desktop
+  appstreamcli validate --no-net --explain packaging/org.keepblade.Keepblade.metainfo.xml
   root=$(mktemp -d)
   dpkg-deb -x "$deb" "$root"
-  for f in usr/bin/keepblade usr/share/keepblade/scenes/scenes.json \
+  for f in usr/games/keepblade usr/share/games/keepblade/scenes/scenes.json usr/share/man/man6/keepblade.6.gz \
     usr/share/applications/org.keepblade.Keepblade.desktop \
     usr/share/metainfo/org.keepblade.Keepblade.metainfo.xml \
-    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png usr/share/doc/keepblade/copyright; do
+    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png usr/share/doc/keepblade/copyright \
+    usr/share/doc/keepblade/changelog.gz; do
     [ -e "$root/$f" ] || { echo "ci-extra: the package lacks /$f"; return 1; }
   done
+  # The manual page names every option that --help names (in roff an option's dash is "\-").
+  local opt missing=0 page
+  page=$(zcat "$root/usr/share/man/man6/keepblade.6.gz")
+  for opt in $("$root/usr/games/keepblade" --help | grep -o '^  \(-h, \)\?--[a-z-]*' | grep -o -- '--[a-z-]*'); do
+    grep -qF -- "\\-\\-${opt#--}" <<<"$page" || { echo "ci-extra: the manual page lacks $opt" && missing=1; }
+  done
+  [ "$missing" = 0 ] || return 1
   # Unpacked anywhere, the game plays from its own prefix's data, not from this source tree: with
   # its Sandbox scene removed from the prefix it must fail, naming the prefix's file.
-  "$root/usr/bin/keepblade" --headless --scene Sandbox --frames 60 --save-dir "$root/save" >/dev/null
-  rm "$root/usr/share/keepblade/scenes/Sandbox.json"
-  if "$root/usr/bin/keepblade" --headless --scene Sandbox --frames 1 --save-dir "$root/save" 2>"$root/err.txt"; then
+  "$root/usr/games/keepblade" --headless --scene Sandbox --frames 60 --save-dir "$root/save" >/dev/null
+  rm "$root/usr/share/games/keepblade/scenes/Sandbox.json"
+  if "$root/usr/games/keepblade" --headless --scene Sandbox --frames 1 --save-dir "$root/save" 2>"$root/err.txt"; then
     echo "ci-extra: the unpacked game did not read its own data"
     return 1
   fi
-  grep -q "$root/usr/share/keepblade" "$root/err.txt" || {
+  grep -q "$root/usr/share/games/keepblade" "$root/err.txt" || {
     echo "ci-extra: the unpacked game read another data folder:"
     cat "$root/err.txt"
     return 1
@@ -146,9 +181,9 @@ package() {
   if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >/dev/null
     save=$(mktemp -d)
-    (cd / && keepblade --headless --scene Sandbox --frames 60 --save-dir "$save" >/dev/null)
+    (cd / && /usr/games/keepblade --headless --scene Sandbox --frames 60 --save-dir "$save" >/dev/null)
     rm -rf "$save"
-    echo "ci-extra: installed $(dpkg-query -W -f='${Package} ${Version}' keepblade) and played it from $(command -v keepblade)"
+    echo "ci-extra: installed $(dpkg-query -W -f='${Package} ${Version}' keepblade) and played /usr/games/keepblade"
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 keepblade >/dev/null
   fi
 }

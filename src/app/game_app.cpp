@@ -9,6 +9,7 @@
 #include "ads/ads_manager.h"
 #include "app/engine_setup.h"
 #include "app/session_recording.h"
+#include "app/settings_split.h"
 #include "app/trace_writer.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/user_folders.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script_player.h"
@@ -31,6 +33,7 @@ namespace app {
 namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 constexpr float kDefaultHeadlessSeconds = 10.0f;
+constexpr int kNoDisplayStatus = 4;
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -39,11 +42,13 @@ GameApp::~GameApp() {
   SettingsStore::setCurrent(nullptr);
   settings_.reset();
   kb::KeyValueStore::setCurrent(nullptr);
+  kb::KeyValueStore::setCurrentSettings(nullptr);
   if (consoleSink_) kb::Log::instance().removeSink(consoleSink_);
   if (trace_) world_.removeSystem(trace_.get());
   script_.reset();
   recorder_.reset();
   controls_.reset();
+  settingsFile_.reset();
   store_.reset();
   if (!replayStoreDir_.empty()) {
     std::error_code ec;
@@ -95,10 +100,8 @@ void GameApp::prepareReplay() {
   if (!mkdtemp(pattern.data())) throw UsageError("cannot make a folder for the replay's store in " + pattern);
   replayStoreDir_ = pattern;
   options_.saveDir = pattern;
-  kb::KeyValueStore seed(pattern);
-  for (const auto& [key, value] : start.storeInts) seed.setInt(key, value);
-  for (const auto& [key, value] : start.storeStrings) seed.setString(key, value);
-  if (!seed.save()) throw UsageError("cannot write the replay's store in " + pattern);
+  if (!SettingsSplit::seed(pattern, start.storeInts, start.storeStrings))
+    throw UsageError("cannot write the replay's store in " + pattern);
 }
 
 // Every windowed session is written down: to --record's file, else over the last one in the state
@@ -106,6 +109,11 @@ void GameApp::prepareReplay() {
 void GameApp::startRecording(const std::string& firstScene) {
   if (options_.mode != Options::Mode::Window || options_.inputScript) return;
   const std::string path = options_.record ? *options_.record : defaultRecordingPath();
+  if (path.empty()) {
+    kb::Log::write("recording: no state folder (" + kb::UserFolders::whyUnknown(kb::UserFolders::Kind::State) +
+                   "): this session is not kept");
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   recordFile_.open(path, std::ios::binary | std::ios::trunc);
@@ -114,7 +122,8 @@ void GameApp::startRecording(const std::string& firstScene) {
     kb::Log::write("recording: cannot write " + path + ": this session is not kept");
     return;
   }
-  recorder_ = std::make_unique<kb::InputRecorder>(recordFile_, sessionLines(options_, firstScene, *store_));
+  recorder_ = std::make_unique<kb::InputRecorder>(
+      recordFile_, sessionLines(options_, firstScene, {store_.get(), settingsFile_.get()}));
   recorder_->install(world_, *input_);
 }
 
@@ -198,13 +207,11 @@ void GameApp::setUp() {
   engine.masterVolume = kb::Settings::instance().getFloat("masterVolume", 1.0f);
   input_ = &installEngine(world_, engine);
   setUpInput();
-  store_ =
-      std::make_unique<kb::KeyValueStore>(options_.saveDir ? *options_.saveDir : kb::KeyValueStore::defaultFolder());
-  kb::KeyValueStore::setCurrent(store_.get());
-  controls_ = std::make_unique<kb::ControlSettings>(*input_, *store_);
+  openStores();
+  controls_ = std::make_unique<kb::ControlSettings>(*input_, *settingsStore_);
   // The player's settings act from the first frame and on every change; the command line's --set
   // below still wins for this run.
-  settings_ = std::make_unique<SettingsStore>(*store_);
+  settings_ = std::make_unique<SettingsStore>(*settingsStore_);
   SettingsStore::setCurrent(settings_.get());
   applyAllSettingEffects(&world_, *settings_);
   settings_->onChange([this](const std::string& key) { applySettingEffect(&world_, *settings_, key); });
@@ -219,6 +226,24 @@ void GameApp::setUp() {
   // The stored progress is read before any scene runs, so that no scene can write over it.
   GameConstants::loadProgress(*store_);
   if (options_.level) GameConstants::currentLevel = *options_.level;
+}
+
+// The progress in the data folder, the settings in the config folder (both in --save-dir's folder
+// when it is given); without a home for them the run stops rather than writing somewhere unseen.
+void GameApp::openStores() {
+  const auto folder = [this](kb::UserFolders::Kind kind, const char* what) {
+    if (options_.saveDir) return *options_.saveDir;
+    std::string f = kb::UserFolders::of(kind);
+    if (f.empty())
+      throw UsageError(std::string("no folder for the ") + what + ": " + kb::UserFolders::whyUnknown(kind) +
+                       " (or give --save-dir DIR)");
+    return f;
+  };
+  store_ = std::make_unique<kb::KeyValueStore>(folder(kb::UserFolders::Kind::Data, "progress"));
+  kb::KeyValueStore::setCurrent(store_.get());
+  settingsFile_ = SettingsSplit::open(*store_, folder(kb::UserFolders::Kind::Config, "settings"));
+  settingsStore_ = settingsFile_ ? settingsFile_.get() : store_.get();
+  kb::KeyValueStore::setCurrentSettings(settingsStore_);
 }
 
 void GameApp::startAsTheChainWould(const std::string& firstScene) {
@@ -278,7 +303,13 @@ int GameApp::finishTrace() {
 
 int GameApp::run() {
   if (options_.mode == Options::Mode::Window && !kb::displayAvailable()) {
-    std::fprintf(stderr, "keepblade: no display found: running headless\n");
+    if (options_.requireDisplay) {
+      std::fprintf(stderr,
+                   "keepblade: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or "
+                   "unreachable); without one, --headless plays and --screenshot FILE.png draws\n");
+      return kNoDisplayStatus;
+    }
+    std::fprintf(stderr, "keepblade: no display found: running headless (--window makes this an error)\n");
     options_.mode = Options::Mode::Headless;
   }
   setUp();

@@ -52,6 +52,7 @@ class GameApp {
   void watchGameValues();
   void setUpInput();
   void prepareReplay();
+  void openStores();
   void startRecording(const std::string& firstScene);
   // The debug log: always to the log file, to standard error with --verbose (warnings always).
   void setUpLog();
@@ -60,8 +61,10 @@ class GameApp {
   kb::LogFile logFile_;  // outlives the world, whose teardown may still log
   int consoleSink_ = 0;
   kb::World world_;
-  std::unique_ptr<kb::KeyValueStore> store_;
-  std::unique_ptr<kb::ControlSettings> controls_;  // the player's bindings and mouse look, in store_
+  std::unique_ptr<kb::KeyValueStore> store_;         // the progress
+  std::unique_ptr<kb::KeyValueStore> settingsFile_;  // the settings, unless they stay in store_ this run
+  kb::KeyValueStore* settingsStore_ = nullptr;       // settingsFile_ or store_
+  std::unique_ptr<kb::ControlSettings> controls_;    // the player's bindings and mouse look, in settingsStore_
   std::unique_ptr<SettingsStore> settings_;
   std::ofstream traceFile_;
   std::unique_ptr<TraceWriter> trace_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/help_text.h"
 #include "app/options.h"
 #include "engine/core/data_error.h"
 
@@ -18,7 +19,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.mode == app::Options::Mode::Help) {
-    std::fputs(app::usageText(), stdout);
+    std::fputs(app::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.mode == app::Options::Mode::ManPage) {
+    std::fputs(app::manPage(KB_VERSION).c_str(), stdout);
     return 0;
   }
   if (options.mode == app::Options::Mode::Version) {

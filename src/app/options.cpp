@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/help_text.h"
 #include "engine/core/decimal_text.h"
 
 namespace app {
@@ -39,17 +40,6 @@ std::uint64_t seed(const std::string& v) {
 
 bool isRunFact(const std::string& key) { return key == "headless"; }
 
-const char* usageText() {
-  return "usage: keepblade                                    play in a window\n"
-         "       keepblade --headless [--seconds S | --frames N] [--scene NAME] [--level N] [--seed K]\n"
-         "                 [--input FILE] [--trace FILE|-] [--save-dir DIR] [--data-dir DIR] [--no-ads]\n"
-         "                 [--set KEY=VALUE]... [--verbose]\n"
-         "       keepblade [--record FILE]                   play in a window and write the session down\n"
-         "       keepblade --replay FILE [--trace FILE|-]    play a recorded session again, headless\n"
-         "       keepblade --screenshot FILE.png [--scene NAME] [--level N] [--seconds S] [--size WxH]\n"
-         "       keepblade --help | --version\n";
-}
-
 std::string checkedSceneName(const std::string& name, const std::string& where) {
   if (name.empty()) throw UsageError(where + " needs a scene name");
   if (name.size() > kMaxSceneName)
@@ -69,12 +59,19 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++i];
     };
+    // Only what --help describes is taken, so the help and the manual page name every option.
+    if (!findOptionDoc(a)) throw UsageError("unknown option \"" + a + "\" (see keepblade --help)");
     if (a == "--help" || a == "-h") {
       o.mode = Options::Mode::Help;
       return o;
     } else if (a == "--version") {
       o.mode = Options::Mode::Version;
       return o;
+    } else if (a == "--man-page") {
+      o.mode = Options::Mode::ManPage;
+      return o;
+    } else if (a == "--window") {
+      o.requireDisplay = true;
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--screenshot") {
@@ -133,6 +130,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option \"" + a + "\" (see keepblade --help)");
     }
   }
+  if (o.requireDisplay && (headless || screenshot || o.replay))
+    throw UsageError("--window plays in a window: not with --headless, --screenshot or --replay");
   if (headless && screenshot) throw UsageError("--headless and --screenshot do not go together");
   if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
   if (o.frames && screenshot) throw UsageError("--screenshot takes --seconds, not --frames");

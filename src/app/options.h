@@ -15,7 +15,8 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-  enum class Mode { Window, Headless, Screenshot, Help, Version } mode = Mode::Window;
+  enum class Mode { Window, Headless, Screenshot, Help, Version, ManPage } mode = Mode::Window;
+  bool requireDisplay = false;  // --window: no headless fallback without a display
   std::optional<float> seconds;
   std::optional<long> frames;
   std::optional<std::string> scene;
@@ -47,6 +48,5 @@ constexpr std::size_t kMaxSceneName = 128;
 std::string checkedSceneName(const std::string& name, const std::string& where);
 // Settings the program derives from the way it runs ("headless"): --set may not change them.
 bool isRunFact(const std::string& key);
-const char* usageText();
 
 }  // namespace app

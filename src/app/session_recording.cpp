@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/user_folders.h"
 #include "engine/platform/key_value_store.h"
 
 namespace app {
@@ -54,22 +55,24 @@ std::pair<std::string, std::string> keyAndValue(const std::string& v, const std:
 }  // namespace
 
 std::string defaultRecordingPath() {
-  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
-    return std::string(xdg) + "/keepblade/last-session.txt";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/state/keepblade/last-session.txt";
-  return ".keepblade-last-session.txt";
+  const std::string folder = kb::UserFolders::of(kb::UserFolders::Kind::State);
+  return folder.empty() ? folder : folder + "/last-session.txt";
 }
 
-SessionLines sessionLines(const Options& o, const std::string& firstScene, const kb::KeyValueStore& store) {
+SessionLines sessionLines(const Options& o, const std::string& firstScene,
+                          const std::vector<const kb::KeyValueStore*>& stores) {
   SessionLines s;
   s.emplace_back("scene", escape(firstScene));
   if (o.level) s.emplace_back("level", std::to_string(*o.level));
   s.emplace_back("seed", std::to_string(o.seed));
   if (o.noAds) s.emplace_back("no-ads", "");
   for (const auto& [key, value] : o.settings) s.emplace_back("set", escape(key) + " " + escape(value));
-  for (const auto& [key, value] : store.ints()) s.emplace_back("store-int", escape(key) + " " + std::to_string(value));
-  for (const auto& [key, value] : store.strings()) s.emplace_back("store-string", escape(key) + " " + escape(value));
+  for (const kb::KeyValueStore* store : stores) {
+    if (!store) continue;
+    for (const auto& [key, value] : store->ints())
+      s.emplace_back("store-int", escape(key) + " " + std::to_string(value));
+    for (const auto& [key, value] : store->strings()) s.emplace_back("store-string", escape(key) + " " + escape(value));
+  }
   return s;
 }
 

@@ -23,8 +23,10 @@ using SessionLines = std::vector<std::pair<std::string, std::string>>;
 // $XDG_STATE_HOME/keepblade/last-session.txt, else $HOME/.local/state/keepblade/last-session.txt.
 std::string defaultRecordingPath();
 
-// The session lines of a run started with `options` at `firstScene` over `store`.
-SessionLines sessionLines(const Options& options, const std::string& firstScene, const kb::KeyValueStore& store);
+// The session lines of a run started with `options` at `firstScene` over the values of `stores`
+// (the progress and the settings; a null one is skipped).
+SessionLines sessionLines(const Options& options, const std::string& firstScene,
+                          const std::vector<const kb::KeyValueStore*>& stores);
 
 // What a replay takes from a recording's session lines: the options the command line left open
 // (scene, level, seed, settings, ads), and the store values to start from. Throws UsageError on a

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
+#include "app/help_text.h"
 #include "app/options.h"
 
 using app::Options;
@@ -81,12 +85,63 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed expects a whole number from 0 to 18446744073709551615, got \"18446744073709551616\""},
         // The program decides whether a run is headless; a bot run must not open real addresses.
         BadCase{{"--headless", "--set", "headless=false"},
-                "--set headless is not a setting: the program sets it from how it runs"}));
+                "--set headless is not a setting: the program sets it from how it runs"},
+        BadCase{{"--window", "--headless"},
+                "--window plays in a window: not with --headless, --screenshot or --replay"},
+        BadCase{{"--replay", "s.txt", "--window"},
+                "--window plays in a window: not with --headless, --screenshot or --replay"}));
 
 TEST(Options, TheWholeSixtyFourBitSeed) {
   EXPECT_EQ(parseOptions({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
   EXPECT_EQ(parseOptions({"--seed", "0"}).seed, 0u);
   EXPECT_FLOAT_EQ(*parseOptions({"--headless", "--seconds", "1e2"}).seconds, 100.0f);
+}
+
+// The help and the manual page come from one table, and the parser takes nothing else: so every
+// option the table names must parse with a value of its kind, and show in both texts.
+TEST(Options, EveryDocumentedOptionIsTakenAndShownInTheHelpAndTheManualPage) {
+  const std::map<std::string_view, std::string> sample = {
+      {"S", "1"},      {"N", "2"},        {"NAME", "Sandbox"}, {"K", "3"},           {"FILE", "in.txt"},
+      {"FILE|-", "-"}, {"DIR", "/tmp/d"}, {"WxH", "64x64"},    {"KEY=VALUE", "a=b"}, {"FILE.png", "a.png"}};
+  const std::string help = app::helpText(), man = app::manPage("0");
+  for (const app::OptionDoc& doc : app::optionDocs()) {
+    std::vector<std::string> args;
+    if (doc.name == "--size") args = {"--screenshot", "a.png"};
+    args.emplace_back(doc.name);
+    if (!doc.argument.empty()) {
+      ASSERT_TRUE(sample.count(doc.argument)) << doc.name << " takes an argument of a kind this test lacks";
+      args.push_back(sample.at(doc.argument));
+    }
+    EXPECT_NO_THROW(parseOptions(args)) << doc.name;
+    const std::string alias = doc.alias.empty() ? "" : std::string(doc.alias) + ", ";
+    EXPECT_NE(help.find("\n  " + alias + std::string(doc.name)), std::string::npos) << doc.name;
+    const std::string roffAlias = doc.alias.empty() ? "" : "\\" + alias;
+    const std::string roffName = "\\-\\-" + std::string(doc.name.substr(2));
+    EXPECT_NE(man.find(".TP\n\\fB" + roffAlias + roffName), std::string::npos) << doc.name;
+  }
+  EXPECT_EQ(parseOptions({"-h"}).mode, Options::Mode::Help);
+  EXPECT_TRUE(parseOptions({"--window"}).requireDisplay);
+}
+
+// The manual page is roff that man shows as it is: no line starts with a stray control character.
+TEST(Options, TheManualPageIsWellFormedRoff) {
+  const std::string man = app::manPage("1.2.3");
+  EXPECT_EQ(man.rfind(".TH KEEPBLADE 6 \"\" \"keepblade 1.2.3\" \"Games\"\n", 0), 0u);
+  for (const char* section :
+       {".SH NAME\nkeepblade \\- ", ".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES", ".SH ENVIRONMENT"})
+    EXPECT_NE(man.find(section), std::string::npos) << section;
+  std::size_t start = 0;
+  while (start < man.size()) {
+    const std::size_t end = man.find('\n', start);
+    const std::string line = man.substr(start, end - start);
+    if (line[0] == '.') {
+      EXPECT_TRUE(line.rfind(".TH ", 0) == 0 || line.rfind(".SH ", 0) == 0 || line == ".TP" || line == ".PP" ||
+                  line == ".B keepblade")
+          << line;
+    }
+    EXPECT_EQ(line.find("\\e\\-"), std::string::npos) << line;
+    start = end + 1;
+  }
 }
 
 }  // namespace

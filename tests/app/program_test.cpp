@@ -21,10 +21,28 @@ TEST(Program, UnknownOptionExitsTwo) {
 }
 
 TEST(Program, HelpAndVersion) {
-  EXPECT_EQ(run("--help").status, 0);
+  Result h = run("--help");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_NE(h.out.find("Exit status:"), std::string::npos);
+  Result m = run("--man-page");
+  EXPECT_EQ(m.status, 0);
+  EXPECT_EQ(m.out.rfind(".TH KEEPBLADE 6 ", 0), 0u);
   Result v = run("--version");
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out.rfind("keepblade ", 0), 0u);
+}
+
+// A player who asks for a window where there is no display is told so, in one line, and the run
+// stops rather than playing on headless unseen.
+TEST(Program, WindowWithoutADisplayExitsFourInOneLine) {
+  Result r = run("--window --seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.out,
+            "keepblade: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable); "
+            "without one, --headless plays and --screenshot FILE.png draws\n");
+  Result fallback = run("--seconds 0.1 --save-dir " + tmpDir("no-display"), "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(fallback.status, 0);
+  EXPECT_NE(fallback.out.find("no display found: running headless"), std::string::npos);
 }
 
 TEST(Program, BrokenSceneExitsThreeNamingFileAndField) {

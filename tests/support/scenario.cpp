@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_app.h"
+#include "app/settings_split.h"
 #include "engine/core/data_error.h"
 #include "engine/core/settings.h"
 #include "engine/platform/key_value_store.h"
@@ -67,12 +68,10 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
   std::filesystem::create_directories(dir);
   run.saveDir = dir + "/save";
   setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);  // the run's log file, not the user's
-  if (!o.store.empty() || !o.storeStrings.empty()) {
-    kb::KeyValueStore store(run.saveDir);
-    for (auto& [k, v] : o.store) store.setInt(k, v);
-    for (auto& [k, v] : o.storeStrings) store.setString(k, v);
-    store.save();
-  }
+  // The starting values as this build keeps them: the settings in their own file.
+  if (!o.store.empty() || !o.storeStrings.empty())
+    app::SettingsSplit::seed(run.saveDir, {o.store.begin(), o.store.end()},
+                             {o.storeStrings.begin(), o.storeStrings.end()});
   // Settings start empty each run (the data folder's file is read again), then take the run's own.
   kb::Settings::instance().clear();
   for (auto& [k, v] : o.settings) kb::Settings::instance().set(k, v);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/user_folders.h"
+
 namespace kb {
 
 namespace {
@@ -48,11 +50,9 @@ std::uint64_t programIdentity() {
 std::optional<ClipCache> ClipCache::standard() {
   const char* off = std::getenv("KEEPBLADE_SOUND_CACHE");
   if (off && std::strcmp(off, "off") == 0) return std::nullopt;
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-    return ClipCache(std::string(xdg) + "/keepblade/sounds");
-  if (const char* home = std::getenv("HOME"); home && *home == '/')
-    return ClipCache(std::string(home) + "/.cache/keepblade/sounds");
-  return std::nullopt;
+  const std::string folder = UserFolders::of(UserFolders::Kind::Cache);
+  if (folder.empty()) return std::nullopt;
+  return ClipCache(folder + "/sounds");
 }
 
 std::uint64_t ClipCache::keyOf(const std::string& recipeText, int sampleRate) {

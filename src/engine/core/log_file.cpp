@@ -7,15 +7,13 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/user_folders.h"
 
 namespace kb {
 
 std::string LogFile::defaultPath() {
-  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
-    return std::string(xdg) + "/keepblade/keepblade.log";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/state/keepblade/keepblade.log";
-  return {};
+  const std::string folder = UserFolders::of(UserFolders::Kind::State);
+  return folder.empty() ? folder : folder + "/keepblade.log";
 }
 
 LogFile::~LogFile() { close(); }
@@ -23,7 +21,7 @@ LogFile::~LogFile() { close(); }
 bool LogFile::open(const std::string& path, std::string& why) {
   close();
   if (path.empty()) {
-    why = "no folder for it (neither XDG_STATE_HOME nor HOME is set)";
+    why = "no folder for it (" + UserFolders::whyUnknown(UserFolders::Kind::State) + ")";
     return false;
   }
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();

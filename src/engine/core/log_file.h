@@ -16,9 +16,7 @@ class LogFile {
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  // $XDG_STATE_HOME/keepblade/keepblade.log (only an absolute XDG_STATE_HOME counts, as the
-  // base-directory rules ask), else $HOME/.local/state/keepblade/keepblade.log; empty when
-  // neither variable is usable.
+  // keepblade.log in the state folder (user_folders.h); empty when that is unknown.
   static std::string defaultPath();
 
   // Creates the missing folders, truncates the file and starts taking log lines. False, with the

@@ -21,6 +21,7 @@ namespace kb {
 namespace {
 
 KeyValueStore* gCurrent = nullptr;
+KeyValueStore* gCurrentSettings = nullptr;
 
 bool validKey(const std::string& key) {
   if (key.empty()) return false;
@@ -76,16 +77,15 @@ bool parseInt(const std::string& s, int& out) {
 
 }  // namespace
 
-std::string KeyValueStore::defaultFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/keepblade";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/keepblade";
-  return ".keepblade";
+KeyValueStore::KeyValueStore(std::string folder, const std::string& fileName)
+    : folder_(std::move(folder)), path_(folder_ + "/" + fileName) {
+  load();
 }
-
-KeyValueStore::KeyValueStore(std::string folder) : folder_(std::move(folder)), path_(folder_ + "/store.txt") { load(); }
 
 KeyValueStore* KeyValueStore::current() { return gCurrent; }
 void KeyValueStore::setCurrent(KeyValueStore* store) { gCurrent = store; }
+KeyValueStore* KeyValueStore::currentSettings() { return gCurrentSettings ? gCurrentSettings : gCurrent; }
+void KeyValueStore::setCurrentSettings(KeyValueStore* store) { gCurrentSettings = store; }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) const {
   auto it = ints_.find(key);

@@ -19,11 +19,10 @@ namespace kb {
 
 class KeyValueStore {
  public:
-  // The default folder: $XDG_DATA_HOME/keepblade, else $HOME/.local/share/keepblade.
-  static std::string defaultFolder();
-
-  // Opens (and reads) <folder>/store.txt; the folder is created on the first save.
-  explicit KeyValueStore(std::string folder);
+  // Opens (and reads) <folder>/<fileName>; the folder is created on the first save. The game keeps
+  // its progress in store.txt in the data folder, the settings in settings.txt in the config
+  // folder (engine/core/user_folders.h).
+  explicit KeyValueStore(std::string folder, const std::string& fileName = "store.txt");
 
   int getInt(const std::string& key, int defaultValue = 0) const;
   std::string getString(const std::string& key, const std::string& defaultValue = "") const;
@@ -49,6 +48,10 @@ class KeyValueStore {
   // The store of the running game (set by the app); nullptr before.
   static KeyValueStore* current();
   static void setCurrent(KeyValueStore* store);
+  // The store of the running game's settings (settings.txt; the progress store while a move of
+  // the settings failed). Unset, it is current(): one store holding both, as in a test's world.
+  static KeyValueStore* currentSettings();
+  static void setCurrentSettings(KeyValueStore* store);
 
  private:
   bool load();

@@ -33,7 +33,7 @@ void TouchControls::update() {
 }
 
 void TouchControls::readStore() {
-  const kb::KeyValueStore* store = kb::KeyValueStore::current();
+  const kb::KeyValueStore* store = kb::KeyValueStore::currentSettings();
   // The player's choice in the store, else the run's setting (--set touch_controls=always).
   const std::string runSetting = kb::Settings::instance().get(kModeKey, "auto");
   const std::string value = store ? store->getString(kModeKey, runSetting) : runSetting;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/frame_system.h"
 #include "engine/core/scene_object.h"
@@ -45,8 +46,8 @@ TEST(SettingsScreen, FromTheMainMenuChangedByTapsAndBackToTheMenu) {
   // Back on the main panel: its play button is on screen again and opens the level selection.
   for (const auto* e : run.all("log")) EXPECT_EQ(e->data["text"].get<std::string>().find("tap:"), std::string::npos);
 
-  // The next run of the game reads what this one stored.
-  kb::KeyValueStore store(run.saveDir);
+  // The next run of the game reads what this one stored, in the settings' own file.
+  kb::KeyValueStore store(run.saveDir, "settings.txt");
   SettingsStore settings(store);
   EXPECT_EQ(settings.getInt("music_volume"), 60);
   EXPECT_EQ(settings.get("graphics_quality"), "low");
@@ -116,8 +117,9 @@ TEST(SettingsScreen, KeysAreRemappedConflictsRefusedAndResetFromTheScreen) {
     refused = refused || m.find("key R is already bound to Kick") != std::string::npos;
   EXPECT_TRUE(refused) << ::testing::PrintToString(messages);
   for (const auto* e : run.all("log")) EXPECT_EQ(e->data["text"].get<std::string>().find("tap:"), std::string::npos);
-  kb::KeyValueStore store(run.saveDir);
+  kb::KeyValueStore store(run.saveDir, "settings.txt");
   EXPECT_FALSE(store.hasKey("binding_key_Jump"));  // reset
+  EXPECT_TRUE(std::filesystem::exists(run.saveDir + "/settings.txt"));
 }
 
 // The same drags on the touch pad (the script's pad lines) turn the view by the stored sensitivity.

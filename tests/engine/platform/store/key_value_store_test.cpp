@@ -246,17 +246,4 @@ TEST_F(Store, UnwritableFolderReportsFailure) {
   EXPECT_EQ(logged.size(), 1u);
 }
 
-TEST_F(Store, DefaultFolderFollowsXdg) {
-  const char* old = std::getenv("XDG_DATA_HOME");
-  std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
-  EXPECT_EQ(KeyValueStore::defaultFolder(), "/tmp/xdg-here/keepblade");
-  setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(KeyValueStore::defaultFolder(), std::string(std::getenv("HOME")) + "/.local/share/keepblade");
-  if (old)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
-}
-
 }  // namespace
