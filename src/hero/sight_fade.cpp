@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace {
@@ -41,8 +42,23 @@ bool segmentMeets(kb::MeshKind kind, const glm::vec3& p, const glm::vec3& q) {
 
 }  // namespace
 
+const std::vector<kb::MeshRenderer*>& SightFade::shapes() const {
+  const std::uint64_t version = world().structureVersion();
+  if (version != shapesVersion_) {
+    shapesVersion_ = version;
+    shapes_ = object().getComponentsInChildren<kb::MeshRenderer>(false);
+    reach_ = 0.0f;
+    const glm::vec3 origin = transform().position();
+    for (kb::MeshRenderer* r : shapes_) {
+      const glm::vec3 half = r->size * r->transform().lossyScale() * 0.5f;
+      reach_ = std::max(reach_, glm::length(r->transform().position() - origin) + glm::length(half));
+    }
+  }
+  return shapes_;
+}
+
 bool SightFade::crosses(const glm::vec3& a, const glm::vec3& b) const {
-  for (kb::MeshRenderer* r : object().getComponentsInChildren<kb::MeshRenderer>(false)) {
+  for (kb::MeshRenderer* r : shapes()) {
     if (!r->enabled() || r->mesh == kb::MeshKind::Plane) continue;
     const glm::vec3 size = glm::max(r->size, glm::vec3(1e-4f));
     // Into the unit primitive's space: the object's inverse transform, then the mesh's size.
@@ -55,13 +71,8 @@ bool SightFade::crosses(const glm::vec3& a, const glm::vec3& b) const {
 }
 
 float SightFade::reach() const {
-  float most = 0.0f;
-  const glm::vec3 origin = transform().position();
-  for (kb::MeshRenderer* r : object().getComponentsInChildren<kb::MeshRenderer>(false)) {
-    const glm::vec3 half = r->size * r->transform().lossyScale() * 0.5f;
-    most = std::max(most, glm::length(r->transform().position() - origin) + glm::length(half));
-  }
-  return most;
+  shapes();
+  return reach_;
 }
 
 void SightFade::ease(bool inTheWay, float dt) {

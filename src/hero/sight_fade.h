@@ -5,7 +5,9 @@
 // shapes drawn below this object, every one of them fades towards `alpha`, as the hero's own body
 // fades when the camera comes near him; once the line is clear they come back whole. The hero
 // camera asks (HeroCamera::fadeScenery) each frame it places itself behind the hero.
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,8 +39,14 @@ class SightFade : public kb::Behaviour {
 
  private:
   void apply();
+  // The drawn shapes below this object, and their reach, looked up again only once the world's
+  // objects have changed (the camera asks every frame).
+  const std::vector<kb::MeshRenderer*>& shapes() const;
 
   float opacity_ = 1.0f;
+  mutable std::vector<kb::MeshRenderer*> shapes_;
+  mutable float reach_ = 0.0f;
+  mutable std::uint64_t shapesVersion_ = ~std::uint64_t(0);
   // Each shape's own opacity, kept while faded.
   std::unordered_map<kb::MeshRenderer*, float> own_;
 };
