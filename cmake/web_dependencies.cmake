@@ -48,4 +48,9 @@ add_library(PkgConfig::STB ALIAS kb_web_stb)
 
 # The game throws and catches; emscripten leaves exceptions off unless asked, at compile and link.
 add_compile_options(-fexceptions)
+# The download is the web build's cost: the game is compiled for size (-Os) and the linked module
+# shrunk by binaryen at -Oz (docs/web.md has the figures).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)
 add_link_options(-fexceptions)
