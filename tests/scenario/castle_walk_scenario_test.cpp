@@ -2,6 +2,7 @@
 // walk and along it, down the stair into the bailey, into the moat, through the gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -78,6 +79,32 @@ TEST_F(CastleWalk, OffTheFieldsIntoTheMoatBesideTheCausewayAndOutUpItsSteps) {
         << "in from x " << x << ", still in the moat at " << at().x << ", " << at().y << ", " << at().z;
     EXPECT_NE(hero->baseState, HeroCtrl::BaseState::Swim) << "in from x " << x;
     stick(0.0f, 0.0f);
+  }
+}
+
+// Level 0's gateway is open; its checkpoint stands before it. Walked at along any slant from the
+// causeway, the hero meets the checkpoint and the level completes; at the kit's arch size one in
+// ten of these ways passed beside it round a tower's corner and on behind the wall.
+TEST_F(CastleWalk, NoSlantIntoLevelZerosGatewayPassesItsCheckpoint) {
+  struct Way {
+    float x, yaw;
+  };
+  const Way ways[] = {{3.5f, -10.0f}, {-4.0f, 10.0f}, {5.0f, -20.0f}, {-4.5f, 20.0f}, {5.5f, -30.0f}, {-5.0f, 30.0f}};
+  for (const Way& way : ways) {
+    load(0);
+    place({way.x, 0.0f, 23.0f}, way.yaw);
+    stick(0.0f, 1.0f);
+    float deepest = at().z;
+    const bool done = runUntil(
+        [&] {
+          deepest = std::max(deepest, at().z);
+          return GameConstants::currentGameState != GameState::GamePlay;
+        },
+        6.0f);
+    stick(0.0f, 0.0f);
+    EXPECT_TRUE(done && GameConstants::currentGameState == GameState::LevelCompleted)
+        << "from x " << way.x << " along " << way.yaw << " degrees: at " << at().x << ", " << at().z;
+    EXPECT_LT(deepest, 28.0f) << "into the gateway from x " << way.x << " along " << way.yaw << " degrees";
   }
 }
 

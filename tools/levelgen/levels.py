@@ -107,7 +107,11 @@ def level0():
     lv.guard("CausewayGuard", "GuardArmed", (-4, 0, 12), 90, ("CausewayRoute", 2), rangeDistance=6,
              isDelayedRequired=True, atTargetWaitTime=2.5, **g)
     lv.guard("GateGuard", "GuardArmed", (3.5, 0, 24.5), 180, rangeDistance=5, **g)
-    lv.piece("GateRing", "CastleGoal", (0, 0, 25.5),
+    # Half as wide again as the kit's arch, deeper and a little nearer the gate, to the towers'
+    # faces: at the kit's size and place a hero walking in slantwise passed beside it round a
+    # tower's corner into the open gateway and on behind the wall, and the level never completed.
+    # (A development start, 1.5 m short of its middle, stays outside it.)
+    lv.piece("GateRing", "CastleGoal", (0, 0, 25.9), scale=[1.5, 1, 1.25],
              comment="the checkpoint before the gate: reaching it completes the level")
     lv.add(level0_challenges(lv))
     return lv
