@@ -20,6 +20,8 @@ find_package(benchmark CONFIG QUIET)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 
 foreach(lib Recast Detour DetourCrowd DetourTileCache)
   find_library(KB_${lib}_LIBRARY NAMES ${lib} REQUIRED)

@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/path_lookup.h"
+#include "engine/core/translation.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/data/data.h"
@@ -70,6 +71,7 @@ kb::Input& installEngine(kb::World& world, const EngineSetup& setup) {
   registerAllTypes();
   const std::string dataDir = setup.dataDir.empty() ? GameApp::defaultDataDir() : setup.dataDir;
   kb::installData(world, dataDir);
+  kb::Translation::searchBeside(dataDir);
   // Module systems are adopted: they go after the world's last object.
   world.adopt(std::make_shared<kb::PhysicsWorld>(world));
   world.adopt(std::make_shared<kb::NavSystem>(world));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/translation.h"
 #include "state/ring_verdict.h"
 
 std::optional<CheckpointGoal> checkpointGoal(int level, bool hasNextRing) {
@@ -75,7 +76,30 @@ std::string countNoun(KillKind kind, int n) {
 std::string missingText(const ObjectiveProgress& p) {
   if (p.met()) return {};
   const int left = p.needed - p.done;
-  if (p.kind == KillKind::Named)
-    return std::to_string(left) + (left == 1 ? " guard still stands" : " guards still stand");
-  return std::to_string(left) + " more " + countNoun(p.kind, left);
+  const std::string n = std::to_string(left);
+  switch (p.kind) {
+    case KillKind::Named:
+      return kb::fill(kb::trn("{1} guard still stands", "{1} guards still stand", left), {n});
+    case KillKind::Arrow:
+      return kb::fill(kb::trn("{1} more arrow kill", "{1} more arrow kills", left), {n});
+    case KillKind::Surriken:
+      return kb::fill(kb::trn("{1} more shuriken hit", "{1} more shuriken hits", left), {n});
+    case KillKind::Any:
+      break;
+  }
+  return kb::fill(kb::trn("{1} more kill", "{1} more kills", left), {n});
+}
+
+std::string countLabel(KillKind kind, int n) {
+  switch (kind) {
+    case KillKind::Arrow:
+      return kb::trn("Arrow kill", "Arrow kills", n);
+    case KillKind::Surriken:
+      return kb::trn("Shuriken hit", "Shuriken hits", n);
+    case KillKind::Named:
+      return kb::trn("Guard", "Guards", n);
+    case KillKind::Any:
+      break;
+  }
+  return kb::trn("Kill", "Kills", n);
 }

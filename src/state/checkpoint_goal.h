@@ -54,6 +54,8 @@ ObjectiveProgress namedProgress(int listed, int standing);
 // "arrow kills", "shuriken hits", "kills" or "guards": what the count counts (arrows kill outright;
 // shurikens are counted per hit, since one does not always kill).
 std::string countNoun(KillKind kind, int n);
+// The objective badge's label for a count of n (capitalised, in the player's language).
+std::string countLabel(KillKind kind, int n);
 
 // What the checkpoint still waits for, e.g. "2 more arrow kills" or "3 guards still stand"; empty
 // once met.

@@ -1,6 +1,7 @@
 #include "state/game_constants.h"
 
 #include "engine/core/settings.h"
+#include "engine/core/translation.h"
 #include "engine/platform/key_value_store.h"
 
 const char* gameStateName(GameState s) {
@@ -20,30 +21,30 @@ const char* gameStateName(GameState s) {
 }
 
 const std::array<std::string, 3> GameConstants::dungeonTxts = {
-    "The best way to survive is to kill them all.",
-    "The best way to survive is to kill all guards and Gladiators.",
-    "The best way to survive is to kill them all.",
+    kb::trLater("The best way to survive is to kill them all."),
+    kb::trLater("The best way to survive is to kill all guards and Gladiators."),
+    kb::trLater("The best way to survive is to kill them all."),
 };
 
 const std::array<std::string, 10> GameConstants::objectiveTexts = {
-    "Kill the guards and reach to the castle gate!",
-    "Kill the Royal's guards first which located on castle's walls, otherwise they will alarm!\n"
-    "Hint: Use arrows to eliminate them!",
-    "Kill the gate keepers and go inside the castle to find your targets!\n"
-    "Hint: Arrows helping to eliminate them!",
-    "Remove all the barriers which comes into your way!",
-    "Collect the Royal's Treasure key and eliminate all the guards on the way! ",
-    "Find and collect the Treasure-Chest!",
-    "Oops! Alarm on inside the castle, the wave of gurds locate you!\n"
-    "Hint: Use shurikens to eliminate them!",
-    "They come in a wave, so ready to fights with them!\n"
-    "Hint: Use arrows to eliminate them!",
-    "Kill all the captain guards which standing on the castle walls!",
-    "Accept the final challenge, and kill all of guards and Gladiators.",
+    kb::trLater("Kill the guards and reach to the castle gate!"),
+    kb::trLater("Kill the Royal's guards first which located on castle's walls, otherwise they will alarm!\n"
+    "Hint: Use arrows to eliminate them!"),
+    kb::trLater("Kill the gate keepers and go inside the castle to find your targets!\n"
+    "Hint: Arrows helping to eliminate them!"),
+    kb::trLater("Remove all the barriers which comes into your way!"),
+    kb::trLater("Collect the Royal's Treasure key and eliminate all the guards on the way! "),
+    kb::trLater("Find and collect the Treasure-Chest!"),
+    kb::trLater("Oops! Alarm on inside the castle, the wave of gurds locate you!\n"
+    "Hint: Use shurikens to eliminate them!"),
+    kb::trLater("They come in a wave, so ready to fights with them!\n"
+    "Hint: Use arrows to eliminate them!"),
+    kb::trLater("Kill all the captain guards which standing on the castle walls!"),
+    kb::trLater("Accept the final challenge, and kill all of guards and Gladiators."),
 };
 
 const std::array<std::string, 1> GameConstants::cutSceneDungeonTexts = {
-    "Kill all of them and get free coins. Best of Luck!",
+    kb::trLater("Kill all of them and get free coins. Best of Luck!"),
 };
 
 void GameConstants::loadSettings() {

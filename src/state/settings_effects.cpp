@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/settings.h"
+#include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/input/look_tuning.h"
 #include "engine/ui/text.h"
@@ -40,6 +41,8 @@ void apply(kb::World* world, const SettingsStore& s, const std::string& key, boo
     if (key == stem + "_invert") source->invertY = s.getBool(key);
   }
   if (key == "text_scale") kb::Text::setScale(percent(s, key));
+  // Texts translate as they paint: the next frame is in the new language.
+  if (key == "language") kb::Translation::setLanguage(s.get(key));
   // touch_controls_size and _opacity: the HUD's touch controls read them from the store.
 }
 

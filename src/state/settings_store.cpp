@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/translation.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/render/render_quality.h"
 
@@ -35,7 +36,18 @@ SettingDef list(std::string key, std::string label, std::string def, std::vector
 }
 
 SettingDef toggle(std::string key, std::string label, bool def) {
-  return list(std::move(key), std::move(label), def ? "1" : "0", {"0", "1"}, {"Off", "On"}, false);
+  return list(std::move(key), std::move(label), def ? "1" : "0", {"0", "1"}, {kb::trLater("Off"), kb::trLater("On")},
+              false);
+}
+
+// The language: the system's unless the player chose one; each shown by its own name.
+SettingDef language() {
+  std::vector<std::string> codes{"auto"}, names{kb::trLater("System")};
+  for (const kb::LanguageInfo& l : kb::Translation::languages()) {
+    codes.push_back(l.code);
+    names.push_back(l.nativeName);
+  }
+  return list("language", kb::trLater("Language"), "auto", std::move(codes), std::move(names), true);
 }
 
 SettingDef with(SettingDef d, std::string help) {
@@ -52,36 +64,43 @@ SettingDef part(SettingDef d) {
 // translation layer takes them from one table.
 std::vector<SettingDef> makeDefinitions() {
   return {
-      with(toggle("hearing_support", "Deaf or hard of hearing", false),
-           "Turns on captions for voices and shouts (with Captions on Auto)"),
-      with(list("captions", "Captions", "auto", {"auto", "on", "off"}, {"Auto", "On", "Off"}, true),
-           "Shows who speaks and what while a voice or shout plays; Auto: on with Deaf or hard of hearing"),
-      with(list("palette", "Colour palette", "standard", {"standard", "colour_safe"}, {"Standard", "Colour-blind safe"},
-                true),
-           "Map marks, arrow zones and health bars in colours colour-blind players tell apart"),
-      number("music_volume", "Music", 80, 0, 100, 10),
-      number("effects_volume", "Effects", 100, 0, 100, 10),
-      number("voice_volume", "Voice", 100, 0, 100, 10),
-      number("look_mouse_sensitivity", "Mouse sensitivity", 100, 25, 300, 25),
-      toggle("look_mouse_invert", "Mouse invert Y", false),
-      number("look_stick_sensitivity", "Stick sensitivity", 100, 25, 300, 25),
-      toggle("look_stick_invert", "Stick invert Y", false),
-      number("look_touch_sensitivity", "Touch pad sensitivity", 100, 25, 300, 25),
-      toggle("look_touch_invert", "Touch pad invert Y", false),
-      list("touch_controls", "Touch controls", "auto", {"always", "never", "auto"}, {"Always", "Never", "Auto"}, true),
-      number("touch_controls_size", "Controls size", 100, 75, 125, 5),
-      number("touch_controls_opacity", "Controls opacity", 100, 20, 100, 10),
-      number("text_scale", "Text size", 100, 80, 140, 10),
-      number("camera_shake", "Camera shake", 100, 0, 100, 25),
-      toggle("fullscreen", "Fullscreen", false),
-      list("graphics_quality", "Quality", "auto", {"auto", "low", "medium", "high"}, {"Auto", "Low", "Medium", "High"},
-           true),
-      part(list("render_scale", "Resolution", "100", {"50", "60", "75", "90", "100"},
+      with(toggle("hearing_support", kb::trLater("Deaf or hard of hearing"), false),
+           kb::trLater("Turns on captions for voices and shouts (with Captions on Auto)")),
+      with(
+          list("captions", kb::trLater("Captions"), "auto", {"auto", "on", "off"},
+               {kb::trLater("Auto"), kb::trLater("On"), kb::trLater("Off")}, true),
+          kb::trLater("Shows who speaks and what while a voice or shout plays; Auto: on with Deaf or hard of hearing")),
+      with(list("palette", kb::trLater("Colour palette"), "standard", {"standard", "colour_safe"},
+                {kb::trLater("Standard"), kb::trLater("Colour-blind safe")}, true),
+           kb::trLater("Map marks, arrow zones and health bars in colours colour-blind players tell apart")),
+      number("music_volume", kb::trLater("Music"), 80, 0, 100, 10),
+      number("effects_volume", kb::trLater("Effects"), 100, 0, 100, 10),
+      number("voice_volume", kb::trLater("Voice"), 100, 0, 100, 10),
+      number("look_mouse_sensitivity", kb::trLater("Mouse sensitivity"), 100, 25, 300, 25),
+      toggle("look_mouse_invert", kb::trLater("Mouse invert Y"), false),
+      number("look_stick_sensitivity", kb::trLater("Stick sensitivity"), 100, 25, 300, 25),
+      toggle("look_stick_invert", kb::trLater("Stick invert Y"), false),
+      number("look_touch_sensitivity", kb::trLater("Touch pad sensitivity"), 100, 25, 300, 25),
+      toggle("look_touch_invert", kb::trLater("Touch pad invert Y"), false),
+      list("touch_controls", kb::trLater("Touch controls"), "auto", {"always", "never", "auto"},
+           {kb::trLater("Always"), kb::trLater("Never"), kb::trLater("Auto")}, true),
+      number("touch_controls_size", kb::trLater("Controls size"), 100, 75, 125, 5),
+      number("touch_controls_opacity", kb::trLater("Controls opacity"), 100, 20, 100, 10),
+      language(),
+      number("text_scale", kb::trLater("Text size"), 100, 80, 140, 10),
+      number("camera_shake", kb::trLater("Camera shake"), 100, 0, 100, 25),
+      toggle("fullscreen", kb::trLater("Fullscreen"), false),
+      list("graphics_quality", kb::trLater("Quality"), "auto", {"auto", "low", "medium", "high"},
+           {kb::trLater("Auto"), kb::trLater("Low"), kb::trLater("Medium"), kb::trLater("High")}, true),
+      part(list("render_scale", kb::trLater("Resolution"), "100", {"50", "60", "75", "90", "100"},
                 {"50%", "60%", "75%", "90%", "100%"}, false)),
-      part(list("shadow_size", "Shadows", "2048", {"0", "512", "1024", "2048"}, {"Off", "512", "1024", "2048"}, false)),
-      part(list("msaa", "Anti-aliasing", "4", {"0", "2", "4"}, {"Off", "2x", "4x"}, false)),
-      part(list("max_fps", "Frame cap", "0", {"30", "60", "120", "0"}, {"30", "60", "120", "Off"}, false)),
-      part(list("vsync", "Vertical sync", "1", {"0", "1"}, {"Off", "On"}, false)),
+      part(list("shadow_size", kb::trLater("Shadows"), "2048", {"0", "512", "1024", "2048"},
+                {kb::trLater("Off"), "512", "1024", "2048"}, false)),
+      part(list("msaa", kb::trLater("Anti-aliasing"), "4", {"0", "2", "4"}, {kb::trLater("Off"), "2x", "4x"}, false)),
+      part(list("max_fps", kb::trLater("Frame cap"), "0", {"30", "60", "120", "0"},
+                {"30", "60", "120", kb::trLater("Off")}, false)),
+      part(
+          list("vsync", kb::trLater("Vertical sync"), "1", {"0", "1"}, {kb::trLater("Off"), kb::trLater("On")}, false)),
   };
 }
 

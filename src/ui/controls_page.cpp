@@ -1,5 +1,7 @@
 #include "ui/controls_page.h"
 
+#include "engine/core/translation.h"
+
 #include <cctype>
 
 #include "engine/core/scene_object.h"
@@ -16,27 +18,31 @@ std::string padName(const std::string& n) {
                                                                {"b", "B"},
                                                                {"x", "X"},
                                                                {"y", "Y"},
-                                                               {"back", "Back"},
-                                                               {"guide", "Guide"},
-                                                               {"start", "Start"},
-                                                               {"leftstick", "Left stick press"},
-                                                               {"rightstick", "Right stick press"},
-                                                               {"leftshoulder", "Left shoulder"},
-                                                               {"rightshoulder", "Right shoulder"},
-                                                               {"dpup", "D-pad up"},
-                                                               {"dpdown", "D-pad down"},
-                                                               {"dpleft", "D-pad left"},
-                                                               {"dpright", "D-pad right"}};
+                                                               {"back", kb::trLater("Back")},
+                                                               {"guide", kb::trLater("Guide")},
+                                                               {"start", kb::trLater("Start")},
+                                                               {"leftstick", kb::trLater("Left stick press")},
+                                                               {"rightstick", kb::trLater("Right stick press")},
+                                                               {"leftshoulder", kb::trLater("Left shoulder")},
+                                                               {"rightshoulder", kb::trLater("Right shoulder")},
+                                                               {"dpup", kb::trLater("D-pad up")},
+                                                               {"dpdown", kb::trLater("D-pad down")},
+                                                               {"dpleft", kb::trLater("D-pad left")},
+                                                               {"dpright", kb::trLater("D-pad right")}};
   for (auto [id, word] : kNames)
-    if (n == id) return word;
+    if (n == id) return kb::tr(word);
   return n;
 }
 
 std::string keyName(const std::string& k) {
-  if (k == "LeftShift") return "Left Shift";
-  if (k == "RightShift") return "Right Shift";
-  if (k == "LeftCtrl") return "Left Ctrl";
-  if (k == "Return") return "Enter";
+  if (k == "LeftShift") return kb::tr("Left Shift");
+  if (k == "RightShift") return kb::tr("Right Shift");
+  if (k == "LeftCtrl") return kb::tr("Left Ctrl");
+  if (k == "Return") return kb::tr("Enter");
+  // Named keys in the player's language; letters and digits as printed on the key.
+  for (const char* named : {kb::trLater("Space"), kb::trLater("Escape"), kb::trLater("Backspace"), kb::trLater("Tab"),
+                            kb::trLater("Up"), kb::trLater("Down"), kb::trLater("Left"), kb::trLater("Right")})
+    if (k == named) return kb::tr(named);
   return k;
 }
 
@@ -47,7 +53,12 @@ std::string joined(const std::vector<std::string>& names, std::string (*word)(co
   return out;
 }
 
-std::string mouseName(const std::string& b) { return b + " mouse button"; }
+std::string mouseName(const std::string& b) {
+  if (b == "left") return kb::tr("left mouse button");
+  if (b == "right") return kb::tr("right mouse button");
+  if (b == "middle") return kb::tr("middle mouse button");
+  return kb::fill(kb::tr("{1} mouse button"), {b});
+}
 
 // The move keys a set at a time, as players read them: "W A S D / Up Left Down Right".
 std::string moveKeys(const kb::InputBindings& b) {
@@ -90,15 +101,15 @@ void ControlsPage::Close() {
 const char* ControlsPage::deviceName(kb::InputDevice device) {
   switch (device) {
     case kb::InputDevice::Gamepad:
-      return "Gamepad";
+      return kb::tr("Gamepad");
     case kb::InputDevice::Touch:
-      return "Touch screen";
+      return kb::tr("Touch screen");
     case kb::InputDevice::None:
     case kb::InputDevice::Mouse:
     case kb::InputDevice::Keyboard:
       break;
   }
-  return "Keyboard and mouse";
+  return kb::tr("Keyboard and mouse");
 }
 
 std::vector<ControlsPage::Line> ControlsPage::lines(kb::InputDevice device) const {
@@ -107,23 +118,23 @@ std::vector<ControlsPage::Line> ControlsPage::lines(kb::InputDevice device) cons
   const kb::InputBindings& b = in->bindings();
   std::vector<Line> out;
   if (device == kb::InputDevice::Touch) {
-    out = {{"Move", "Joystick, lower left"},
-           {"Turn camera", "Drag on the right half"},
-           {"Jump, punch, kick", "Round buttons, lower right"},
-           {"Change weapon, throw", "Buttons above them"},
-           {"Walk, sprint", "Buttons beside the joystick"},
-           {"Change camera", "Camera button"},
-           {"Pause", "Pause button, top"},
-           {"Back", "Back key of the device"}};
+    out = {{kb::tr("Move"), kb::tr("Joystick, lower left")},
+           {kb::tr("Turn camera"), kb::tr("Drag on the right half")},
+           {kb::tr("Jump, punch, kick"), kb::tr("Round buttons, lower right")},
+           {kb::tr("Change weapon, throw"), kb::tr("Buttons above them")},
+           {kb::tr("Walk, sprint"), kb::tr("Buttons beside the joystick")},
+           {kb::tr("Change camera"), kb::tr("Camera button")},
+           {kb::tr("Pause"), kb::tr("Pause button, top")},
+           {kb::tr("Back"), kb::tr("Back key of the device")}};
     return out;
   }
   const bool pad = device == kb::InputDevice::Gamepad;
   if (pad) {
-    out.push_back({"Move", "Left stick"});
-    out.push_back({"Turn camera", "Right stick"});
+    out.push_back({kb::tr("Move"), kb::tr("Left stick")});
+    out.push_back({kb::tr("Turn camera"), kb::tr("Right stick")});
   } else {
-    out.push_back({"Move", moveKeys(b)});
-    out.push_back({"Turn camera", in->mouseLook() == kb::MouseLook::Captured ? "Move the mouse" : "Drag the mouse"});
+    out.push_back({kb::tr("Move"), moveKeys(b)});
+    out.push_back({kb::tr("Turn camera"), in->mouseLook() == kb::MouseLook::Captured ? kb::tr("Move the mouse") : kb::tr("Drag the mouse")});
   }
   for (const kb::ButtonBinding& button : b.buttons) {
     if (button.label.empty()) continue;
@@ -134,11 +145,11 @@ std::vector<ControlsPage::Line> ControlsPage::lines(kb::InputDevice device) cons
     }
     if (pad && button.name == "MouseLook") continue;  // a mouse-only action
     if (!pad && button.name == "MouseLook" && in->mouseLook() == kb::MouseLook::Captured) continue;
-    out.push_back({button.label, control.empty() ? "-" : control});
+    out.push_back({kb::tr(button.label), control.empty() ? "-" : control});
   }
-  out.push_back({b.back.label.empty() ? "Back" : b.back.label,
+  out.push_back({b.back.label.empty() ? kb::tr("Back") : kb::tr(b.back.label),
                  pad ? joined(b.back.gamepadButtons, &padName) : joined(b.back.keys, &keyName)});
-  out.push_back({"Menus", pad ? "D-pad, A to choose" : "Arrow keys, Enter"});
+  out.push_back({kb::tr("Menus"), pad ? kb::tr("D-pad, A to choose") : kb::tr("Arrow keys, Enter")});
   return out;
 }
 

@@ -27,7 +27,7 @@ PAGES = [
     ("Display", ["touch_controls", "touch_controls_size", "touch_controls_opacity", "text_scale", "camera_shake",
                  "fullscreen"]),
     ("Graphics", ["graphics_quality", "render_scale", "shadow_size", "msaa", "max_fps", "vsync"]),
-    ("Access", ["hearing_support", "captions", "palette"]),
+    ("Access", ["language", "hearing_support", "captions", "palette"]),
 ]
 # Rows whose setting has a help line (the settings table's): the name above, what it does below.
 HELPED = {"hearing_support", "captions", "palette"}

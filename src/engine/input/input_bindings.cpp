@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/translation.h"
 #include "engine/core/data_error.h"
 #include "engine/core/json_text.h"
 
@@ -187,11 +188,11 @@ bool InputBindings::isControlName(const Control& c) {
 std::string describeControl(const Control& c) {
   switch (c.device) {
     case ControlDevice::Keyboard:
-      return "key " + c.name;
+      return kb::fill(kb::tr("key {1}"), {c.name});
     case ControlDevice::Gamepad:
-      return "gamepad " + c.name;
+      return kb::fill(kb::tr("gamepad {1}"), {c.name});
     case ControlDevice::Mouse:
-      return "mouse " + c.name;
+      return kb::fill(kb::tr("mouse {1}"), {c.name});
   }
   return c.name;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/translation.h"
 #include "engine/input/input.h"
 
 namespace kb {
@@ -65,7 +66,7 @@ std::optional<std::string> InputRemap::rebind(std::string_view action, const Con
   if (!InputBindings::isControlName(control)) return "unknown " + describeControl(control);
   InputBindings next = input_.bindings();
   if (auto holder = otherHolder(next, action, control))
-    return describeControl(control) + " is already bound to " + holder->label;
+    return kb::fill(kb::tr("{1} is already bound to {2}"), {describeControl(control), kb::tr(holder->label)});
   ButtonBinding* b = next.button(action);
   if (!b) {  // the bindings in use lost it (set from elsewhere): start from the shipped one
     next.buttons.push_back(*shipped);

@@ -1,11 +1,14 @@
 #pragma once
-// Text: a string in DejaVu Sans inside the rectangle, wrapped at the rectangle's width (words
-// longer than a line are broken), aligned by `alignment`, in `fontSize` canvas units. Lines end at
-// "\n". Text is drawn at the window's pixel size, so it is crisp at every scale.
+// Text: a string inside the rectangle, wrapped at the rectangle's width (TextLayout: at spaces, and
+// between Japanese characters; words longer than a line are broken), aligned by `alignment`, in
+// `fontSize` canvas units. Lines end at "\n". Text is drawn at the window's pixel size, so it is
+// crisp at every scale. `text` holds the English source: painting shows its translation (kb::tr).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_font.h"
 
 namespace kb {
@@ -40,6 +43,22 @@ class Text : public Graphic {
   // read at each paint, so a change shows on the next frame.
   static float scale();
   static void setScale(float factor);
+
+  // The size glyphs are drawn at under a canvas scale, the player's text size included.
+  int pixelSize(float canvasScale) const;
+  // `shown` laid out at `px` for `maxWidth` pixels; kept until one of them changes.
+  const TextLayout& layout(UiFont& font, const std::string& shown, int px, float maxWidth);
+
+ private:
+  struct LayoutCache {
+    std::string shown;
+    int px = 0;
+    FontStyle style = FontStyle::Normal;
+    float maxWidth = 0;
+    bool wrap = true;
+    TextLayout layout;
+  };
+  std::shared_ptr<LayoutCache> cache_;  // shared, so copies of the component stay cheap
 };
 
 }  // namespace kb

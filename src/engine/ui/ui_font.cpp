@@ -1,17 +1,12 @@
 #include "engine/ui/ui_font.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <stb_truetype.h>
 
 #include "engine/core/data_error.h"
 #include "engine/core/path_lookup.h"
 #include "engine/core/world.h"
+#include "engine/ui/font_backend.h"
 
 namespace kb {
 
@@ -20,19 +15,14 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kPad = 1;  // empty texels around each glyph against filtering bleed
 
-// style: 1 bit, pixel size: 12 bits, code points: 21 bits each (the Unicode range).
-std::uint64_t key(FontStyle style, int px, std::uint32_t a, std::uint32_t b = 0) {
-  return (static_cast<std::uint64_t>(style) << 63) | (static_cast<std::uint64_t>(px & 0xFFF) << 42) |
-         (static_cast<std::uint64_t>(a & 0x1FFFFF) << 21) | (b & 0x1FFFFF);
+// style: 1 bit, face: 2 bits, pixel size: 12 bits, glyph index: 32 bits.
+std::uint64_t key(FontStyle style, int face, int px, std::uint32_t index) {
+  return (static_cast<std::uint64_t>(style) << 63) | (static_cast<std::uint64_t>(face & 3) << 61) |
+         (static_cast<std::uint64_t>(px & 0xFFF) << 32) | index;
 }
 }  // namespace
 
-struct UiFont::Face {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-};
-
-UiFont::UiFont() {
+UiFont::UiFont() : backend_(makeFontBackend()) {
   atlas_.width = kAtlasWidth;
   atlas_.height = 512;
   atlas_.rgba.assign(static_cast<std::size_t>(atlas_.width) * atlas_.height * 4, 0);
@@ -43,30 +33,15 @@ UiFont::UiFont() {
 
 UiFont::~UiFont() = default;
 
-std::string UiFont::findFontFile(const std::string& fileName) {
+std::string UiFont::findFontFile(const std::string& fileName, bool optional) {
   std::vector<std::string> candidates;
   if (World* w = World::currentOrNull()) candidates.push_back(w->assets().dataDir() + "/ui/fonts/" + fileName);
   candidates.push_back("/usr/share/fonts/truetype/dejavu/" + fileName);
+  candidates.push_back("/usr/share/fonts/opentype/noto/" + fileName);
   for (const std::string& c : candidates)
     if (lookUpPath(c).isFile()) return c;
+  if (optional) return {};
   throw DataError("ui/fonts/" + fileName, "", "font not found (bundle it there or install fonts-dejavu-core)");
-}
-
-UiFont::Face& UiFont::face(FontStyle style) {
-  auto& f = faces_[static_cast<int>(style)];
-  if (f) return *f;
-  const std::string path = findFontFile(style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-  auto loaded = std::make_unique<Face>();
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  const std::string bytes = ss.str();
-  loaded->data.assign(bytes.begin(), bytes.end());
-  if (loaded->data.empty() ||
-      !stbtt_InitFont(&loaded->info, loaded->data.data(), stbtt_GetFontOffsetForIndex(loaded->data.data(), 0)))
-    throw DataError(path, "", "not a TrueType font");
-  f = std::move(loaded);
-  return *f;
 }
 
 bool UiFont::place(int w, int h, int& x, int& y) {
@@ -91,60 +66,66 @@ bool UiFont::place(int w, int h, int& x, int& y) {
   return true;
 }
 
-const GlyphInfo& UiFont::glyph(std::uint32_t codepoint, int pixelSize, FontStyle style) {
+std::vector<ShapedGlyph> UiFont::shape(const std::vector<std::uint32_t>& text, int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, 0xFFF);
-  const std::uint64_t k = key(style, pixelSize, codepoint);
-  if (auto it = glyphs_.find(k); it != glyphs_.end()) return it->second;
-  Face& f = face(style);
-  const float scale = stbtt_ScaleForPixelHeight(&f.info, static_cast<float>(pixelSize));
-  int index = stbtt_FindGlyphIndex(&f.info, static_cast<int>(codepoint));
-  if (index == 0 && codepoint != '?') index = stbtt_FindGlyphIndex(&f.info, 0xFFFD);
-  GlyphInfo g;
-  int advance = 0, lsb = 0;
-  stbtt_GetGlyphHMetrics(&f.info, index, &advance, &lsb);
-  g.advance = advance * scale;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&f.info, index, scale, scale, &x0, &y0, &x1, &y1);
-  const int w = x1 - x0, h = y1 - y0;
-  if (w > 0 && h > 0) {
-    int ax = 0, ay = 0;
-    if (place(w, h, ax, ay)) {
-      std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * h);
-      stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, index);
-      for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-          atlas_.rgba[(static_cast<std::size_t>(ay + row) * atlas_.width + ax + col) * 4 + 3] =
-              bitmap[static_cast<std::size_t>(row) * w + col];
-      ++atlas_.version;
-      g.x = ax;
-      g.y = ay;
-      g.w = w;
-      g.h = h;
-      g.xOffset = static_cast<float>(x0);
-      g.yOffset = static_cast<float>(y0);
+  std::vector<ShapedGlyph> out;
+  out.reserve(text.size());
+  // Runs of code points that one face draws; spaces and punctuation both faces have stay with the
+  // run they are in, so a Japanese line keeps one face.
+  std::size_t start = 0;
+  int runFace = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    int face = runFace;
+    if (i < text.size()) {
+      const std::uint32_t c = text[i];
+      const bool neutral = c == ' ' || (c >= '!' && c <= '/') || (c >= ':' && c <= '@');
+      face = neutral && i > start ? runFace : backend_->faceFor(c, style);
     }
+    if (i == text.size() || (face != runFace && i > start)) {
+      if (i > start)
+        backend_->shapeRun(text.data() + start, i - start, static_cast<std::uint32_t>(start), runFace, pixelSize,
+                           style, out);
+      start = i;
+    }
+    runFace = face;
+  }
+  return out;
+}
+
+const GlyphInfo& UiFont::image(const ShapedGlyph& sg, int pixelSize, FontStyle style) {
+  pixelSize = std::clamp(pixelSize, 1, 0xFFF);
+  const std::uint64_t k = key(style, sg.face, pixelSize, sg.index);
+  if (auto it = glyphs_.find(k); it != glyphs_.end()) return it->second;
+  const FontBitmap b = backend_->render(sg.face, sg.index, pixelSize, style);
+  GlyphInfo g;
+  g.advance = sg.advance;
+  int ax = 0, ay = 0;
+  if (b.w > 0 && b.h > 0 && place(b.w, b.h, ax, ay)) {
+    for (int row = 0; row < b.h; ++row)
+      for (int col = 0; col < b.w; ++col)
+        atlas_.rgba[(static_cast<std::size_t>(ay + row) * atlas_.width + ax + col) * 4 + 3] =
+            b.coverage[static_cast<std::size_t>(row) * b.w + col];
+    ++atlas_.version;
+    g.x = ax;
+    g.y = ay;
+    g.w = b.w;
+    g.h = b.h;
+    g.xOffset = b.left;
+    g.yOffset = b.top;
   }
   return glyphs_.emplace(k, g).first->second;
 }
 
-FontMetrics UiFont::metrics(int pixelSize, FontStyle style) {
-  Face& f = face(style);
-  const float scale = stbtt_ScaleForPixelHeight(&f.info, static_cast<float>(pixelSize));
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&f.info, &ascent, &descent, &gap);
-  return {ascent * scale, descent * scale, (ascent - descent + gap) * scale};
+const GlyphInfo& UiFont::glyph(std::uint32_t codepoint, int pixelSize, FontStyle style) {
+  std::vector<ShapedGlyph> one = shape({codepoint}, pixelSize, style);
+  return image(one.empty() ? ShapedGlyph{} : one.front(), pixelSize, style);
 }
 
-float UiFont::kerning(std::uint32_t a, std::uint32_t b, int pixelSize, FontStyle style) {
-  pixelSize = std::clamp(pixelSize, 1, 0xFFF);
-  const std::uint64_t k = key(style, pixelSize, a, b);
-  if (auto it = kerning_.find(k); it != kerning_.end()) return it->second;
-  Face& f = face(style);
-  const float scale = stbtt_ScaleForPixelHeight(&f.info, static_cast<float>(pixelSize));
-  const float v = stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)) * scale;
-  kerning_.emplace(k, v);
-  return v;
+FontMetrics UiFont::metrics(int pixelSize, FontStyle style) {
+  return backend_->metrics(std::clamp(pixelSize, 1, 0xFFF), style);
 }
+
+bool UiFont::covers(std::uint32_t codepoint, FontStyle style) { return backend_->covers(codepoint, style); }
 
 std::vector<std::uint32_t> decodeUtf8(const std::string& s) {
   std::vector<std::uint32_t> out;

@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -100,9 +101,14 @@ void CutSceneText::flightTick(float& left) {
 
 kb::Routine CutSceneText::StartTextAnimation(std::string str) {
   for (float left = 1.0f; left > 1e-4f; flightTick(left)) co_await kb::nextFrame();
-  for (char c : str) {
+  // Typed a character at a time in the player's language; a character may take several bytes.
+  const std::string shown = kb::tr(str);
+  for (std::size_t i = 0; i < shown.size();) {
+    std::size_t next = i + 1;
+    while (next < shown.size() && (static_cast<unsigned char>(shown[next]) & 0xC0) == 0x80) ++next;
     if (SoundManager* m = SoundManager::Instance()) m->PlaySound(16);
-    if (mHUD && mHUD->cutSceneTxt) mHUD->cutSceneTxt->text.push_back(c);
+    if (mHUD && mHUD->cutSceneTxt) mHUD->cutSceneTxt->text.append(shown, i, next - i);
+    i = next;
     for (float left = 0.1f; left > 1e-4f; flightTick(left)) co_await kb::nextFrame();
   }
   for (float left = 2.5f; left > 1e-4f; flightTick(left)) co_await kb::nextFrame();

@@ -1,5 +1,6 @@
 // HUD: lifecycle, the per-frame check, panels, the level-end sequence and leaving the level.
 #include "ui/hud/hud.h"
+#include "engine/core/translation.h"
 
 #include "engine/core/actions.h"
 #include "engine/input/input.h"
@@ -130,7 +131,7 @@ void HUD::LevelObjective() {
         GameConstants::isDungeonModeActivated
             ? GameConstants::dungeonTxts.at(static_cast<std::size_t>(GameConstants::currentDungeonLevel))
             : GameConstants::objectiveTexts.at(static_cast<std::size_t>(GameConstants::currentLevel));
-    objectiveTxt->text += objectiveExtras();
+    objectiveTxt->text = kb::tr(objectiveTxt->text) + objectiveExtras();
   }
   setActive(panelLayer(), true);
   showPanel(GP_Menus::LevelObjective, true);

@@ -2,6 +2,7 @@
 // an empty missile weapon, and the red screen edge when the hero is hurt.
 #include <algorithm>
 
+#include "engine/core/translation.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -76,9 +77,7 @@ void HUD::updateProgress() {
   if (kb::SceneObject* badge = progressCounter->object().parent())
     if (kb::Transform* label = badge->transform().find("Label"))
       if (auto* t = label->object().getComponent<kb::Text>()) {
-        std::string noun = countNoun(p->kind, p->needed);
-        noun[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(noun[0])));
-        t->text = noun;
+        t->text = countLabel(p->kind, p->needed);
       }
 }
 
@@ -86,14 +85,14 @@ std::string HUD::notYetLine() const {
   if (!playStarted_) return {};
   const std::optional<ObjectiveProgress> p = currentProgress();
   if (!p || p->met()) return {};
-  return "Not yet: " + missingText(*p) + ".";
+  return kb::fill(kb::tr("Not yet: {1}."), {missingText(*p)});
 }
 
 std::string HUD::objectiveExtras() const {
   std::string extra;
   if (!GameConstants::isDungeonModeActivated)
     if (const LevelHint* hint = world().findObjectOfType<LevelHint>(); hint && !hint->text.empty())
-      extra += "\n" + hint->text;
+      extra += "\n" + kb::tr(hint->text);
   // Back at a checkpoint too early: say what it still waits for.
   if (const std::string notYet = notYetLine(); !notYet.empty()) extra += "\n\n" + notYet;
   return extra;
@@ -122,9 +121,9 @@ void HUD::watchEmptyWeapons() {
     const bool bowNext = input && input->getButtonDown("SelectWeapon") && hero.weaponState == W::Sword;
     const bool throwNow = input && input->getButtonDown("Throw");
     if ((bowDrawnNow || shoot || bowNext) && hero.maxArrowContains <= 0)
-      showAmmoNotice("no arrows", kAmmoNoticeSeconds);
+      showAmmoNotice(kb::trLater("no arrows"), kAmmoNoticeSeconds);
     else if (throwNow && hero.maxSurrikenContains <= 0)
-      showAmmoNotice("no shurikens", kAmmoNoticeSeconds);
+      showAmmoNotice(kb::trLater("no shurikens"), kAmmoNoticeSeconds);
   }
   lastWeapon_ = static_cast<int>(hero.weaponState);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "audio/sound_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -100,14 +101,14 @@ void BindingControl::update() {
   if (std::optional<std::string> why = controls->rebind(action, *pressed))
     say(*why);
   else
-    say(label ? label->text + ": " + kb::describeControl(*pressed) : kb::describeControl(*pressed));
+    say(label ? kb::tr(label->text) + ": " + kb::describeControl(*pressed) : kb::describeControl(*pressed));
   showCurrent();
 }
 
 void BindingControl::showCurrent() {
   const kb::ControlSettings* c = kb::ControlSettings::current();
   auto shown = [&](kb::ControlDevice d) -> std::string {
-    if (listening_ == d) return d == kb::ControlDevice::Keyboard ? "Press a key" : "Press a button";
+    if (listening_ == d) return d == kb::ControlDevice::Keyboard ? kb::trLater("Press a key") : kb::trLater("Press a button");
     const std::string now = c ? c->remap().current(action, d) : "";
     return now.empty() ? "-" : now;
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "audio/sound_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -64,13 +65,13 @@ void SettingsScreen::ResetAll() {
   click();
   if (SettingsStore* s = SettingsStore::current()) s->resetAll();
   if (kb::ControlSettings* c = kb::ControlSettings::current()) c->resetToDefaults();
-  say("Every setting is back to its default.");
+  say(kb::trLater("Every setting is back to its default."));
 }
 
 void SettingsScreen::ResetControls() {
   click();
   if (kb::ControlSettings* c = kb::ControlSettings::current()) c->resetToDefaults();
-  say("Controls are back to their defaults.");
+  say(kb::trLater("Controls are back to their defaults."));
 }
 
 void SettingsScreen::say(const std::string& line) {

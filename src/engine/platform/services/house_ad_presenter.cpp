@@ -7,6 +7,7 @@
 #include "engine/platform/services/ad_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/core/translation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -15,12 +16,12 @@ namespace kb {
 
 namespace {
 const std::array<std::string, 6> kPitches = {
-    "Nine levels of castle streets, walls and halls: how far will your blade take you?",
-    "Challenge mode: kill them all and get free coins!",
-    "Level 1: the Royal's guards watch from the walls. Your arrows are faster.",
-    "Level 5: find the Treasure-Chest before the guards find you.",
-    "Level 7: they come in a wave. Stand and fight!",
-    "Level 8: the captain guards stand on the castle walls. Take them down.",
+    trLater("Nine levels of castle streets, walls and halls: how far will your blade take you?"),
+    trLater("Challenge mode: kill them all and get free coins!"),
+    trLater("Level 1: the Royal's guards watch from the walls. Your arrows are faster."),
+    trLater("Level 5: find the Treasure-Chest before the guards find you."),
+    trLater("Level 7: they come in a wave. Stand and fight!"),
+    trLater("Level 8: the captain guards stand on the castle walls. Take them down."),
 };
 RectTransform& rectOf(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 size,
                       glm::vec2 position) {
@@ -89,12 +90,12 @@ void HouseAdPresenter::build(const AdCard& card) {
     SceneObject* panel = w.createObject("Panel", root);
     rectOf(*panel, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(900.0f, 520.0f), glm::vec2(0.0f));
     panel->addComponent<Image>().color = glm::vec4(0.20f, 0.14f, 0.10f, 1.0f);
-    textOn(w, panel, "Badge", "AD", 22, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f), glm::vec2(80.0f, 36.0f),
+    textOn(w, panel, "Badge", trLater("AD"), 22, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f), glm::vec2(80.0f, 36.0f),
            glm::vec2(-390.0f, 225.0f));
     textOn(w, panel, "Title", "KEEPBLADE", 96, kGold, glm::vec2(860.0f, 120.0f), glm::vec2(0.0f, 120.0f),
            FontStyle::Bold);
     textOn(w, panel, "Pitch", pitchFor(card.id), 34, kPaper, glm::vec2(780.0f, 180.0f), glm::vec2(0.0f, -40.0f));
-    textOn(w, panel, "Call", "Play it now", 30, kGold, glm::vec2(400.0f, 50.0f), glm::vec2(0.0f, -200.0f));
+    textOn(w, panel, "Call", trLater("Play it now"), 30, kGold, glm::vec2(400.0f, 50.0f), glm::vec2(0.0f, -200.0f));
     s.closeButton = w.createObject("AdCloseButton", panel);
     rectOf(*s.closeButton, glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(64.0f, 64.0f),
            glm::vec2(-10.0f, -10.0f));
