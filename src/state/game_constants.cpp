@@ -29,16 +29,16 @@ const std::array<std::string, 3> GameConstants::dungeonTxts = {
 const std::array<std::string, 10> GameConstants::objectiveTexts = {
     kb::trLater("Kill the guards and reach to the castle gate!"),
     kb::trLater("Kill the Royal's guards first which located on castle's walls, otherwise they will alarm!\n"
-    "Hint: Use arrows to eliminate them!"),
+                "Hint: Use arrows to eliminate them!"),
     kb::trLater("Kill the gate keepers and go inside the castle to find your targets!\n"
-    "Hint: Arrows helping to eliminate them!"),
+                "Hint: Arrows helping to eliminate them!"),
     kb::trLater("Remove all the barriers which comes into your way!"),
     kb::trLater("Collect the Royal's Treasure key and eliminate all the guards on the way! "),
     kb::trLater("Find and collect the Treasure-Chest!"),
     kb::trLater("Oops! Alarm on inside the castle, the wave of gurds locate you!\n"
-    "Hint: Use shurikens to eliminate them!"),
+                "Hint: Use shurikens to eliminate them!"),
     kb::trLater("They come in a wave, so ready to fights with them!\n"
-    "Hint: Use arrows to eliminate them!"),
+                "Hint: Use arrows to eliminate them!"),
     kb::trLater("Kill all the captain guards which standing on the castle walls!"),
     kb::trLater("Accept the final challenge, and kill all of guards and Gladiators."),
 };

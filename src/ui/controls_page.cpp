@@ -134,7 +134,8 @@ std::vector<ControlsPage::Line> ControlsPage::lines(kb::InputDevice device) cons
     out.push_back({kb::tr("Turn camera"), kb::tr("Right stick")});
   } else {
     out.push_back({kb::tr("Move"), moveKeys(b)});
-    out.push_back({kb::tr("Turn camera"), in->mouseLook() == kb::MouseLook::Captured ? kb::tr("Move the mouse") : kb::tr("Drag the mouse")});
+    out.push_back({kb::tr("Turn camera"),
+                   in->mouseLook() == kb::MouseLook::Captured ? kb::tr("Move the mouse") : kb::tr("Drag the mouse")});
   }
   for (const kb::ButtonBinding& button : b.buttons) {
     if (button.label.empty()) continue;

@@ -295,11 +295,12 @@ def panels():
 
 def strip():
     # Between the badges and the arrow camera's inset, just below the banner's strip.
-    # In a portrait window the top rows fill the width: it goes under the minimap.
-    return obj("MessageStrip", [rect([0.5, 1], [0, -BANNER_STRIP[1] - 6], [380, 84], [0.5, 1]),
-                                tall([0.5, 1], [0, -372], [600, 84], [0.5, 1]), image("panel", DARK, True)], [
+    # Tall enough for an objective of two sentences in the longer languages. In a portrait window
+    # the top rows fill the width: it goes under the minimap.
+    return obj("MessageStrip", [rect([0.5, 1], [0, -BANNER_STRIP[1] - 6], [380, 124], [0.5, 1]),
+                                tall([0.5, 1], [0, -372], [600, 124], [0.5, 1]), image("panel", DARK, True)], [
         obj("Typed", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                       "anchoredPosition": [30, 0], "sizeDelta": [-80, -12]}, text("", 21, INK)]),
+                       "anchoredPosition": [30, 0], "sizeDelta": [-80, -12]}, text("", 20, INK)]),
         obj("Portrait", [rect([0, 0.5], [10, 0], [56, 56], [0, 0.5]), image("star", "#ffd24a")]),
     ], active=False)
 

@@ -30,7 +30,9 @@ State& state() {
   return s;
 }
 
-bool hasCatalogues(const std::string& dir) { return !dir.empty() && lookUpPath(dir + "/de/LC_MESSAGES/keepblade.mo").isFile(); }
+bool hasCatalogues(const std::string& dir) {
+  return !dir.empty() && lookUpPath(dir + "/de/LC_MESSAGES/keepblade.mo").isFile();
+}
 
 void bindCatalogues() {
 #ifndef __EMSCRIPTEN__
@@ -49,8 +51,8 @@ void bindCatalogues() {
 
 const std::vector<LanguageInfo>& Translation::languages() {
   static const std::vector<LanguageInfo> all = {
-      {"en", "English"},   {"de", "Deutsch"}, {"fr", "Français"}, {"es", "Español"},
-      {"pt_BR", "Português (Brasil)"}, {"ru", "Русский"}, {"ja", "日本語"},
+      {"en", "English"}, {"de", "Deutsch"}, {"fr", "Français"}, {"es", "Español"}, {"pt_BR", "Português (Brasil)"},
+      {"ru", "Русский"}, {"ja", "日本語"},
   };
   return all;
 }

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/translation.h"
 #include "engine/core/data_error.h"
 #include "engine/core/json_text.h"
+#include "engine/core/translation.h"
 
 namespace kb {
 

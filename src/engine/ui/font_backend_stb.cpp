@@ -74,8 +74,7 @@ class StbBackend final : public FontBackend {
   Face& face(FontStyle style) {
     Face& f = faces_[static_cast<int>(style)];
     if (f.loaded) return f;
-    const std::string path =
-        UiFont::findFontFile(style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const std::string path = UiFont::findFontFile(style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();

@@ -16,19 +16,23 @@ float gTextScale = 1.0f;
 float Text::scale() { return gTextScale; }
 void Text::setScale(float factor) { gTextScale = std::clamp(factor, 0.5f, 2.0f); }
 
-const TextLayout& Text::layout(UiFont& font, const std::string& shown, int px, float maxWidth) {
+Text::Fitted Text::fit(UiFont& font, const std::string& shown, int px, float maxWidth, float maxHeight) {
   // Laid out again only when what it depends on changes: painting runs every frame.
   if (!cache_ || cache_->shown != shown || cache_->px != px || cache_->style != fontStyle ||
-      cache_->maxWidth != maxWidth || cache_->wrap != wrap) {
-    cache_ = std::make_shared<LayoutCache>();
-    cache_->shown = shown;
-    cache_->px = px;
-    cache_->style = fontStyle;
-    cache_->maxWidth = maxWidth;
-    cache_->wrap = wrap;
-    cache_->layout = TextLayout::make(font, shown, px, fontStyle, maxWidth, wrap);
+      cache_->maxWidth != maxWidth || cache_->maxHeight != maxHeight || cache_->wrap != wrap ||
+      cache_->lineSpacing != lineSpacing) {
+    auto c = std::make_shared<LayoutCache>();
+    c->shown = shown;
+    c->px = px;
+    c->style = fontStyle;
+    c->maxWidth = maxWidth;
+    c->maxHeight = maxHeight;
+    c->wrap = wrap;
+    c->lineSpacing = lineSpacing;
+    c->layout = TextLayout::fit(font, shown, px, fontStyle, maxWidth, maxHeight, wrap, lineSpacing, c->fittedPx);
+    cache_ = std::move(c);
   }
-  return cache_->layout;
+  return {&cache_->layout, cache_->fittedPx};
 }
 
 int Text::pixelSize(float canvasScale) const {
@@ -40,17 +44,18 @@ void Text::paint(UiPainter& painter, const UiRect& rect) {
   if (text.empty() || c.a <= 0.0f || fontSize <= 0) return;
   UiFont& font = UiAtlases::instance().fonts();
   const float scale = painter.scale();
-  const int px = pixelSize(scale);
-  const FontMetrics m = font.metrics(px, fontStyle);
   const float rectW = (rect.max.x - rect.min.x) * scale;  // pixels
-  const TextLayout& laid = layout(font, tr(text), px, rectW);
+  const float rectH = (rect.max.y - rect.min.y) * scale;
+  const Fitted fitted = fit(font, tr(text), pixelSize(scale), rectW, rectH);
+  const TextLayout& laid = *fitted.layout;
+  const int px = fitted.px;
+  const FontMetrics m = font.metrics(px, fontStyle);
 
   const float lineH = m.lineHeight * lineSpacing;
   const float blockH = laid.height(m, lineSpacing);
   const int a = static_cast<int>(alignment);
   const int vertical = a / 3, horizontal = a % 3;
   // Pixel units below, y down from the rectangle's top-left corner.
-  const float rectH = (rect.max.y - rect.min.y) * scale;
   float top = vertical == 0 ? 0.0f : vertical == 1 ? (rectH - blockH) * 0.5f : rectH - blockH;
   const bool snap = painter.axisAligned();
   const glm::vec2 origin = painter.toPixels({rect.min.x, rect.max.y});

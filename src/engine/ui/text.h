@@ -46,16 +46,22 @@ class Text : public Graphic {
 
   // The size glyphs are drawn at under a canvas scale, the player's text size included.
   int pixelSize(float canvasScale) const;
-  // `shown` laid out at `px` for `maxWidth` pixels; kept until one of them changes.
-  const TextLayout& layout(UiFont& font, const std::string& shown, int px, float maxWidth);
+  // The text laid out for its box (TextLayout::fit), kept until the text, the size or the box changes.
+  struct Fitted {
+    const TextLayout* layout = nullptr;
+    int px = 0;
+  };
+  Fitted fit(UiFont& font, const std::string& shown, int px, float maxWidth, float maxHeight);
 
  private:
   struct LayoutCache {
     std::string shown;
     int px = 0;
     FontStyle style = FontStyle::Normal;
-    float maxWidth = 0;
+    float maxWidth = 0, maxHeight = 0;
     bool wrap = true;
+    float lineSpacing = 1.0f;
+    int fittedPx = 0;
     TextLayout layout;
   };
   std::shared_ptr<LayoutCache> cache_;  // shared, so copies of the component stay cheap

@@ -1,6 +1,7 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kb {
 
@@ -66,10 +67,10 @@ void breakParagraph(const Paragraph& p, float maxWidth, bool wrap, TextLayout& o
     while (last > b && p.cps[last - 1] == ' ') --last;
     float x = 0;
     for (const ShapedGlyph& g : p.glyphs) {
-      if (g.cluster < b || g.cluster >= e) continue;
+      if (g.cluster < b || g.cluster >= last) continue;  // the spaces at its end are not drawn
       line.glyphs.push_back({g, x});
       x += g.advance;
-      if (g.cluster < last) line.width = x;
+      line.width = x;
     }
     out.lines.push_back(std::move(line));
   }
@@ -94,8 +95,7 @@ float TextLayout::height(const FontMetrics& m, float lineSpacing) const {
   return m.lineHeight * lineSpacing * static_cast<float>(lines.size() - 1) + (m.ascent - m.descent);
 }
 
-TextLayout TextLayout::make(UiFont& font, const std::string& text, int px, FontStyle style, float maxWidth,
-                            bool wrap) {
+TextLayout TextLayout::make(UiFont& font, const std::string& text, int px, FontStyle style, float maxWidth, bool wrap) {
   TextLayout out;
   Paragraph p;
   auto flush = [&] {
@@ -118,6 +118,18 @@ TextLayout TextLayout::make(UiFont& font, const std::string& text, int px, FontS
   }
   flush();
   return out;
+}
+
+TextLayout TextLayout::fit(UiFont& font, const std::string& text, int px, FontStyle style, float maxWidth,
+                           float maxHeight, bool wrap, float lineSpacing, int& usedSize) {
+  const int smallest = std::max(1, static_cast<int>(std::floor(static_cast<float>(px) * 0.7f)));
+  for (int size = px;; size = std::max(smallest, static_cast<int>(std::floor(static_cast<float>(size) * 0.93f)))) {
+    TextLayout l = make(font, text, size, style, maxWidth, wrap);
+    usedSize = size;
+    const bool fits = l.brokenWords == 0 && l.width() <= maxWidth + 0.5f &&
+                      l.height(font.metrics(size, style), lineSpacing) <= maxHeight + 0.5f;
+    if (fits || size <= smallest) return l;
+  }
 }
 
 }  // namespace kb

@@ -33,6 +33,10 @@ struct TextLayout {
   // `maxWidth` in pixels; without `wrap` only "\n" breaks lines.
   static TextLayout make(UiFont& font, const std::string& text, int pixelSize, FontStyle style, float maxWidth,
                          bool wrap);
+  // Laid out for a box: at `pixelSize`, or smaller (down to 70%) when a word would be cut or the
+  // block would overflow the box, as long words of some languages do. `usedSize` is the size taken.
+  static TextLayout fit(UiFont& font, const std::string& text, int pixelSize, FontStyle style, float maxWidth,
+                        float maxHeight, bool wrap, float lineSpacing, int& usedSize);
 };
 
 // Whether a line may break between code points a and b (CJK rules; spaces are handled apart).

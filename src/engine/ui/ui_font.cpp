@@ -83,8 +83,8 @@ std::vector<ShapedGlyph> UiFont::shape(const std::vector<std::uint32_t>& text, i
     }
     if (i == text.size() || (face != runFace && i > start)) {
       if (i > start)
-        backend_->shapeRun(text.data() + start, i - start, static_cast<std::uint32_t>(start), runFace, pixelSize,
-                           style, out);
+        backend_->shapeRun(text.data() + start, i - start, static_cast<std::uint32_t>(start), runFace, pixelSize, style,
+                           out);
       start = i;
     }
     runFace = face;

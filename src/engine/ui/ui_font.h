@@ -33,7 +33,7 @@ struct FontMetrics {
 struct ShapedGlyph {
   std::uint32_t cluster = 0;  // index of its first code point in the shaped text
   int face = 0;
-  std::uint32_t index = 0;  // glyph in that face; 0 is the face's "missing" box
+  std::uint32_t index = 0;                      // glyph in that face; 0 is the face's "missing" box
   float advance = 0, xOffset = 0, yOffset = 0;  // pixels, y up as fonts give it
 };
 

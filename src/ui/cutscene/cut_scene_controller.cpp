@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/translation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "state/game_constants.h"
@@ -21,14 +22,15 @@ void playSound(int slot) {
 
 CutSceneController::CutSceneController()
     : cutSceneTexts{
-          "Now you back into your city to save your people from King and take revenge!",
-          "These are the castle guards, you should kill them all and reach inside the ring!",
-          "Warning! He is the captain guard, becareful from his sight. \nHint: Use arrow to kill him.",
-          "Warning! These are the captain guards, Use bow to kill them. Hint: Stay away from their sights!",
-          "Collects the treasure key and kill all the protecting guards!",
-          "Collects the Royal's treasure and kill all the protecting guards!",
-          "Its time to say - Do or Die! Kill the King and save your brother!",
-          "Takeout all the guards and go inside the Royal area!",
+          kb::trLater("Now you back into your city to save your people from King and take revenge!"),
+          kb::trLater("These are the castle guards, you should kill them all and reach inside the ring!"),
+          kb::trLater("Warning! He is the captain guard, becareful from his sight. \nHint: Use arrow to kill him."),
+          kb::trLater(
+              "Warning! These are the captain guards, Use bow to kill them. Hint: Stay away from their sights!"),
+          kb::trLater("Collects the treasure key and kill all the protecting guards!"),
+          kb::trLater("Collects the Royal's treasure and kill all the protecting guards!"),
+          kb::trLater("Its time to say - Do or Die! Kill the King and save your brother!"),
+          kb::trLater("Takeout all the guards and go inside the Royal area!"),
       } {}
 
 void CutSceneController::describe(kb::TypeBuilder<CutSceneController>& t) {
@@ -180,9 +182,14 @@ void CutSceneController::HideAndShowOtherControls(bool isHiding) {
 kb::Routine CutSceneController::StartTextAnimation(std::string str) {
   if (cutSceneTxt) cutSceneTxt->text.clear();
   for (float left = 1.0f; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
-  for (std::size_t i = 0; i < str.size(); ++i) {
-    if (i % 4 == 0) playSound(16);
-    if (cutSceneTxt) cutSceneTxt->text.push_back(str[i]);
+  // Typed a character at a time in the player's language; a character may take several bytes.
+  const std::string shown = kb::tr(str);
+  for (std::size_t i = 0, typed = 0; i < shown.size(); ++typed) {
+    std::size_t next = i + 1;
+    while (next < shown.size() && (static_cast<unsigned char>(shown[next]) & 0xC0) == 0x80) ++next;
+    if (typed % 4 == 0) playSound(16);
+    if (cutSceneTxt) cutSceneTxt->text.append(shown, i, next - i);
+    i = next;
     for (float left = letterDelay.seconds; left > 1e-4f; openingTick(left)) co_await kb::nextFrame();
   }
 }

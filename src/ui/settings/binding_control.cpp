@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/translation.h"
 #include "audio/sound_manager.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/control_settings.h"
@@ -108,7 +108,8 @@ void BindingControl::update() {
 void BindingControl::showCurrent() {
   const kb::ControlSettings* c = kb::ControlSettings::current();
   auto shown = [&](kb::ControlDevice d) -> std::string {
-    if (listening_ == d) return d == kb::ControlDevice::Keyboard ? kb::trLater("Press a key") : kb::trLater("Press a button");
+    if (listening_ == d)
+      return d == kb::ControlDevice::Keyboard ? kb::trLater("Press a key") : kb::trLater("Press a button");
     const std::string now = c ? c->remap().current(action, d) : "";
     return now.empty() ? "-" : now;
   };

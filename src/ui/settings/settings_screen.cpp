@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/translation.h"
 #include "audio/sound_manager.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/platform/control_settings.h"
 #include "engine/ui/button.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/platform/services/ad_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/core/translation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

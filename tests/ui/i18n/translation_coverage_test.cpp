@@ -1,0 +1,214 @@
+// Every text of every language: translated, drawable with the shipped fonts, and inside its box.
+// The boxes are the game's own: each scene is run headless in each language with every interface
+// object shown, and every text is laid out in its rectangle as the window of 1280x720 draws it;
+// the texts code puts into a box (objectives, cut-scene lines, counts, messages, control lists)
+// are laid out there in all their forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/translation.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_layout.h"
+#include "state/checkpoint_goal.h"
+#include "state/game_constants.h"
+#include "support/scenario.h"
+#include "ui/controls_page.h"
+#include "ui/cutscene/cut_scene_controller.h"
+#include "ui/hud/hud.h"
+#include "ui/i18n/po_catalogue.h"
+#include "ui/settings/settings_screen.h"
+
+namespace {
+
+using kbtest::PoCatalogue;
+
+const PoCatalogue& pot() {
+  static const PoCatalogue c = PoCatalogue::read(kbtest::poFolder() + "/keepblade.pot");
+  return c;
+}
+
+std::set<std::string> placeholders(const std::string& s) {
+  std::set<std::string> out;
+  static const std::regex re("\\{[1-9]\\}");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
+    out.insert(it->str());
+  return out;
+}
+
+TEST(TranslationCoverage, EveryTextHasATranslationInEveryLanguage) {
+  ASSERT_GT(pot().entries.size(), 150u);
+  kb::Translation::searchBeside(KB_BINARY_DIR "/data");
+  for (const std::string& lang : kbtest::shippedLanguages()) {
+    const PoCatalogue po = PoCatalogue::read(kbtest::poFolder() + "/" + lang + ".po");
+    kb::Translation::setLanguage(lang);
+    for (const kbtest::PoEntry& e : pot().entries) {
+      const kbtest::PoEntry* t = po.find(e.msgid);
+      ASSERT_NE(t, nullptr) << lang << ": \"" << e.msgid << "\" is missing (run tools/i18n/make_pot.py)";
+      EXPECT_FALSE(t->fuzzy) << lang << ": \"" << e.msgid << "\" is marked fuzzy";
+      const std::size_t forms = e.plural.empty() ? 1 : static_cast<std::size_t>(po.pluralForms());
+      ASSERT_EQ(t->msgstr.size(), forms) << lang << ": \"" << e.msgid << "\"";
+      for (const std::string& s : t->msgstr) {
+        EXPECT_FALSE(s.empty()) << lang << ": \"" << e.msgid << "\" is untranslated";
+        EXPECT_EQ(placeholders(s), placeholders(e.msgid)) << lang << ": \"" << s << "\" loses or adds a {n}";
+      }
+      if (e.plural.empty()) {
+        EXPECT_EQ(kb::tr(e.msgid), t->msgstr[0]) << lang << ": the compiled catalogue differs";
+      }
+    }
+  }
+  kb::Translation::setLanguage("en");
+}
+
+TEST(TranslationCoverage, EveryTranslationHasItsGlyphs) {
+  kb::UiFont& font = kb::UiAtlases::instance().fonts();
+  for (const std::string& lang : kbtest::shippedLanguages())
+    for (const kbtest::PoEntry& e : PoCatalogue::read(kbtest::poFolder() + "/" + lang + ".po").entries)
+      for (const std::string& s : e.msgstr)
+        for (kb::FontStyle style : {kb::FontStyle::Normal, kb::FontStyle::Bold})
+          EXPECT_EQ(kb::TextLayout::make(font, s, 24, style, 1e9f, true).missingGlyphs, 0)
+              << lang << ": \"" << s << "\" has a character no font draws";
+}
+
+// What is wrong with a text laid out in a box as Text draws it (made smaller to fit, within
+// limits), or empty when it fits.
+std::string fault(const kb::Text& t, const std::string& shown, const kb::UiNode& n, const std::string& lang) {
+  kb::UiFont& font = kb::UiAtlases::instance().fonts();
+  const float w = (n.rect.max.x - n.rect.min.x) * n.scale, h = (n.rect.max.y - n.rect.min.y) * n.scale;
+  int px = 0;
+  const kb::TextLayout l =
+      kb::TextLayout::fit(font, shown, t.pixelSize(n.scale), t.fontStyle, w, h, t.wrap, t.lineSpacing, px);
+  const float tall = l.height(font.metrics(px, t.fontStyle), t.lineSpacing);
+  std::string why;
+  if (l.missingGlyphs) why += " missing glyphs;";
+  if (l.width() > w + 0.5f) why += " " + std::to_string(int(l.width())) + " px wide in " + std::to_string(int(w)) + ";";
+  if (tall > h + 0.5f) why += " " + std::to_string(int(tall)) + " px tall in " + std::to_string(int(h)) + ";";
+  if (l.brokenWords && lang != "ja") why += " a word cut mid-word;";
+  return why;
+}
+
+struct BoxCheck : kb::FrameSystem {
+  std::string lang;
+  int frame = 0;
+  std::vector<std::string> faults;
+  int checked = 0;
+  std::set<std::string> seen;  // texts laid out, in English
+  bool dialogChecked = false;
+
+  void afterLateUpdate(kb::World& w) override {
+    ++frame;
+    if (frame == 20)  // every interface object on, so that each panel's boxes are there
+      for (const auto& o : w.objects())
+        if (o->getComponent<kb::RectTransform>()) o->setActive(true);
+    if (frame == 24) check(w);
+  }
+
+  void checkIn(const kb::UiLayout& layout, kb::Text* box, const std::vector<std::string>& texts) {
+    const kb::UiNode* n = box ? layout.nodeOf(&box->object()) : nullptr;
+    if (!n) return;
+    for (const std::string& s : texts) note(*box, s, *n);
+  }
+
+  void note(const kb::Text& t, const std::string& shown, const kb::UiNode& n) {
+    ++checked;
+    if (const std::string why = fault(t, shown, n, lang); !why.empty())
+      faults.push_back(lang + ": " + t.object().name() + " \"" + shown + "\":" + why);
+  }
+
+  void check(kb::World& w) {
+    kb::UiLayout layout;
+    layout.build(w, {1280.0f, 720.0f});
+    for (const kb::UiNode& n : layout.nodes())
+      if (auto* t = n.object->getComponent<kb::Text>(); t && !t->text.empty()) {
+        seen.insert(t->text);
+        note(*t, kb::tr(t->text), n);
+      }
+    for (HUD* hud : w.findObjectsOfType<HUD>()) {
+      std::vector<std::string> objectives;
+      for (const auto* list : {&GameConstants::objectiveTexts})
+        for (const std::string& s : *list) objectives.push_back(kb::tr(s));
+      for (const std::string& s : GameConstants::dungeonTxts) objectives.push_back(kb::tr(s));
+      std::vector<std::string> withLine = objectives;
+      for (std::string& s : withLine)
+        s += "\n\n" + kb::fill(kb::tr("Not yet: {1}."), {missingText(namedProgress(6, 6))});
+      checkIn(layout, hud->objectiveTxt, withLine);
+      std::vector<std::string> lines = objectives;
+      for (const std::string& s : GameConstants::cutSceneDungeonTexts) lines.push_back(kb::tr(s));
+      checkIn(layout, hud->cutSceneTxt, lines);
+      checkIn(layout, hud->ammoNotice, {kb::tr("no arrows"), kb::tr("no shurikens")});
+      if (hud->progressCounter)
+        if (kb::SceneObject* badge = hud->progressCounter->object().parent())
+          if (kb::Transform* label = badge->transform().find("Label")) {
+            std::vector<std::string> labels;
+            for (KillKind k : {KillKind::Any, KillKind::Arrow, KillKind::Surriken, KillKind::Named})
+              for (int n : {1, 3, 5}) labels.push_back(countLabel(k, n));
+            checkIn(layout, label->object().getComponent<kb::Text>(), labels);
+          }
+    }
+    for (CutSceneController* c : w.findObjectsOfType<CutSceneController>()) {
+      std::vector<std::string> dialog;
+      for (const std::string& s : c->cutSceneTexts) dialog.push_back(kb::tr(s));
+      checkIn(layout, c->cutSceneTxt, dialog);
+      dialogChecked = dialogChecked || (c->cutSceneTxt && layout.nodeOf(&c->cutSceneTxt->object()));
+    }
+    for (SettingsScreen* s : w.findObjectsOfType<SettingsScreen>())
+      checkIn(layout, s->message,
+              {kb::tr("Every setting is back to its default."), kb::tr("Controls are back to their defaults."),
+               kb::fill(kb::tr("{1} is already bound to {2}"),
+                        {kb::fill(kb::tr("gamepad {1}"), {"rightshoulder"}), kb::tr("Third-person camera")})});
+    for (ControlsPage* page : w.findObjectsOfType<ControlsPage>())
+      for (kb::InputDevice d : {kb::InputDevice::Keyboard, kb::InputDevice::Gamepad, kb::InputDevice::Touch}) {
+        std::string actions, controls;
+        for (const ControlsPage::Line& l : page->lines(d)) {
+          actions += (actions.empty() ? "" : "\n") + l.action;
+          controls += (controls.empty() ? "" : "\n") + l.control;
+        }
+        if (!page->actionsText2) {
+          checkIn(layout, page->actionsText, {actions});
+          checkIn(layout, page->controlsText, {controls});
+        }
+      }
+  }
+};
+
+TEST(TranslationCoverage, EveryTextFitsItsBoxInEveryLanguage) {
+  std::vector<std::string> langs{"en"};
+  for (const std::string& l : kbtest::shippedLanguages()) langs.push_back(l);
+  std::vector<std::string> faults;
+  std::set<std::string> seen;
+  for (const char* scene : {"MainMenu", "GamePlay"})
+    for (const std::string& lang : langs) {
+      BoxCheck box;
+      box.lang = lang;
+      auto run = kbtest::runScenario({.scene = scene,
+                                      .seconds = 0.6f,
+                                      .storeStrings = {{"language", lang}},
+                                      .noAds = true,
+                                      .runName = std::string("boxes_") + scene + "_" + lang,
+                                      .beforeFirstFrame = [&box](kb::World& w) { w.addSystem(&box); }});
+      ASSERT_EQ(run.status, 0) << run.error;
+      EXPECT_GT(box.checked, 100) << scene << " " << lang << ": the boxes were not laid out";
+      faults.insert(faults.end(), box.faults.begin(), box.faults.end());
+      if (std::string(scene) == "GamePlay") {
+        EXPECT_TRUE(box.dialogChecked) << lang << ": the cut scene's lines";
+      }
+      seen.insert(box.seen.begin(), box.seen.end());
+    }
+  kb::Translation::setLanguage("en");
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:" << all;
+  // The runs saw the panels' texts: the settings pages, the HUD's panels.
+  for (const char* s : {"Music", "Language", "Level Completed", "Out of Ammunition", "Leave the game?"})
+    EXPECT_TRUE(seen.count(s) || seen.count(std::string(s))) << s;
+}
+
+}  // namespace
