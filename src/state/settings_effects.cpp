@@ -1,6 +1,7 @@
 #include "state/settings_effects.h"
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/translation.h"
 #include "engine/core/world.h"
@@ -41,8 +42,15 @@ void apply(kb::World* world, const SettingsStore& s, const std::string& key, boo
     if (key == stem + "_invert") source->invertY = s.getBool(key);
   }
   if (key == "text_scale") kb::Text::setScale(percent(s, key));
-  // Texts translate as they paint: the next frame is in the new language.
-  if (key == "language") kb::Translation::setLanguage(s.get(key));
+  // Texts translate as they paint: the next frame is in the new language. --set language=CODE
+  // wins for the run, as for the other settings.
+  if (key == "language") {
+    const kb::Settings& run = kb::Settings::instance();
+    const std::string code = run.has("language") ? run.get("language") : s.get(key);
+    if (code != "auto" && !kb::Translation::known(code))
+      kb::Log::write("warning: --set language=" + code + " is not a shipped language; English is used");
+    kb::Translation::setLanguage(code);
+  }
   // touch_controls_size and _opacity: the HUD's touch controls read them from the store.
 }
 

@@ -2,8 +2,9 @@
 """Writes po/keepblade.pot, the catalogue of every English text a player reads, and merges it into
 each po/<language>.po (msgmerge), so translators see what is new.
 
+References name files, not lines, so that an edit elsewhere in a file leaves the catalogue as it is.
 Texts come from the C++ sources (the literals of kb::tr, kb::trn and kb::trLater) and from the
-data: Text components of scenes and templates, the title cards, the labels of the bindings. Data
+data: Text components and level hints of scenes and templates, the title cards, the labels of the bindings' buttons and axes. Data
 texts that are not words are left out: numbers, signs, the game's name, and the placeholders the
 code replaces at start (CamelCase names, lower-case keys).
 Run from anywhere: python3 tools/i18n/make_pot.py        (--check: exit 1 when the .pot is stale)
@@ -45,15 +46,14 @@ def from_sources(entries):
             continue
         text = open(path, encoding="utf-8").read()
         for m in CALL.finditer(text):
-            line = text.count("\n", 0, m.start()) + 1
             one = unquote(m.group(2))
             many = unquote(m.group(3)) if m.group(1) == "trn" and m.group(3) else None
-            add(entries, one, many, f"{rel}:{line}")
+            add(entries, one, many, rel)
 
 
 def walk(node, found):
     if isinstance(node, dict):
-        if node.get("type") == "Text" and isinstance(node.get("text"), str):
+        if node.get("type") in ("Text", "LevelHint") and isinstance(node.get("text"), str):
             found.append(node["text"])
         for v in node.values():
             walk(v, found)
@@ -77,9 +77,10 @@ def from_data(entries):
                 add(entries, card["text"], None, os.path.relpath(path, ROOT))
     bindings = os.path.join(ROOT, "data", "input", "bindings.json")
     doc = json.load(open(bindings, encoding="utf-8"))
-    for b in list(doc.get("buttons", {}).values()) + [doc.get("back", {})]:
-        if isinstance(b, dict) and b.get("label"):
-            add(entries, b["label"], None, os.path.relpath(bindings, ROOT))
+    for b in list(doc.get("buttons", {}).values()) + [doc.get("back", {})] + list(doc.get("axes", {}).values()):
+        for key in ("label", "positiveLabel", "negativeLabel"):
+            if isinstance(b, dict) and b.get(key):
+                add(entries, b[key], None, os.path.relpath(bindings, ROOT))
 
 
 def add(entries, msgid, plural, where):

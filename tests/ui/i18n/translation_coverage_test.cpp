@@ -20,6 +20,7 @@
 #include "engine/ui/ui_layout.h"
 #include "state/checkpoint_goal.h"
 #include "state/game_constants.h"
+#include "state/level_hint.h"
 #include "support/scenario.h"
 #include "ui/controls_page.h"
 #include "ui/cutscene/cut_scene_controller.h"
