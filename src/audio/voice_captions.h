@@ -5,11 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/translation.h"
+
 struct VoiceCaption {
   std::string_view speaker;
   std::string_view line;
   // "Guard: Hey you!"
-  std::string text() const { return std::string(speaker) + ": " + std::string(line); }
+  // "Guard: Hey you!" in the player's language (a language may place the speaker otherwise).
+  std::string text() const {
+    return kb::fill(kb::tr("{1}: {2}"), {kb::tr(std::string(speaker)), kb::tr(std::string(line))});
+  }
 };
 
 // The caption of a voice clip by its name (data/sounds/<name>.json); nullptr for a clip without one.

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "audio/voice_captions.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/translation.h"
@@ -24,6 +25,7 @@
 #include "support/scenario.h"
 #include "ui/controls_page.h"
 #include "ui/cutscene/cut_scene_controller.h"
+#include "ui/hud/captions.h"
 #include "ui/hud/hud.h"
 #include "ui/i18n/po_catalogue.h"
 #include "ui/settings/settings_screen.h"
@@ -159,6 +161,14 @@ struct BoxCheck : kb::FrameSystem {
       for (const std::string& s : c->cutSceneTexts) dialog.push_back(kb::tr(s));
       checkIn(layout, c->cutSceneTxt, dialog);
       dialogChecked = dialogChecked || (c->cutSceneTxt && layout.nodeOf(&c->cutSceneTxt->object()));
+    }
+    for (Captions* c : w.findObjectsOfType<Captions>()) {
+      std::vector<std::string> said;
+      for (const char* clip : {"alert_1", "alert_2", "fight_1", "fight_2", "got_hit_1", "got_hit_2", "death_1",
+                               "death_2", "help_me_1", "help_me_2", "terrified_female", "terrified_male"})
+        if (const VoiceCaption* v = captionForClip(clip)) said.push_back(v->text());
+      EXPECT_EQ(said.size(), 12u);
+      checkIn(layout, c->line, said);
     }
     for (SettingsScreen* s : w.findObjectsOfType<SettingsScreen>())
       checkIn(layout, s->message,
