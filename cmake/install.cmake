@@ -64,5 +64,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # xdg-utils opens the web addresses the menus link to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# fonts-noto-cjk draws Japanese (docs/languages.md).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
 include(CPack)

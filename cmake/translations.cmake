@@ -15,5 +15,3 @@ foreach(lang IN LISTS KB_LINGUAS)
   install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
 endforeach()
 add_custom_target(kb_translations ALL DEPENDS ${KB_MO_FILES})
-# Japanese is drawn with the CJK fallback font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")

@@ -217,7 +217,10 @@ void GameApp::setUp() {
   settings_->onChange([this](const std::string& key) { applySettingEffect(&world_, *settings_, key); });
   // A screenshot is a picture of the game at its best, whatever renderer makes it; --set may say otherwise.
   if (options_.mode == Options::Mode::Screenshot) kb::Settings::instance().set("graphics_quality", "high");
-  for (const auto& [key, value] : options_.settings) kb::Settings::instance().set(key, value);
+  for (const auto& [key, value] : options_.settings) {
+    kb::Settings::instance().set(key, value);
+    if (key == "language") applySettingEffect(&world_, *settings_, key);  // a run in another language
+  }
   // Run facts the platform stand-ins read, set last so that neither data nor --set can change
   // them: no device actions (opening addresses) in headless runs, no ads on screen.
   kb::Settings::instance().set("headless", options_.mode == Options::Mode::Window ? "false" : "true");

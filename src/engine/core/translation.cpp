@@ -110,7 +110,8 @@ const std::string& Translation::language() { return state().language; }
 void Translation::searchBeside(const std::string& dataDir) {
   State& s = state();
   if (s.bound) return;  // gettext keeps the folder it was first given
-  for (const std::string& dir : {dataDir + "/../locale", dataDir + "/../share/locale",
+  // build/data beside build/locale; share/games/keepblade (the installed data) below share/locale.
+  for (const std::string& dir : {dataDir + "/../locale", dataDir + "/../../locale",
 #ifdef KB_BUILD_LOCALE_DIR
                                  std::string(KB_BUILD_LOCALE_DIR)
 #else

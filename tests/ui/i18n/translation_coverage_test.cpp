@@ -105,6 +105,7 @@ struct BoxCheck : kb::FrameSystem {
   int checked = 0;
   std::set<std::string> seen;  // texts laid out, in English
   bool dialogChecked = false;
+  std::string language;  // the one in force as the boxes were laid out
 
   void afterLateUpdate(kb::World& w) override {
     ++frame;
@@ -127,6 +128,7 @@ struct BoxCheck : kb::FrameSystem {
   }
 
   void check(kb::World& w) {
+    language = kb::Translation::language();
     kb::UiLayout layout;
     layout.build(w, {1280.0f, 720.0f});
     for (const kb::UiNode& n : layout.nodes())
@@ -207,6 +209,7 @@ TEST(TranslationCoverage, EveryTextFitsItsBoxInEveryLanguage) {
                                       .beforeFirstFrame = [&box](kb::World& w) { w.addSystem(&box); }});
       ASSERT_EQ(run.status, 0) << run.error;
       EXPECT_GT(box.checked, 100) << scene << " " << lang << ": the boxes were not laid out";
+      EXPECT_EQ(box.language, lang) << scene << ": the stored language was not taken";
       faults.insert(faults.end(), box.faults.begin(), box.faults.end());
       if (std::string(scene) == "GamePlay") {
         EXPECT_TRUE(box.dialogChecked) << lang << ": the cut scene's lines";
