@@ -24,9 +24,9 @@ using FramePass = std::function<std::optional<double>()>;
 // caller (its stack stays as it is, so what the caller made lives on while the game runs).
 void runFrames(FramePass pass, std::function<void()> finished);
 
-// Hands a checked address to the host's browser (the detached opener `program` on the desktop,
+// Hands a checked address to the host's browser (SDL_OpenURL, that is xdg-open, on the desktop;
 // window.open in a browser). False, with `why`, when it could not be started.
-bool openAddress(const std::string& program, const std::string& url, std::string& why);
+bool openAddress(const std::string& url, std::string& why);
 
 // After the key-value store wrote its file under `folder`: the browser copies the file system's
 // saves to its own storage (IndexedDB) at once, so a reload or a closed tab keeps them.

@@ -1,12 +1,9 @@
-// The desktop host: X11 or Wayland, a frame loop that sleeps off its cap, an opener program.
+// The desktop host: X11 or Wayland, a frame loop that sleeps off its cap, SDL_OpenURL for addresses.
 #include <SDL.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "engine/platform/host.h"
 
@@ -30,54 +27,36 @@ void runFrames(FramePass pass, std::function<void()> finished) {
   finished();
 }
 
-// Starts the opener detached: a child forks the opener and exits at once, so no zombie is left
-// and the game never waits on the desktop. A close-on-exec pipe tells whether the opener started:
-// it closes empty on a successful exec and carries errno when the exec failed. Nothing relies on
-// the child's exit status, which is lost when the game runs with SIGCHLD ignored.
-bool openAddress(const std::string& program, const std::string& url, std::string& why) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    why = std::string("no pipe: ") + std::strerror(errno);
+namespace {
+
+// SDL_OpenURL cannot tell when xdg-open is missing (its child reports nothing back), so the PATH
+// is looked through first, as exec would.
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// SDL starts xdg-open with the address as its one argument, without a shell, and does not wait
+// for the desktop's browser. (In a process that ignores SIGCHLD, which the game does not, SDL
+// opens the address but reports that it could not wait for its helper.)
+bool openAddress(const std::string& url, std::string& why) {
+  if (!onPath("xdg-open")) {
+    why = "there is no xdg-open on the PATH (Debian's package xdg-utils)";
     return false;
   }
-  pid_t child = fork();
-  if (child < 0) {
-    why = std::string("cannot fork: ") + std::strerror(errno);
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (child == 0) {
-    close(fds[0]);
-    pid_t grandchild = fork();
-    if (grandchild == 0) {
-      char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
-      execvp(program.c_str(), argv);
-      int e = errno;
-      ssize_t w = write(fds[1], &e, sizeof e);
-      (void)w;
-      _exit(127);
-    }
-    if (grandchild < 0) {
-      int e = errno;
-      ssize_t w = write(fds[1], &e, sizeof e);
-      (void)w;
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  int err = 0;
-  ssize_t got;
-  do {
-    got = read(fds[0], &err, sizeof err);
-  } while (got < 0 && errno == EINTR);
-  close(fds[0]);
-  // Reap the child. With SIGCHLD ignored the system has already reaped it (ECHILD): done too.
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (got == static_cast<ssize_t>(sizeof err)) {
-    why = std::strerror(err);
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    why = SDL_GetError();
     return false;
   }
   return true;

@@ -40,7 +40,7 @@ void runFrames(FramePass pass, std::function<void()> finished) {
   emscripten_set_main_loop_arg(onAnimationFrame, frames, 0, 1);
 }
 
-bool openAddress(const std::string&, const std::string& url, std::string& why) {
+bool openAddress(const std::string& url, std::string& why) {
   const int opened = EM_ASM_INT(
       {
         if (typeof window == 'undefined') return 0;

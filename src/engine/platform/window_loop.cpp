@@ -10,6 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/controller_mappings.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/host.h"
 #include "engine/platform/sdl_event_feed.h"
@@ -132,7 +133,11 @@ int runWindowed(World& world, const WindowOptions& o) {
     std::fprintf(stderr, "keepblade: %s\n", error.c_str());
     return 1;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  // The mappings go in between the joysticks and the game controllers, so that a pad plugged in at
+  // start is announced as a controller when its mapping comes from a file.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+  ControllerMappings::addStandard(world.assets().dataDir());
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
   run->state.setFullscreen(o.fullscreen);
   run->previous = world.service<WindowState>();

@@ -12,11 +12,6 @@
 namespace kb {
 
 namespace {
-std::string& program() {
-  static std::string p = "xdg-open";
-  return p;
-}
-
 bool startsWithScheme(const std::string& url, const char* scheme) {
   std::size_t n = std::char_traits<char>::length(scheme);
   if (url.size() <= n) return false;
@@ -49,9 +44,6 @@ bool UrlOpener::headless() {
   return !w || !WindowState::of(*w);
 }
 
-void UrlOpener::setOpenerProgram(std::string p) { program() = std::move(p); }
-const std::string& UrlOpener::openerProgram() { return program(); }
-
 bool UrlOpener::open(const std::string& url) {
   if (const std::string why = refusal(url); !why.empty()) {
     // Only the start of a long address goes to the log.
@@ -60,8 +52,7 @@ bool UrlOpener::open(const std::string& url) {
   }
   Trace::emit("url", {{"url", url}});
   if (headless()) return true;
-  if (std::string why; !host::openAddress(program(), url, why))
-    Log::write("url: could not start " + program() + " for " + url + ": " + why);
+  if (std::string why; !host::openAddress(url, why)) Log::write("url: could not open " + url + ": " + why);
   return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// UrlOpener: opens a web address with the desktop's opener (xdg-open), started directly with the
-// address as its one argument, never through a shell. Only https: addresses and market: store
-// links are opened; anything else (or an address with blanks or control characters) is refused
-// with a log line that says why. The opener is reaped without waiting on the desktop, whatever
-// the game's SIGCHLD disposition, and a failure to start it is logged with its reason. Every address opened is traced
-// as `url`. In headless runs nothing is started: the trace is all. A run is headless when the "headless" setting says
-// so, or, without that setting, when no window is open (no WindowState in the current world).
+// UrlOpener: opens a web address with the desktop's opener: SDL_OpenURL, which starts xdg-open
+// with the address as its one argument, never through a shell (window.open in a browser). Only
+// https: addresses and market: store links are opened; anything else (or an address with blanks or
+// control characters) is refused with a log line that says why. The game never waits on the
+// desktop's browser, and a failure to start the opener (no xdg-open installed) is logged with its
+// reason. Every address opened is traced as `url`. In headless runs nothing is started: the trace
+// is all. A run is headless when the "headless" setting says so, or, without that setting, when no
+// window is open (no WindowState in the current world).
 #include <cstddef>
 #include <string>
 
@@ -20,10 +21,6 @@ class UrlOpener {
   static std::string refusal(const std::string& url);
   static constexpr std::size_t kMaxLength = 2048;
   static bool headless();
-
-  // The program started for an address (tests point it at a harmless program).
-  static void setOpenerProgram(std::string program);
-  static const std::string& openerProgram();
 };
 
 }  // namespace kb

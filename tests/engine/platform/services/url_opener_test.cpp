@@ -27,20 +27,22 @@ class UrlOpenerTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("kb_url_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
   }
   void TearDown() override {
     kb::Settings::instance().clear();
-    kb::UrlOpener::setOpenerProgram("xdg-open");
+    setenv("PATH", savedPath.c_str(), 1);
     fs::remove_all(dir);
   }
-  // A stand-in opener that writes its argument count and arguments, one a line.
-  std::string recorder() {
-    fs::path script = dir / "opener.sh";
+  // A stand-in xdg-open, first on the PATH, that writes its argument count and arguments, one a line.
+  void useRecorder() {
+    fs::path script = dir / "xdg-open";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (dir / "args.txt").string()
                           << ".tmp\"\nmv \"" << (dir / "args.txt").string() << ".tmp\" \""
                           << (dir / "args.txt").string() << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
-    return script.string();
+    setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
   }
   std::string waitForArgs() {
     for (int i = 0; i < 200 && !fs::exists(dir / "args.txt"); ++i)
@@ -51,6 +53,7 @@ class UrlOpenerTest : public ::testing::Test {
     return ss.str();
   }
   fs::path dir;
+  std::string savedPath;
   kbtest::EventLog log;
 };
 
@@ -67,7 +70,7 @@ TEST_F(UrlOpenerTest, OnlyHttpsAndStoreAddressesAreAllowed) {
 }
 
 TEST_F(UrlOpenerTest, HeadlessRunsOnlyTraceTheAddress) {
-  kb::UrlOpener::setOpenerProgram(recorder());
+  useRecorder();
   EXPECT_TRUE(kb::UrlOpener::open("https://keepblade.example/games"));
   ASSERT_EQ(log.of("url").size(), 1u);
   EXPECT_EQ(log.of("url")[0].url, "https://keepblade.example/games");
@@ -77,7 +80,7 @@ TEST_F(UrlOpenerTest, HeadlessRunsOnlyTraceTheAddress) {
 
 TEST_F(UrlOpenerTest, AWindowRunHandsTheAddressOverAsOneArgumentWithoutAShell) {
   kb::Settings::instance().set("headless", "false");
-  kb::UrlOpener::setOpenerProgram(recorder());
+  useRecorder();
   const std::string url = "https://keepblade.example/?q=$(touch${IFS}pwned);x|y&z='1'";
   EXPECT_TRUE(kb::UrlOpener::open(url));
   EXPECT_EQ(waitForArgs(), "1\n" + url + "\n");
@@ -98,7 +101,7 @@ TEST_F(UrlOpenerTest, WithoutTheSettingOnlyARunWithAWindowOpensAddresses) {
 
 TEST_F(UrlOpenerTest, ARefusedAddressIsLoggedAndNotTraced) {
   kb::Settings::instance().set("headless", "false");
-  kb::UrlOpener::setOpenerProgram(recorder());
+  useRecorder();
   EXPECT_FALSE(kb::UrlOpener::open("ftp://keepblade.example/"));
   EXPECT_TRUE(log.of("url").empty());
   ASSERT_FALSE(log.lines.empty());
@@ -136,7 +139,7 @@ bool opensWithin(const std::string& url, std::chrono::seconds limit) {
 
 TEST_F(UrlOpenerTest, TheOpenerIsReapedWhateverTheChildSignalDisposition) {
   kb::Settings::instance().set("headless", "false");
-  kb::UrlOpener::setOpenerProgram(recorder());
+  useRecorder();
   // With SIGCHLD ignored the system reaps children itself and waitpid fails with ECHILD: a
   // retry on that used to spin for ever.
   struct sigaction ignore {
@@ -149,13 +152,14 @@ TEST_F(UrlOpenerTest, TheOpenerIsReapedWhateverTheChildSignalDisposition) {
   EXPECT_EQ(waitForArgs(), "1\nhttps://keepblade.example/a\n");
 }
 
-TEST_F(UrlOpenerTest, AnOpenerThatCannotStartIsLoggedWithItsReason) {
+TEST_F(UrlOpenerTest, WithoutAnOpenerInstalledTheLogSaysWhichPackageBringsIt) {
   kb::Settings::instance().set("headless", "false");
-  kb::UrlOpener::setOpenerProgram((dir / "no-such-opener").string());
+  setenv("PATH", dir.string().c_str(), 1);  // a folder without xdg-open
   EXPECT_TRUE(opensWithin("https://keepblade.example/b", std::chrono::seconds(10)));
   ASSERT_FALSE(log.lines.empty());
-  EXPECT_NE(log.lines.back().find("could not start"), std::string::npos) << log.lines.back();
-  EXPECT_NE(log.lines.back().find("No such file or directory"), std::string::npos) << log.lines.back();
+  EXPECT_EQ(log.lines.back(),
+            "url: could not open https://keepblade.example/b: there is no xdg-open on the PATH (Debian's package "
+            "xdg-utils)");
 }
 
 }  // namespace
