@@ -7,50 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
-#include "hero/hero_hit_receiver.h"
+#include "guard_world.h"
 #include "hero/player_weapon.h"
 #include "npc/enemy_ai.h"
-#include "npc/npc.h"
 #include "state/game_constants.h"
 
 namespace {
 
-struct ContactHero : kb::Behaviour, HeroHitReceiver {
-  bool isDied = false;
-  kb::Transform* ememyForTarget = nullptr;
-  std::vector<int> hits;
-  void GotHit(int amount) override { hits.push_back(amount); }
-  static void describe(kb::TypeBuilder<ContactHero>& t) {
-    t.field("isDied", &ContactHero::isDied).field("ememyForTarget", &ContactHero::ememyForTarget);
-  }
-};
+using npc_test::StandInHero;
 
-class EnemyAIContactTest : public ::testing::Test {
+class EnemyAIContactTest : public npc_test::GuardWorld {
  protected:
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    if (!reg.find("EnemyAI")) registerNpcTypes(reg);
-    if (!reg.find("NpcContactTestHero")) reg.add<ContactHero>("NpcContactTestHero");
-    for (const char* name : {"idle", "walking", "run", "defend", "punch01", "punch02", "kicking01", "kicking02",
-                             "gothit01", "gothit02", "death01", "death02", "death03", "death04", "death05"}) {
-      auto clip = std::make_unique<kb::AnimationClip>();
-      clip->clipName = name;
-      clip->frameCount = 31;
-      clip->loop = true;
-      clips.push_back(std::move(clip));
-    }
+    GuardWorld::SetUp();
     kb::SceneObject* floor = w.spawn("Floor");
     floor->transform().setPosition({0, -0.5f, 0});
     floor->addComponent<kb::BoxCollider>().setSize({20, 1, 20});
   }
   void TearDown() override { w.unloadScene(); }
 
-  ContactHero* hero(glm::vec3 at) {
+  StandInHero* hero(glm::vec3 at) {
     kb::SceneObject* h = w.createObject("Ninja");
     h->setTag("Player");
     h->transform().setPosition(at);
@@ -60,7 +39,7 @@ class EnemyAIContactTest : public ::testing::Test {
     capsule.setRadius(0.35f);
     capsule.setHeight(1.8f);
     capsule.setCenter({0, 0.9f, 0});
-    auto& c = h->addComponent<ContactHero>();
+    auto& c = h->addComponent<StandInHero>();
     w.activate(*h);
     return &c;
   }
@@ -73,8 +52,7 @@ class EnemyAIContactTest : public ::testing::Test {
     auto& box = g->addComponent<kb::BoxCollider>();
     box.setSize({0.6f, 1.8f, 0.5f});
     box.setCenter({0, 0.9f, 0});
-    auto& player = g->addComponent<kb::ClipPlayer>();
-    for (auto& c : clips) player.addClip(c.get());
+    addClips(g->addComponent<kb::ClipPlayer>());
     kb::SceneObject* fist = w.createObject("StrikeHand", g);
     fist->setTag("Weapon");
     auto& fistBox = fist->addComponent<kb::BoxCollider>();
@@ -97,13 +75,12 @@ class EnemyAIContactTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) w.frame(1.0f / 60.0f);
   }
 
-  std::vector<std::unique_ptr<kb::AnimationClip>> clips;
   kb::World w;
   kb::PhysicsWorld physics{w};
 };
 
 TEST_F(EnemyAIContactTest, StrikesLandOnTheHeroAtHalfTheWeaponsPower) {
-  ContactHero* h = hero({0, 0.02f, 1.5f});
+  StandInHero* h = hero({0, 0.02f, 1.5f});
   EnemyAI* g = guard({0, 0, 0});
   run(0.1f);
   ASSERT_TRUE(g->isStartTracking);
@@ -116,7 +93,7 @@ TEST_F(EnemyAIContactTest, StrikesLandOnTheHeroAtHalfTheWeaponsPower) {
 }
 
 TEST_F(EnemyAIContactTest, NoStrikeLandsWhileTheGuardIsNotStriking) {
-  ContactHero* h = hero({0, 0.02f, 1.5f});
+  StandInHero* h = hero({0, 0.02f, 1.5f});
   EnemyAI* g = guard({0, 0, 0});
   GameConstants::currentGameState = GameState::LevelPaused;
   run(0.1f);
@@ -186,7 +163,7 @@ TEST_F(EnemyAIContactTest, AGuardPressedAgainstTheHeroHurtsHimOncePerStrike) {
   // The hero keeps pushing into the guard faster than the guard steps back, so their bodies touch
   // (a strike shoves him off for a moment, and he presses in again): a strike collider switched on
   // inside him begins no touch, and only the stays tell that it meets him.
-  ContactHero* h = hero({0, 0.02f, 0.62f});
+  StandInHero* h = hero({0, 0.02f, 0.62f});
   EnemyAI* g = guard({0, 0, 0});
   h->object().addComponent<Shove>().into = &g->transform();
   run(0.1f);
@@ -197,7 +174,7 @@ TEST_F(EnemyAIContactTest, AGuardPressedAgainstTheHeroHurtsHimOncePerStrike) {
 }
 
 TEST_F(EnemyAIContactTest, AStandingGuardStepsBackFromAHeroWhoCameTooClose) {
-  ContactHero* h = hero({0, 0.02f, 0.62f});
+  StandInHero* h = hero({0, 0.02f, 0.62f});
   EnemyAI* g = guard({0, 0, 0});
   run(1.0f);
   const float gap = glm::distance(h->object().transform().position(), g->transform().position());
@@ -218,7 +195,7 @@ class LockPassing : public EnemyAIContactTest, public ::testing::WithParamInterf
 
 TEST_P(LockPassing, WhenTheLockedGuardDiesTheNearestTrackingGuardTakesTheLock) {
   const LockCase& c = GetParam();
-  ContactHero* h = hero({0, 0.02f, 0});
+  StandInHero* h = hero({0, 0.02f, 0});
   EnemyAI* first = guard({0, 0, 1.4f});
   EnemyAI* second = guard(c.second);
   second->isAlwaysTracking = c.secondTracks;
@@ -237,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Guards, LockPassing,
                          [](const ::testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EnemyAIContactTest, OfTwoTrackingGuardsTheNearerTakesTheLock) {
-  ContactHero* h = hero({0, 0.02f, 0});
+  StandInHero* h = hero({0, 0.02f, 0});
   EnemyAI* first = guard({0, 0, 1.4f});
   EnemyAI* far = guard({-2.5f, 0, 0});
   EnemyAI* near = guard({1.8f, 0, 0});

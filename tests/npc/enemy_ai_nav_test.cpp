@@ -6,40 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "guard_world.h"
 #include "npc/enemy_ai.h"
-#include "npc/npc.h"
 #include "state/game_constants.h"
 
 namespace {
 
-struct NavHero : kb::Behaviour {
-  bool isDied = false;
-  kb::Transform* ememyForTarget = nullptr;
-  static void describe(kb::TypeBuilder<NavHero>& t) {
-    t.field("isDied", &NavHero::isDied).field("ememyForTarget", &NavHero::ememyForTarget);
-  }
-};
-
-class EnemyAINavTest : public ::testing::Test {
+class EnemyAINavTest : public npc_test::GuardWorld {
  protected:
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    if (!reg.find("EnemyAI")) registerNpcTypes(reg);
-    if (!reg.find("NpcNavTestHero")) reg.add<NavHero>("NpcNavTestHero");
+    GuardWorld::SetUp();
     kb::SceneObject* floor = w.spawn("Floor");
     floor->transform().setPosition({0, -0.5f, 0});
     floor->addComponent<kb::BoxCollider>().setSize({40, 1, 40});
     floor->addComponent<kb::NavSurface>();
-    hero = w.spawn("Ninja");
-    hero->setTag("Player");
-    hero->addComponent<NavHero>();
-    hero->transform().setPosition({0, 0, -18});
+    hero = &spawnHero(w, {0, 0, -18}).object();
     logSink = kb::Log::instance().addSink([this](const std::string& l) { log.push_back(l); });
   }
   void TearDown() override { kb::Log::instance().removeSink(logSink); }
@@ -57,15 +42,7 @@ class EnemyAINavTest : public ::testing::Test {
       box.setCenter({0.0f, 0.9f, 0.0f});
     }
     g->addComponent<kb::NavAgent>().radius = 0.4f;
-    auto& player = g->addComponent<kb::ClipPlayer>();
-    for (const char* name : {"idle", "walking", "run"}) {
-      auto clip = std::make_unique<kb::AnimationClip>();
-      clip->clipName = name;
-      clip->frameCount = 31;
-      clip->loop = true;
-      player.addClip(clip.get());
-      clips.push_back(std::move(clip));
-    }
+    addClips(g->addComponent<kb::ClipPlayer>());
     auto& ai = g->addComponent<EnemyAI>();
     for (std::size_t i = 0; i < route.size(); ++i) {
       kb::SceneObject* p = w.spawn("P" + std::to_string(i));
@@ -84,7 +61,6 @@ class EnemyAINavTest : public ::testing::Test {
     return false;
   }
 
-  std::vector<std::unique_ptr<kb::AnimationClip>> clips;
   kb::World w;
   kb::NavSystem nav{w};
   kb::PhysicsWorld physics{w};

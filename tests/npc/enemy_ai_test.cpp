@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -14,46 +13,18 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/minimap/minimap_marker.h"
 #include "engine/ui/minimap/objective_indicator.h"
-#include "hero/hero_hit_receiver.h"
+#include "guard_world.h"
 #include "npc/guard_rules.h"
-#include "npc/npc.h"
 #include "state/game_constants.h"
 
 namespace {
 
-// Stands in for the hero's controller: the two declared fields a guard uses.
-struct StandInHero : kb::Behaviour, HeroHitReceiver {
-  bool isDied = false;
-  kb::Transform* ememyForTarget = nullptr;
-  std::vector<int> hits;
-  void GotHit(int amount) override { hits.push_back(amount); }
-  static void describe(kb::TypeBuilder<StandInHero>& t) {
-    t.field("isDied", &StandInHero::isDied).field("ememyForTarget", &StandInHero::ememyForTarget);
-  }
-};
-
-const char* const kGuardClips[] = {"idle",      "walking",   "run",     "talking", "defend",    "punch01",   "punch02",
-                                   "kicking01", "kicking02", "sword01", "sword02", "sitting01", "sitting02", "gothit01",
-                                   "gothit02",  "death01",   "death02", "death03", "death04",   "death05"};
-
-class EnemyAITest : public ::testing::Test {
+class EnemyAITest : public npc_test::GuardWorld {
  protected:
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    if (!reg.find("EnemyAI")) registerNpcTypes(reg);
-    if (!reg.find("NpcTestHero")) reg.add<StandInHero>("NpcTestHero");
-    for (const char* name : kGuardClips) {
-      auto clip = std::make_unique<kb::AnimationClip>();
-      clip->clipName = name;
-      clip->frameCount = 31;
-      clip->loop = true;
-      clips.push_back(std::move(clip));
-    }
-    heroObj = world.spawn("Ninja");
-    heroObj->setTag("Player");
-    hero = &heroObj->addComponent<StandInHero>();
-    heroObj->transform().setPosition({0, 0, 50});  // far away
+    GuardWorld::SetUp();
+    hero = &spawnHero(world, {0, 0, 50});  // far away
+    heroObj = &hero->object();
 
     auto bar = std::make_unique<kb::Template>();
     kb::SceneObject* root = bar->createObject("HealthBar");
@@ -72,8 +43,7 @@ class EnemyAITest : public ::testing::Test {
     auto& body = g->addComponent<kb::RigidBody>();
     body.setUseGravity(false);
     g->addComponent<kb::BoxCollider>();
-    auto& player = g->addComponent<kb::ClipPlayer>();
-    for (auto& c : clips) player.addClip(c.get());
+    addClips(g->addComponent<kb::ClipPlayer>());
     kb::SceneObject* fist = world.createObject(name + "Fist", g);
     fist->setTag("Weapon");
     auto& fistBox = fist->addComponent<kb::BoxCollider>();
@@ -91,10 +61,9 @@ class EnemyAITest : public ::testing::Test {
   void runGameSeconds(float s) { frames(static_cast<int>(s * 60.0f / world.timeScale() + 0.5f)); }
 
   kb::World world;
-  std::vector<std::unique_ptr<kb::AnimationClip>> clips;
   std::unique_ptr<kb::Template> barTemplate, bloodTemplate;
   kb::SceneObject* heroObj = nullptr;
-  StandInHero* hero = nullptr;
+  npc_test::StandInHero* hero = nullptr;
 };
 
 TEST_F(EnemyAITest, SetUpByArmamentAndPose) {

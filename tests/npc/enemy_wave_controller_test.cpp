@@ -10,42 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/core.h"
 #include "engine/core/data_error.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "guard_world.h"
 #include "npc/enemy_ai.h"
-#include "npc/npc.h"
 #include "state/game_constants.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct WaveHero : kb::Behaviour {
-  bool isDied = false;
-  kb::Transform* ememyForTarget = nullptr;
-  static void describe(kb::TypeBuilder<WaveHero>& t) {
-    t.field("isDied", &WaveHero::isDied).field("ememyForTarget", &WaveHero::ememyForTarget);
-  }
-};
-
-class EnemyWaveControllerTest : public ::testing::Test {
+class EnemyWaveControllerTest : public npc_test::GuardWorld {
  protected:
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    if (!reg.find("EnemyWaveController")) registerNpcTypes(reg);
-    if (!reg.find("NpcWaveTestHero")) reg.add<WaveHero>("NpcWaveTestHero");
-    for (const char* name : {"idle", "walking", "run"}) {
-      auto clip = std::make_unique<kb::AnimationClip>();
-      clip->clipName = name;
-      clip->frameCount = 31;
-      clip->loop = true;
-      clips.push_back(std::move(clip));
-    }
+    GuardWorld::SetUp();
     buildFloor();
   }
   void TearDown() override { w.unloadScene(); }
@@ -55,10 +36,7 @@ class EnemyWaveControllerTest : public ::testing::Test {
     floor->transform().setPosition({0, -0.5f, 0});
     floor->addComponent<kb::BoxCollider>().setSize({40, 1, 40});
     floor->addComponent<kb::NavSurface>();
-    kb::SceneObject* hero = w.spawn("Ninja");
-    hero->setTag("Player");
-    hero->addComponent<WaveHero>();
-    hero->transform().setPosition({0, 0, -18});  // far beyond every guard's notice
+    spawnHero(w, {0, 0, -18});  // far beyond every guard's notice
     kb::NavSystem::build(w);
   }
 
@@ -69,8 +47,7 @@ class EnemyWaveControllerTest : public ::testing::Test {
     g->setTag("Enemy");
     g->transform().setPosition({x, 0, 10});
     g->addComponent<kb::NavAgent>().radius = 0.4f;
-    auto& player = g->addComponent<kb::ClipPlayer>();
-    for (auto& c : clips) player.addClip(c.get());
+    addClips(g->addComponent<kb::ClipPlayer>());
     auto& ai = g->addComponent<EnemyAI>();
     for (float z : {0.0f, 10.0f}) {
       kb::SceneObject* p = w.spawn("Lane" + std::to_string(i) + "_" + std::to_string(static_cast<int>(z)));
@@ -94,7 +71,6 @@ class EnemyWaveControllerTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) w.frame(kFrame);
   }
 
-  std::vector<std::unique_ptr<kb::AnimationClip>> clips;
   kb::World w;
   kb::NavSystem nav{w};
 };

@@ -8,47 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "hero/hero_hit_receiver.h"
+#include "guard_world.h"
 #include "npc/enemy_ai.h"
-#include "npc/npc.h"
 #include "state/game_constants.h"
 
 namespace {
 
-// The hero as a guard sees him: the two declared fields a guard reads and writes.
-struct BarTestHero : kb::Behaviour, HeroHitReceiver {
-  bool isDied = false;
-  kb::Transform* ememyForTarget = nullptr;
-  void GotHit(int) override {}
-  static void describe(kb::TypeBuilder<BarTestHero>& t) {
-    t.field("isDied", &BarTestHero::isDied).field("ememyForTarget", &BarTestHero::ememyForTarget);
-  }
-};
-
-class GuardHealthBarViewTest : public ::testing::Test {
+class GuardHealthBarViewTest : public npc_test::GuardWorld {
  protected:
   void SetUp() override {
-    GameConstants::resetToInitialValues();
-    kb::TypeRegistry& reg = kb::TypeRegistry::instance();
-    if (!reg.find("EnemyAI")) registerNpcTypes(reg);
-    if (!reg.find("BarTestHero")) reg.add<BarTestHero>("BarTestHero");
-    for (const char* name : {"idle", "walking", "run", "gothit01", "gothit02", "death01", "death02", "death03",
-                             "death04", "death05", "defend"}) {
-      auto clip = std::make_unique<kb::AnimationClip>();
-      clip->clipName = name;
-      clip->frameCount = 31;
-      clips.push_back(std::move(clip));
-    }
-    heroObj = world.spawn("Ninja");
-    heroObj->setTag("Player");
-    heroObj->addComponent<BarTestHero>();
-    heroObj->transform().setPosition({0, 0, 50});
+    GuardWorld::SetUp();
+    heroObj = &spawnHero(world, {0, 0, 50}).object();
 
     kb::SceneObject* root = barTemplate.createObject("GuardHealthBar");
     barTemplate.createObject("Fill", root)->transform().setLocalScale({2, 2, 1});
@@ -57,8 +32,7 @@ class GuardHealthBarViewTest : public ::testing::Test {
     g->setTag("Enemy");
     g->addComponent<kb::RigidBody>().setUseGravity(false);
     g->addComponent<kb::BoxCollider>();
-    auto& player = g->addComponent<kb::ClipPlayer>();
-    for (auto& c : clips) player.addClip(c.get());
+    addClips(g->addComponent<kb::ClipPlayer>());
     guard = &g->addComponent<EnemyAI>();
     guard->rangeDistance = 3.0f;
     guard->healthBar = &barTemplate;
@@ -75,7 +49,6 @@ class GuardHealthBarViewTest : public ::testing::Test {
   }
 
   kb::World world;
-  std::vector<std::unique_ptr<kb::AnimationClip>> clips;
   kb::Template barTemplate;
   kb::SceneObject* heroObj = nullptr;
   EnemyAI* guard = nullptr;
