@@ -12,9 +12,14 @@
   // Gestures the browser would take from the game: the page never scrolls, zooms or opens menus.
   // (CSS touch-action does it for touches; the game's own handlers cancel the canvas's events.)
   document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
-  // Chromium, when frames come slowly (software rendering), marked a touch that began beside
-  // another as uncancelable "scrolling" and the stick's drags never reached the game; with a
-  // passive listener of the page's own on the canvas they always do.
+  // A passive listener of the page's own on the canvas, so that a lone finger's drag reaches the
+  // game. Without it (SDL's listeners are the canvas's only ones, and they are not passive),
+  // Chromium under slow frames delivered the first finger's touchstart as uncancelable, so SDL's
+  // preventDefault could not consume it, and then held back every touchmove of that finger while
+  // it was the only one moving: the stick never moved; moves listing several fingers came
+  // through. That is Chromium's touchmove slop suppression, which ends when a touchstart is
+  // consumed or a move is flagged as past the slop region (DevTools' synthetic touches never
+  // are). With any passive touch listener on the page the moves are delivered (docs/web.md).
   ['touchstart', 'touchmove', 'touchend'].forEach(function(type) {
     canvas.addEventListener(type, function() { window.kbTouches = (window.kbTouches || 0) + 1; }, {passive: true});
   });
