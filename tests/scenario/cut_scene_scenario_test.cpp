@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -230,6 +231,61 @@ TEST(LevelStartScript, TheOpeningWaitsWhileTheFirstInterstitialCoversIt) {
   const kbtest::TraceEvent* typing = run.first("sound", {{"kind", "effect"}, {"slot", 16}});
   ASSERT_NE(typing, nullptr);
   EXPECT_NEAR(typing->t, 5.0 + 2.0 + 2.0, 3 * kFrame) << "the first line types only once it can be read";
+}
+
+// Keys and buttons during a challenge's flight after its objective: the stick held, a weapon
+// drawn, a punch; the back key pauses and resumes meanwhile. Nothing reaches the hero until the
+// flight hands over; then the stick held all along walks him.
+TEST(LevelStartScript, NoControlReachesTheHeroDuringTheFlightButBackStillPauses) {
+  Probe probe;
+  const auto run = play(probe,
+                        {.scene = "GamePlay",
+                         .seconds = 17.0f,
+                         .input = "4.0 tap SkipButton\n5.0 tap ObjectiveButton\n6.0 axis Vertical 1\n"
+                                  "6.5 press SelectWeapon\n7.0 press Punch\n7.5 press Jump\n8.0 back\n8.5 back\n"
+                                  "9.0 press SelectWeapon\n",
+                         .level = 0,
+                         .noAds = true},
+                        1);
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.values("currentGameState"), (std::vector<nlohmann::json>{"GamePlay", "LevelObjective", "GamePlay",
+                                                                         "LevelPaused", "GamePlay"}));
+  const kbtest::TraceEvent* done = run.first("log", {{"text", "CutSceneCompleted:E1:Dungeon:1"}});
+  ASSERT_NE(done, nullptr);
+  EXPECT_GE(done->t, 5.0 + 9.0 - kFrame);
+  EXPECT_LT(done->t, 15.0);
+  EXPECT_TRUE(probe.at(7.9).flightSkip) << "the flight was flying";
+  EXPECT_EQ(run.values("hero.weaponState"), (std::vector<nlohmann::json>{"None"})) << "no weapon drawn";
+  EXPECT_EQ(run.values("hero.baseState"), (std::vector<nlohmann::json>{"Base"}));
+  const glm::vec3 start = probe.at(5.9).hero;
+  EXPECT_LT(glm::distance(probe.at(done->t - 0.1).hero, start), 0.1f) << "walked during the flight";
+  EXPECT_GT(glm::distance(probe.at(16.9).hero, start), 1.5f) << "the held stick walks him once play begins";
+}
+
+// An opening that plays to its end was never skipped: it hands over to the objective without the
+// skip button's click, which sounds only when the player taps Skip.
+TEST(LevelStartScript, AnOpeningThatEndsByItselfPlaysNoClick) {
+  struct Case {
+    const char* input;
+    bool click;
+  };
+  for (const Case& c : {Case{"", false}, Case{"5.0 tap SkipButton\n", true}}) {
+    SCOPED_TRACE(std::string("input: ") + c.input);
+    const auto run = kbtest::runScenario(
+        {.scene = "GamePlay", .seconds = 18.0f, .input = c.input, .level = 3, .noAds = true});
+    ASSERT_EQ(run.status, 0) << run.error;
+    const kbtest::TraceEvent* objective =
+        run.first("var", {{"name", "currentGameState"}, {"value", "LevelObjective"}});
+    ASSERT_NE(objective, nullptr) << "the opening handed over";
+    const kbtest::TraceEvent* click = run.first("sound", {{"kind", "effect"}, {"slot", 0}});
+    if (c.click) {
+      ASSERT_NE(click, nullptr);
+      EXPECT_NEAR(click->t, 5.0, 2 * kFrame) << "the tap's click";
+    } else {
+      EXPECT_EQ(click, nullptr) << "a click at " << click->t << " s with no tap";
+      EXPECT_NEAR(objective->t, 2.0 + 15.0 + 0.2, 3 * kFrame) << "the opening ran its whole length";
+    }
+  }
 }
 
 }  // namespace

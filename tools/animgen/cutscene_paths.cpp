@@ -340,7 +340,7 @@ void cutsceneClips(std::vector<ClipSpec>& out, const std::filesystem::path& data
     c.objectName = "CutSceneCam";
     for (std::size_t i = 0; i < r.lines.size(); ++i)
       c.events.push_back(event(1.0f + kPerLine * static_cast<float>(i), "showNextCutSceneText", r.lines[i]));
-    c.events.push_back(event(c.length, "SkipCutScene"));
+    c.events.push_back(event(c.length, "EndCutScene"));  // no button was pressed: no click
     out.push_back(c);
   }
 }

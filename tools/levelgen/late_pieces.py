@@ -180,7 +180,7 @@ def king_guard():
 
 
 KING_HEALTH = 240  # five clean sword blows; a captain takes four
-KING_PACE = 2.4  # quicker than the walls' 2.7 s
+KING_PACE = 2.4  # the walls' own pace, the quickest of the game: what sets him apart is his health
 
 
 # ---------------------------------------------------------------- the ending
