@@ -248,8 +248,8 @@ TEST(LevelStartScript, NoControlReachesTheHeroDuringTheFlightButBackStillPauses)
                          .noAds = true},
                         1);
   ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(run.values("currentGameState"), (std::vector<nlohmann::json>{"GamePlay", "LevelObjective", "GamePlay",
-                                                                         "LevelPaused", "GamePlay"}));
+  EXPECT_EQ(run.values("currentGameState"),
+            (std::vector<nlohmann::json>{"GamePlay", "LevelObjective", "GamePlay", "LevelPaused", "GamePlay"}));
   const kbtest::TraceEvent* done = run.first("log", {{"text", "CutSceneCompleted:E1:Dungeon:1"}});
   ASSERT_NE(done, nullptr);
   EXPECT_GE(done->t, 5.0 + 9.0 - kFrame);
@@ -271,11 +271,10 @@ TEST(LevelStartScript, AnOpeningThatEndsByItselfPlaysNoClick) {
   };
   for (const Case& c : {Case{"", false}, Case{"5.0 tap SkipButton\n", true}}) {
     SCOPED_TRACE(std::string("input: ") + c.input);
-    const auto run = kbtest::runScenario(
-        {.scene = "GamePlay", .seconds = 18.0f, .input = c.input, .level = 3, .noAds = true});
+    const auto run =
+        kbtest::runScenario({.scene = "GamePlay", .seconds = 18.0f, .input = c.input, .level = 3, .noAds = true});
     ASSERT_EQ(run.status, 0) << run.error;
-    const kbtest::TraceEvent* objective =
-        run.first("var", {{"name", "currentGameState"}, {"value", "LevelObjective"}});
+    const kbtest::TraceEvent* objective = run.first("var", {{"name", "currentGameState"}, {"value", "LevelObjective"}});
     ASSERT_NE(objective, nullptr) << "the opening handed over";
     const kbtest::TraceEvent* click = run.first("sound", {{"kind", "effect"}, {"slot", 0}});
     if (c.click) {
