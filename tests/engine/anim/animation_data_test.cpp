@@ -183,7 +183,7 @@ TEST_F(AnimationData, CutScenesCallTheirOperationsAndEndThemselves) {
       EXPECT_EQ(c->events[i].function, "showNextCutSceneText");
       EXPECT_EQ(c->events[i].arg.kind, AnimationEventArg::Kind::Int);
     }
-    EXPECT_EQ(c->events.back().function, "SkipCutScene");  // the objective panel opens only through it
+    EXPECT_EQ(c->events.back().function, "EndCutScene");  // the objective opens through it, with no click
     EXPECT_NEAR(c->events.back().time, c->length(), 1e-3f);
   }
   EXPECT_GE(withCutScene, 1);
@@ -198,13 +198,13 @@ TEST_F(AnimationData, CutScenesCallTheirOperationsAndEndThemselves) {
 struct CutScene : Behaviour {
   std::vector<std::string> calls;
   void showNextCutSceneText(int id) { calls.push_back("text" + std::to_string(id)); }
-  void SkipCutScene() { calls.push_back("skip"); }
+  void EndCutScene() { calls.push_back("end"); }
 };
 
 TEST_F(AnimationData, AnOpeningCutSceneTypesItsLinesThenEndsItself) {
   if (!TypeRegistry::instance().find("CutScene")) TypeRegistry::instance().add<CutScene>("CutScene");
   Actions::instance().add<CutScene>("CutScene", "showNextCutSceneText", &CutScene::showNextCutSceneText);
-  Actions::instance().add<CutScene>("CutScene", "SkipCutScene", &CutScene::SkipCutScene);
+  Actions::instance().add<CutScene>("CutScene", "EndCutScene", &CutScene::EndCutScene);
   SceneObject* o = w.createObject("CutSceneController");
   SceneObject* cam = w.createObject("CutSceneCam", o);
   Animator& a = o->addComponent<Animator>();
@@ -216,7 +216,7 @@ TEST_F(AnimationData, AnOpeningCutSceneTypesItsLinesThenEndsItself) {
   a.setBool("isLevel0", true);
   const glm::vec3 start = cam->transform().localPosition();
   for (int i = 0; i < 40; ++i) a.advance(1.0f);
-  EXPECT_EQ(c.calls, (std::vector<std::string>{"text0", "text1", "skip"}));
+  EXPECT_EQ(c.calls, (std::vector<std::string>{"text0", "text1", "end"}));
   EXPECT_GT(glm::length(cam->transform().localPosition() - start), 1.0f);  // the camera flew
 }
 
