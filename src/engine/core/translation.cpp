@@ -17,8 +17,6 @@ namespace kb {
 
 namespace {
 
-constexpr const char* kDomain = "keepblade";
-
 struct State {
   std::string language = "en";
   std::string localeDir;
@@ -34,8 +32,10 @@ bool hasCatalogues(const std::string& dir) {
   return !dir.empty() && lookUpPath(dir + "/de/LC_MESSAGES/keepblade.mo").isFile();
 }
 
-void bindCatalogues() {
 #ifndef __EMSCRIPTEN__
+constexpr const char* kDomain = "keepblade";
+
+void bindCatalogues() {
   State& s = state();
   if (s.bound || s.localeDir.empty()) return;
   // gettext ignores LANGUAGE under the plain "C" locale; C.UTF-8 is built into glibc and changes
@@ -44,8 +44,8 @@ void bindCatalogues() {
   bindtextdomain(kDomain, s.localeDir.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
   s.bound = true;
-#endif
 }
+#endif
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "audio/voice_captions.h"
 #include "engine/core/frame_system.h"
@@ -15,6 +16,7 @@
 #include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
@@ -90,12 +92,12 @@ std::string fault(const kb::Text& t, const std::string& shown, const kb::UiNode&
   const kb::TextLayout l =
       kb::TextLayout::fit(font, shown, t.pixelSize(n.scale), t.fontStyle, w, h, t.wrap, t.lineSpacing, px);
   const float tall = l.height(font.metrics(px, t.fontStyle), t.lineSpacing);
-  std::string why;
-  if (l.missingGlyphs) why += " missing glyphs;";
-  if (l.width() > w + 0.5f) why += " " + std::to_string(int(l.width())) + " px wide in " + std::to_string(int(w)) + ";";
-  if (tall > h + 0.5f) why += " " + std::to_string(int(tall)) + " px tall in " + std::to_string(int(h)) + ";";
-  if (l.brokenWords && lang != "ja") why += " a word cut mid-word;";
-  return why;
+  std::ostringstream why;
+  if (l.missingGlyphs) why << " missing glyphs;";
+  if (l.width() > w + 0.5f) why << ' ' << int(l.width()) << " px wide in " << int(w) << ';';
+  if (tall > h + 0.5f) why << ' ' << int(tall) << " px tall in " << int(h) << ';';
+  if (l.brokenWords && lang != "ja") why << " a word cut mid-word;";
+  return why.str();
 }
 
 struct BoxCheck : kb::FrameSystem {
@@ -111,7 +113,7 @@ struct BoxCheck : kb::FrameSystem {
     ++frame;
     if (frame == 20)  // every interface object on, so that each panel's boxes are there
       for (const auto& o : w.objects())
-        if (o->getComponent<kb::RectTransform>()) o->setActive(true);
+        if (o->getComponent<kb::RectTransform>() || o->getComponent<kb::Canvas>()) o->setActive(true);
     if (frame == 24) check(w);
   }
 
@@ -119,6 +121,26 @@ struct BoxCheck : kb::FrameSystem {
     const kb::UiNode* n = box ? layout.nodeOf(&box->object()) : nullptr;
     if (!n) return;
     for (const std::string& s : texts) note(*box, s, *n);
+  }
+
+  void notShrunk(const kb::UiLayout& layout, kb::Text* t, const std::string& shown) {
+    const kb::UiNode* n = t ? layout.nodeOf(&t->object()) : nullptr;
+    if (!n) return;
+    int px = 0;
+    const float w = (n->rect.max.x - n->rect.min.x) * n->scale, h = (n->rect.max.y - n->rect.min.y) * n->scale;
+    kb::TextLayout::fit(kb::UiAtlases::instance().fonts(), shown, t->pixelSize(n->scale), t->fontStyle, w, h, t->wrap,
+                        t->lineSpacing, px);
+    if (px >= t->pixelSize(n->scale)) return;
+    // Name the rows that do not fit at the column's size.
+    std::string rows;
+    std::istringstream in(shown);
+    for (std::string row; std::getline(in, row);) {
+      const kb::TextLayout one = kb::TextLayout::make(kb::UiAtlases::instance().fonts(), row, t->pixelSize(n->scale),
+                                                      t->fontStyle, w, t->wrap);
+      if (one.lines.size() > 1 || one.width() > w + 0.5f) rows += " \"" + row + "\"";
+    }
+    faults.push_back(lang + ": " + t->object().name() + ": drawn smaller than the column beside it, for" +
+                     (rows.empty() ? std::string(" its height") : rows));
   }
 
   void note(const kb::Text& t, const std::string& shown, const kb::UiNode& n) {
@@ -177,16 +199,23 @@ struct BoxCheck : kb::FrameSystem {
               {kb::tr("Every setting is back to its default."), kb::tr("Controls are back to their defaults."),
                kb::fill(kb::tr("{1} is already bound to {2}"),
                         {kb::fill(kb::tr("gamepad {1}"), {"rightshoulder"}), kb::tr("Third-person camera")})});
+    // The controls page's columns line up row by row: none of them may be drawn smaller to fit.
     for (ControlsPage* page : w.findObjectsOfType<ControlsPage>())
       for (kb::InputDevice d : {kb::InputDevice::Keyboard, kb::InputDevice::Gamepad, kb::InputDevice::Touch}) {
-        std::string actions, controls;
-        for (const ControlsPage::Line& l : page->lines(d)) {
-          actions += (actions.empty() ? "" : "\n") + l.action;
-          controls += (controls.empty() ? "" : "\n") + l.control;
-        }
-        if (!page->actionsText2) {
-          checkIn(layout, page->actionsText, {actions});
-          checkIn(layout, page->controlsText, {controls});
+        const std::vector<ControlsPage::Line> all = page->lines(d);
+        const bool two = page->actionsText2 && page->controlsText2;
+        const std::size_t half = two ? (all.size() + 1) / 2 : all.size();
+        const std::pair<std::size_t, std::size_t> parts[] = {{0, half}, {half, all.size()}};
+        kb::Text* columns[2][2] = {{page->actionsText, page->controlsText}, {page->actionsText2, page->controlsText2}};
+        for (int part = 0; part < (two ? 2 : 1); ++part) {
+          std::string actions, controls;
+          for (std::size_t i = parts[part].first; i < parts[part].second; ++i) {
+            actions += (actions.empty() ? "" : "\n") + all[i].action;
+            controls += (controls.empty() ? "" : "\n") + all[i].control;
+          }
+          checkIn(layout, columns[part][0], {actions});
+          checkIn(layout, columns[part][1], {controls});
+          for (int c = 0; c < 2; ++c) notShrunk(layout, columns[part][c], c == 0 ? actions : controls);
         }
       }
   }
