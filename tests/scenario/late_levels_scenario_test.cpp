@@ -19,6 +19,7 @@
 #include "state/game_constants.h"
 #include "state/ring.h"
 #include "support/arena_play.h"
+#include "support/level_objects.h"
 #include "ui/hud/hud.h"
 
 namespace {
@@ -46,17 +47,9 @@ class LateLevels : public kbtest::ArenaPlay {
   }
   std::vector<std::pair<double, int>> effects;
 
-  // An object below `parent` by name, switched-off ones too.
+  kb::SceneObject* inLevel(const std::string& name) { return kbtest::inLevel(w, name); }
   static kb::SceneObject* below(kb::SceneObject& parent, const std::string& name) {
-    for (kb::Transform* c : parent.transform().children()) {
-      if (c->object().name() == name && !c->object().isDestroyed()) return &c->object();
-      if (kb::SceneObject* deeper = below(c->object(), name)) return deeper;
-    }
-    return nullptr;
-  }
-  kb::SceneObject* inLevel(const std::string& name) {
-    kb::SceneObject* level = w.find("Level" + std::to_string(GameConstants::currentLevel));
-    return level ? below(*level, name) : nullptr;
+    return kbtest::below(parent, name);
   }
   // The hero walks into a checkpoint along `yaw` from a few steps before it.
   void walkInto(const std::string& ring, float yaw = 0.0f, float y = 0.0f) {

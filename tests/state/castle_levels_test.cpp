@@ -17,6 +17,7 @@
 #include "state/game_constants.h"
 #include "state/level_loader.h"
 #include "state/ring.h"
+#include "support/level_objects.h"
 #include "support/level_world.h"
 #include "ui/cutscene/cut_scene_controller.h"
 
@@ -56,21 +57,7 @@ class CastleLevels : public kbtest::LevelWorld {
     ASSERT_NE(hero, nullptr);
   }
   std::string levelName() const { return "Level" + std::to_string(GameConstants::currentLevel); }
-  // An object of the level by path below its root, switched-off ones too.
-  kb::SceneObject* inLevel(const std::string& path) {
-    kb::SceneObject* at = w.find(levelName());
-    std::size_t from = 0;
-    while (at && from <= path.size()) {
-      const std::size_t to = std::min(path.find('/', from), path.size());
-      const std::string part = path.substr(from, to - from);
-      kb::SceneObject* next = nullptr;
-      for (kb::Transform* c : at->transform().children())
-        if (c->object().name() == part && !c->object().isDestroyed()) next = &c->object();
-      at = next;
-      from = to + 1;
-    }
-    return at;
-  }
+  kb::SceneObject* inLevel(const std::string& path) { return kbtest::inLevel(w, path); }
   int heroInt(const char* field) const {
     for (auto& c : hero->components())
       if (const kb::TypeInfo* info = kb::TypeRegistry::instance().typeOf(*c))
