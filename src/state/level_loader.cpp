@@ -86,8 +86,12 @@ void LevelLoader::onCreate() {
   // Whatever edge a level leaves open, a fall from it ends the level rather than going on for ever.
   if (level_) FallFloor::ensure(*level_);
   // A development start: `--set dev_start=NAME` puts the hero 1.5 m short of the level's object NAME
-  // (a checkpoint, say), facing it, so a picture or a quick try needs no walk across the level.
-  if (const std::string dev = kb::Settings::instance().get("dev_start"); !dev.empty() && level_) {
+  // (a checkpoint, say), facing it, so a picture or a quick try needs no walk across the level. It
+  // is a story level's: a challenge accepted on that level's completed panel starts where it starts.
+  const std::string dev = kb::Settings::instance().get("dev_start");
+  if (!dev.empty() && level_ && GameConstants::isDungeonModeActivated)
+    kb::Log::write("LevelLoader: no development start in a challenge");
+  else if (!dev.empty() && level_) {
     kb::SceneObject* mark = findNamed(*level_, dev);
     if (!mark)
       throw kb::DataError("templates/" + chosen.name() + ".json", "dev_start",

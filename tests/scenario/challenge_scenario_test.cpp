@@ -179,4 +179,41 @@ TEST(ChallengeFromTheCompletedPanel, AcceptedAfterLevelFourTheGateAsksForEveryGu
   EXPECT_EQ(completed.size(), 1u) << "only level 4 was completed: the challenge goes on";
 }
 
+// Level 1 played by the controls from a development start before its stair guard: two arrow
+// kills (one each way along the bailey) and the walk into the wall's checkpoint complete it; the
+// challenge accepted on the panel comes up at its own start, not at the story level's development
+// start (level 0 has no stair guard), and after its opening its own flight flies 9 s before play.
+TEST(ChallengeFromTheCompletedPanel, AfterLevelOnePlayedFromADevelopmentStartTheChallengeFliesItsFlight) {
+  kbtest::ScenarioOptions o;
+  o.scene = "GamePlay";
+  o.level = 1;
+  o.seconds = 40.0f;
+  o.noAds = true;
+  o.settings["dev_start"] = "StairGuard";
+  o.input =
+      "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.3 press SelectWeapon\n3.8 press SelectWeapon\n"
+      "4.6 press Punch\n6.0 press Punch\n7.0 pad -45 0\n7.5 axis Vertical 1\n9.5 axis Vertical 0\n"
+      "10.0 press Punch\n11.5 press Punch\n13.0 press Punch\n14.2 tap ResumeButton\n14.6 pad 90 0\n"
+      "15.0 axis Vertical 1\n15.5 pad -6 0\n20.0 tap AcceptChallengeButton\n28.0 tap SkipButton\n"
+      "29.0 tap ObjectiveButton\n";
+  const kbtest::ScenarioRun run = kbtest::runScenario(o);
+  ASSERT_EQ(run.status, 0) << run.error;
+  using kbtest::Seen;
+  const std::string missing =
+      kbtest::missingInOrder(run, {{"var", {{"name", "EnemyDiedByArrowCounter"}, {"value", 2}}},
+                                   {"var", {{"name", "currentGameState"}, {"value", "LevelCompleted"}}},
+                                   {"var", {{"name", "isDungeonModeActivated"}, {"value", true}}},
+                                   {"log", {{"text", "LevelLoader: no development start in a challenge"}}},
+                                   {"scene", {{"name", "GamePlay"}}},
+                                   {"log", {{"text", "Challenge:12"}}},
+                                   {"var", {{"name", "currentGameState"}, {"value", "LevelObjective"}}},
+                                   {"var", {{"name", "currentGameState"}, {"value", "GamePlay"}}},
+                                   {"log", {{"text", "CutSceneCompleted:E1:Dungeon:0"}}}});
+  EXPECT_TRUE(missing.empty()) << missing;
+  const auto plays = run.all("var", {{"name", "currentGameState"}, {"value", "GamePlay"}});
+  const kbtest::TraceEvent* flown = run.first("log", {{"text", "CutSceneCompleted:E1:Dungeon:0"}});
+  ASSERT_NE(flown, nullptr);
+  EXPECT_NEAR(flown->t - plays.back()->t, 9.0, 0.05) << "the challenge's own flight, from the objective's close";
+}
+
 }  // namespace
