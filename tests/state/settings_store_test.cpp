@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/core/translation.h"
 #include "engine/core/world.h"
 #include "engine/input/look_tuning.h"
 #include "engine/platform/key_value_store.h"
@@ -103,6 +104,7 @@ TEST_F(SettingsStoreTest, CorruptStoredValuesFallBackToTheirDefaultWithOneLineEa
       {"touch_controls", 1, nullptr, "auto", "a number, not a word"},
       {"text_scale", std::nullopt, "big", "100", "text, not a number"},
       {"shadow_size", 333, nullptr, "2048", "not 0, 512, 1024 or 2048"},
+      {"language", std::nullopt, "klingon", "auto", "not auto, en, de, fr, es, pt_BR, ru or ja"},
   };
   for (const CorruptCase& c : cases) {
     SCOPED_TRACE(c.key);
@@ -196,6 +198,11 @@ TEST_F(SettingsStoreTest, EachChangeActsOnTheEngineAtOnce) {
 
   s.set("text_scale", "120");
   EXPECT_FLOAT_EQ(kb::Text::scale(), 1.2f);
+
+  s.set("language", "ja");
+  EXPECT_EQ(kb::Translation::language(), "ja");
+  s.set("language", "en");
+  EXPECT_EQ(kb::Translation::language(), "en");
 
   s.set("fullscreen", "1");
   EXPECT_EQ(kb::Settings::instance().get("fullscreen"), "true");

@@ -75,6 +75,10 @@ ScenarioRun runScenario(const ScenarioOptions& o) {
   // Settings start empty each run (the data folder's file is read again), then take the run's own.
   kb::Settings::instance().clear();
   for (auto& [k, v] : o.settings) kb::Settings::instance().set(k, v);
+  // English whatever the machine's locale, unless the run asks for a language: tests read the
+  // English texts.
+  if (!o.settings.count("language") && !o.storeStrings.count("language"))
+    kb::Settings::instance().set("language", "en");
   app::Options opt;
   opt.mode = app::Options::Mode::Headless;
   if (!o.scene.empty()) opt.scene = o.scene;
