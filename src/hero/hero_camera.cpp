@@ -79,7 +79,7 @@ void HeroCamera::lateUpdate() {
   camInput.doFPS = in && in->getButtonDown("CamFirstPerson");
   camInput.doOrbit = in && in->getButtonDown("CamOrbit");
   camInput.do3rdP = in && in->getButtonDown("CamThirdPerson");
-  camInput.doLShift = in && in->getButton("CamHoldPitch");
+  camInput.doLShift = pitchHold_.update(in && in->getButtonDown("CamHoldPitch"), in && in->getButton("CamHoldPitch"));
   camInput.mX = touchPad().x;
 
   // The mode placed this frame: the first movement out of an idle orbit turns the hero this frame

@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "hero/hold_or_toggle.h"
 #include "hero/view_shake.h"
 
 namespace kb {
@@ -118,6 +119,8 @@ class HeroCamera : public kb::Behaviour {
   static void registerType(kb::TypeRegistry& registry);
 
  private:
+  // The player's choice for the pitch hold: while the key is held (as ever), or a press toggles it.
+  HoldOrToggle pitchHold_{"pitch_hold_mode"};
   void setFieldOfView(float degrees, bool searchChildren);
   glm::vec2 touchPad() const;
   void applyYaw();

@@ -139,6 +139,7 @@ void HeroCtrl::readControls() {
     h = v = 0.0f;
     doJumpDown = doAtk1Down = doAtk1 = doAtk2Down = doAtk2 = false;
     doCombat = doClimb = doWalk = doSprint = doThrow = doFly = changeCamState = false;
+    sprintHeld = false;
     return;
   }
   h = in->getAxis("Horizontal");
@@ -154,6 +155,7 @@ void HeroCtrl::readControls() {
   doClimb = in->getButtonDown("Climb");
   doWalk = in->getButtonDown("PlayerWalk");
   doSprint = in->getButtonDown("Sprint");
+  sprintHeld = in->getButton("Sprint");
   doThrow = in->getButtonDown("Throw");
   doFly = flyRequested();
   changeCamState = in->getButtonDown("CamControl");

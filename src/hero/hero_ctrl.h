@@ -26,6 +26,7 @@
 #include "engine/core/routine.h"
 #include "engine/physics/ray_hit.h"
 #include "hero/hero_hit_receiver.h"
+#include "hero/hold_or_toggle.h"
 #include "state/fall_victim.h"
 
 namespace kb {
@@ -118,6 +119,7 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   bool doFwd = false, doBack = false, doLeft = false, doRight = false;
   bool doNextWeapon = false, doCombat = false, doFly = false, doClimb = false;
   bool doWalk = false, doSprint = false, doSneak = false, doLShift = false;
+  bool sprintHeld = false;  // the sprint button is down (read when the player sprints by holding)
   bool doDance1 = false, doDance2 = false, doDance3 = false;
   bool doPullLever = false, doPushButton = false, doThrow = false, changeCamState = false;
   kb::AnimatorStateInfo st;  // layer 0's state as the state step last sampled it
@@ -296,6 +298,8 @@ class HeroCtrl : public kb::Behaviour, public HeroHitReceiver, public FallVictim
   void horizontalStop();
   void turnStep(bool isGrounded);
   void gaitToggle(bool byTag);
+  // The player's choice for sprinting: a press toggles it (as ever), or it lasts while held.
+  HoldOrToggle sprintMode_{"sprint_mode"};
   void landingStep(bool isGrounded);
   void clearGait();
   void evadeWatcher();

@@ -47,7 +47,7 @@ void HeroCtrl::gaitToggle(bool byTag) {
       setBool("Sneaking", false);
       setBool("Sprinting", false);
     }
-  } else if (doSprint) {
+  } else if (doSprint && sprintMode_.toggles()) {
     if (plays("SprintTree.TreeS", "SprintTree")) {
       setBool("Sprinting", false);
     } else {
@@ -62,6 +62,13 @@ void HeroCtrl::gaitToggle(bool byTag) {
       setBool("Sneaking", true);
       setBool("Walking", false);
       setBool("Sprinting", false);
+    }
+  } else if (!sprintMode_.toggles() && sprintHeld != a->getBool("Sprinting")) {
+    // Sprinting by holding: it starts with the press and ends with the release.
+    setBool("Sprinting", sprintHeld);
+    if (sprintHeld) {
+      setBool("Walking", false);
+      setBool("Sneaking", false);
     }
   }
 }

@@ -73,6 +73,13 @@ std::vector<SettingDef> makeDefinitions() {
       with(list("palette", kb::trLater("Colour palette"), "standard", {"standard", "colour_safe"},
                 {kb::trLater("Standard"), kb::trLater("Colour-blind safe")}, true),
            kb::trLater("Map marks, arrow zones and health bars in colours colour-blind players tell apart")),
+      with(list("sprint_mode", kb::trLater("Sprint"), "toggle", {"toggle", "hold"},
+                {kb::trLater("Toggle"), kb::trLater("Hold")}, true),
+           kb::trLater("Toggle: a press starts sprinting, the next stops it; Hold: sprint while the button is held")),
+      with(list("pitch_hold_mode", kb::trLater("Camera pitch hold"), "hold", {"hold", "toggle"},
+                {kb::trLater("Hold"), kb::trLater("Toggle")}, true),
+           kb::trLater(
+               "Keeps the view's height while turning; Hold: while the key is held; Toggle: a press, then another")),
       number("music_volume", kb::trLater("Music"), 80, 0, 100, 10),
       number("effects_volume", kb::trLater("Effects"), 100, 0, 100, 10),
       number("voice_volume", kb::trLater("Voice"), 100, 0, 100, 10),

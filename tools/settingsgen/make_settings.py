@@ -27,10 +27,10 @@ PAGES = [
     ("Display", ["touch_controls", "touch_controls_size", "touch_controls_opacity", "text_scale", "camera_shake",
                  "fullscreen"]),
     ("Graphics", ["graphics_quality", "render_scale", "shadow_size", "msaa", "max_fps", "vsync"]),
-    ("Access", ["language", "hearing_support", "captions", "palette"]),
+    ("Access", ["language", "hearing_support", "captions", "palette", "sprint_mode", "pitch_hold_mode"]),
 ]
 # Rows whose setting has a help line (the settings table's): the name above, what it does below.
-HELPED = {"hearing_support", "captions", "palette"}
+HELPED = {"hearing_support", "captions", "palette", "sprint_mode", "pitch_hold_mode"}
 ROWS_PER_PAGE = 6  # rows keep this share of the page even on short pages
 ROW_HEIGHT = 52
 BINDING_ROWS = 9  # rows of a control page; the last page ends with the controls' reset
@@ -113,7 +113,7 @@ def row(key, index):
     if key in HELPED:
         control["help"] = "./Help"
         label = [obj("Label", [frac(0.02, 0.5, 0.47, 1.0), text(key, 26, INK, "MiddleLeft")]),
-                 obj("Help", [frac(0.02, 0.0, 0.47, 0.5), text("", 16, "#d9cdb4", "UpperLeft")])]
+                 obj("Help", [frac(0.02, 0.0, 0.47, 0.5), text("", 18, "#d9cdb4", "UpperLeft")])]
     else:
         label = [obj("Label", [frac(0.02, 0, 0.47, 1, ROW_HEIGHT), text(key, 26, INK, "MiddleLeft")])]
     return obj(n, [frac(0, bottom, 1, top),
@@ -163,7 +163,7 @@ def control_pages(actions):
 def settings_panel(actions):
     page_rows = [(name, [row(k, i) for i, k in enumerate(keys)]) for name, keys in PAGES] + control_pages(actions)
     tabs = [button(name + "Tab", name, frac(i / len(page_rows) + 0.004, 0, (i + 1) / len(page_rows) - 0.004, 1),
-                   screen_click("ShowPage", i), "#5a3a24", 21)
+                   screen_click("ShowPage", i), "#5a3a24", 19)
             for i, (name, _) in enumerate(page_rows)]
     pages = [obj(name + "Page", [frac(0, 0, 1, 1)], rows, active=(i == 0)) for i, (name, rows) in enumerate(page_rows)]
     # The top tenth stays clear: the banner strip lies there.

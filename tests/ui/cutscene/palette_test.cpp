@@ -3,49 +3,22 @@
 // strip show. Guards and townsfolk differ on the map by shape as well as colour.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
-
 #include "engine/core/transform.h"
-#include "engine/platform/key_value_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_bar.h"
 #include "engine/ui/image.h"
 #include "state/palette_colour.h"
 #include "state/settings_store.h"
-#include "ui/cutscene/cut_scene_level.h"
+#include "ui/cutscene/settings_level.h"
 #include "ui/hud/hud.h"
 
 namespace {
 
-class Palette : public kbtest::CutSceneLevel {
+class Palette : public kbtest::SettingsLevel {
  protected:
   void SetUp() override {
-    const std::filesystem::path dir = std::filesystem::path(KB_BINARY_DIR) / "test-palette" /
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    store_ = std::make_unique<kb::KeyValueStore>(dir.string());
-    settings_ = std::make_unique<SettingsStore>(*store_);
-    SettingsStore::setCurrent(settings_.get());
-    CutSceneLevel::SetUp();
+    SettingsLevel::SetUp();
     load(7);
-  }
-  void TearDown() override {
-    CutSceneLevel::TearDown();
-    SettingsStore::setCurrent(nullptr);
-  }
-  void runTo(double t) { run(static_cast<float>(t - now())); }
-  void playFromLoad(const std::string& script) {
-    std::istringstream lines(script);
-    std::ostringstream out;
-    const double base = w.unscaledTime() - now();
-    for (std::string line; std::getline(lines, line);) {
-      std::size_t end = 0;
-      const double t = std::stod(line, &end);
-      out << base + t << line.substr(end) << "\n";
-    }
-    play(out.str());
   }
   // The mark of a character of the level by name (asleep or not).
   kb::SceneObject* character(const char* name) const {
@@ -63,17 +36,12 @@ class Palette : public kbtest::CutSceneLevel {
     return fill ? glm::vec3(fill->object().getComponent<kb::Image>()->color) : glm::vec3(-1);
   }
   static glm::vec3 rgb(const char* role) { return glm::vec3(*safeColour(role)); }
-
-  std::unique_ptr<kb::KeyValueStore> store_;
-  std::unique_ptr<SettingsStore> settings_;
 };
 
 TEST_F(Palette, TappedOnInTheSettingsItRepaintsTheMarksBarsAndStripAndBackAgain) {
-  playFromLoad(
-      "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.5 tap PauseButton\n4.0 tap SettingsButton\n4.5 tap AccessTab\n"
-      "5.0 tap PaletteUp\n5.5 tap SettingsBackButton\n6.0 tap ResumeButton\n"
-      "8.0 tap PauseButton\n8.5 tap SettingsButton\n9.0 tap AccessTab\n9.5 tap PaletteDown\n10.0 tap "
-      "SettingsBackButton\n10.5 tap ResumeButton\n");
+  playFromLoad(throughAccessPage("5.0 tap PaletteUp\n") +
+               "8.0 tap PauseButton\n8.5 tap SettingsButton\n9.0 tap AccessTab\n9.5 tap PaletteDown\n"
+               "10.0 tap SettingsBackButton\n10.5 tap ResumeButton\n");
   // The sentry wakes for the check (the fixture keeps the guards still): a mark is painted in its
   // object's late step.
   ASSERT_NE(character("SentryWest"), nullptr);
@@ -89,7 +57,7 @@ TEST_F(Palette, TappedOnInTheSettingsItRepaintsTheMarksBarsAndStripAndBackAgain)
   EXPECT_NE(guardOwn, rgb("enemy"));
 
   runTo(7.0);
-  EXPECT_EQ(settings_->get("palette"), "colour_safe");
+  EXPECT_EQ(settings->get("palette"), "colour_safe");
   EXPECT_EQ(glm::vec3(guardMark->color()), rgb("enemy"));
   EXPECT_EQ(glm::vec3(townMark->color()), rgb("civilian"));
   EXPECT_EQ(heroBar(), rgb("hero_health"));
@@ -102,7 +70,7 @@ TEST_F(Palette, TappedOnInTheSettingsItRepaintsTheMarksBarsAndStripAndBackAgain)
   EXPECT_EQ(glm::vec3(strip->getComponent<kb::MeshRenderer>()->color()), rgb("detector_guard_in"));
 
   runTo(11.5);
-  EXPECT_EQ(settings_->get("palette"), "standard");
+  EXPECT_EQ(settings->get("palette"), "standard");
   EXPECT_EQ(glm::vec3(guardMark->color()), guardOwn) << "the data's own colours come back";
   EXPECT_EQ(glm::vec3(townMark->color()), townOwn);
   EXPECT_EQ(heroBar(), heroOwn);
