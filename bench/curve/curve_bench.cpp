@@ -80,6 +80,13 @@ Outcome parse(const std::string& text) {
   return o;
 }
 
+const char* const kUsage =
+    "usage: bench_curve [--seeds N | --seed-list 3,7] [--jobs J] [--bots person,level]\n"
+    "                   [--levels 0,1,...,8,c0,c1,c2] [--verbose]\n"
+    "Plays each level (cN: the challenge N) from its start with each bot over the seeds (1..N, 20 by\n"
+    "default), J runs at once (4), and prints the table: wins, median game time and health left of the\n"
+    "won runs. Lost runs (all with --verbose) are named on stderr with the person bot's log.\n";
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -111,8 +118,11 @@ int main(int argc, char** argv) {
       levels = split(v), ++i;
     else if (a == "--verbose")
       verbose = true;
-    else {
-      std::fprintf(stderr, "bench_curve: unknown option %s (see the usage at the top of curve_bench.cpp)\n", a.c_str());
+    else if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    } else {
+      std::fprintf(stderr, "bench_curve: unknown option %s (bench_curve --help lists them)\n", a.c_str());
       return 2;
     }
   }

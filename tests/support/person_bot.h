@@ -39,6 +39,7 @@ class PersonBot : public BotHands {
 
   static constexpr double kReactionMin = 0.25, kReactionMax = 0.4;
   static constexpr float kAimError = 2.5f;  // degrees, the spread of an aimed shot (clipped at twice)
+  struct Missile;
 
  private:
   // What the objective text and the HUD say the level wants.
@@ -67,6 +68,7 @@ class PersonBot : public BotHands {
   void fight(kb::World& world, HeroCtrl& hero, const SeenGuard& guard);
   bool shoot(kb::World& world, HeroCtrl& hero, const SeenGuard& guard);
   bool throwAt(kb::World& world, HeroCtrl& hero, const SeenGuard& guard);
+  bool release(HeroCtrl& hero, const SeenGuard& guard, float distance, const Missile& m, double& next, int& count);
   void explore(kb::World& world, const glm::vec3& at);
   void lookRound(const glm::vec3& at);
   bool tryGate(kb::World& world, const glm::vec3& at);
@@ -78,6 +80,7 @@ class PersonBot : public BotHands {
   const SeenThing* nearestPickUp(const glm::vec3& at, const char* part) const;
   glm::vec3 aimed(const glm::vec3& from, const glm::vec3& to);
   void newAim(const SeenGuard& guard);
+  void drawAimError();
   bool lost(const SeenGuard& g) const;
 
   void logLine(kb::World& world, const std::string& what);

@@ -30,6 +30,33 @@ float pathLength(const glm::vec3& from, const kb::NavPath& path) {
 
 }  // namespace
 
+// How each missile goes off: the bow is drawn in the fighting stance and loosed with the strike
+// button, shurikens fly from empty hands with the throw button.
+struct PersonBot::Missile {
+  const char* verb;
+  Weapon weapon;
+  HeroCtrl::BaseState stance;
+  float tolerance;  // degrees off the aimed point at which the thumb lets go
+  const char* button;
+  double pause;  // before the next
+  const char* act;
+};
+
+constexpr PersonBot::Missile kArrow{.verb = "aiming at",
+                                    .weapon = Weapon::Bow,
+                                    .stance = HeroCtrl::BaseState::Combat,
+                                    .tolerance = 2.5f,
+                                    .button = "Punch",
+                                    .pause = 1.8,
+                                    .act = ", loose"};
+constexpr PersonBot::Missile kShuriken{.verb = "throwing at",
+                                       .weapon = Weapon::None,
+                                       .stance = HeroCtrl::BaseState::Base,
+                                       .tolerance = 3.0f,
+                                       .button = "Throw",
+                                       .pause = 0.8,
+                                       .act = ", throw"};
+
 // Sword in hand, step in and strike.
 void PersonBot::fight(kb::World& world, HeroCtrl& hero, const SeenGuard& guard) {
   const glm::vec3 at = hero.object().transform().position();
@@ -68,22 +95,7 @@ bool PersonBot::shoot(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
     return false;
   const glm::vec3 ahead = guard.at + guard.velocity * (1.0f + distance / 25.0f);
   waypoint_ = aimed(at, ahead);
-  moving_ = true;
-  forward_ = kRestingThumb;
-  aim_ = Aim::Fine;
-  select(hero, static_cast<int>(Weapon::Bow));
-  std::snprintf(buf, sizeof buf, "aiming at %s d %.1f err %.1f", guard.name.c_str(), distance, aimError_);
-  doing_ = buf;
-  if (hero.weaponState != Weapon::Bow || hero.baseState != HeroCtrl::BaseState::Combat) return true;
-  const float error = wrap(yawTo(at, waypoint_) - hero.object().transform().eulerAngles().y);
-  if (std::fabs(error) < 2.5f && now_ >= nextShot_) {
-    press("Punch", nextShot_, 1.8);
-    ++shots_;
-    doing_ += ", loose";
-    std::normal_distribution<float> spread(0.0f, kAimError);
-    aimError_ = std::clamp(spread(rng_), -2.0f * kAimError, 2.0f * kAimError);
-  }
-  return true;
+  return release(hero, guard, distance, kArrow, nextShot_, shots_);
 }
 
 // Shurikens fly from the bare hand: weapon put away, face him, throw.
@@ -93,20 +105,27 @@ bool PersonBot::throwAt(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
   const float distance = flatDistance(at, guard.at);
   if (!guard.onScreen || distance > kThrowRange || std::fabs(guard.at.y - at.y) > 1.0f) return false;
   waypoint_ = aimed(at, guard.at + guard.velocity * (0.3f + distance / 25.0f));
+  return release(hero, guard, distance, kShuriken, nextThrow_, throws_);
+}
+
+// The missile's weapon in hand, turned to the aimed point within the release's tolerance and its
+// pause over: the button goes, and the next one is aimed afresh. True: the shot is on.
+bool PersonBot::release(HeroCtrl& hero, const SeenGuard& guard, float distance, const Missile& m, double& next,
+                        int& count) {
   moving_ = true;
   forward_ = kRestingThumb;
   aim_ = Aim::Fine;
-  select(hero, static_cast<int>(Weapon::None));
-  std::snprintf(buf, sizeof buf, "throwing at %s d %.1f err %.1f", guard.name.c_str(), distance, aimError_);
+  select(hero, static_cast<int>(m.weapon));
+  std::snprintf(buf, sizeof buf, "%s %s d %.1f err %.1f", m.verb, guard.name.c_str(), distance, aimError_);
   doing_ = buf;
-  if (hero.weaponState != Weapon::None || hero.baseState != HeroCtrl::BaseState::Base) return true;
+  if (hero.weaponState != m.weapon || hero.baseState != m.stance) return true;
+  const glm::vec3 at = hero.object().transform().position();
   const float error = wrap(yawTo(at, waypoint_) - hero.object().transform().eulerAngles().y);
-  if (std::fabs(error) < 3.0f && now_ >= nextThrow_) {
-    press("Throw", nextThrow_, 0.8);
-    ++throws_;
-    doing_ += ", throw";
-    std::normal_distribution<float> spread(0.0f, kAimError);
-    aimError_ = std::clamp(spread(rng_), -2.0f * kAimError, 2.0f * kAimError);
+  if (std::fabs(error) < m.tolerance && now_ >= next) {
+    press(m.button, next, m.pause);
+    ++count;
+    doing_ += m.act;
+    drawAimError();
   }
   return true;
 }
@@ -115,6 +134,10 @@ bool PersonBot::throwAt(kb::World&, HeroCtrl& hero, const SeenGuard& guard) {
 void PersonBot::newAim(const SeenGuard& guard) {
   if (guard.guard == aimedAt_) return;
   aimedAt_ = guard.guard;
+  drawAimError();
+}
+
+void PersonBot::drawAimError() {
   std::normal_distribution<float> spread(0.0f, kAimError);
   aimError_ = std::clamp(spread(rng_), -2.0f * kAimError, 2.0f * kAimError);
 }
