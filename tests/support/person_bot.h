@@ -18,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "support/bot_hands.h"
@@ -102,7 +103,11 @@ class PersonBot : public BotHands {
   std::vector<const kb::SceneObject*> lost_;
   // Frontier spots already walked to: not chosen again.
   std::vector<glm::vec3> explored_;
+  // Frontier cells with no known way to them, and until when they are passed over.
+  std::unordered_map<std::int64_t, double> noWayUntil_;
+  static constexpr double kNoWayPause = 20.0;
   glm::vec3 exploreGoal_{0.0f};
+  std::size_t exploreFrom_ = 0;  // the trail's length when the walk to exploreGoal_ began
   bool exploring_ = false;
   glm::vec3 start_{0.0f}, startForward_{0.0f, 0.0f, 1.0f};
   bool started_ = false;

@@ -159,7 +159,8 @@ void PersonBot::explore(kb::World& world, const glm::vec3& at) {
     return;
   }
   const std::size_t n = trail_.size();
-  const bool stuck = n > 30 && glm::length(trail_[n - 1] - trail_[n - 31]) < 1.0f;
+  // Stuck: no headway over the last 30 looks of this walk (the look round before it not counted).
+  const bool stuck = n > exploreFrom_ + 30 && glm::length(trail_[n - 1] - trail_[n - 31]) < 1.0f;
   if (exploring_ && flatDistance(at, exploreGoal_) > 2.0f && !stuck) {
     goTo(world, at, exploreGoal_, "exploring to");
     return;
@@ -178,6 +179,7 @@ void PersonBot::explore(kb::World& world, const glm::vec3& at) {
     if (flatDistance(f, at) < 4.0f) continue;
     bool done = false;
     for (const glm::vec3& e : explored_) done = done || flatDistance(e, f) < 6.0f;
+    if (auto w = noWayUntil_.find(PlayerEyes::cellOf(f)); w != noWayUntil_.end() && now_ < w->second) done = true;
     if (done) continue;
     spots.emplace_back(flatDistance(f, at) - 0.7f * glm::dot(f - start_, startForward_), f);
   }
@@ -187,15 +189,26 @@ void PersonBot::explore(kb::World& world, const glm::vec3& at) {
   int tried = 0;
   for (const auto& [score, f] : spots) {
     if (tried >= 16) break;
-    const auto p = nav->mesh()->nearestPoint(glm::vec3(f.x, at.y, f.z), {1.5f, 4.0f, 1.5f});
+    // The seen ground is a map without heights: a spot is looked for at the hero's own height
+    // and, from up on a wall, down on the level's ground too.
+    auto p = nav->mesh()->nearestPoint(glm::vec3(f.x, at.y, f.z), {1.5f, 4.0f, 1.5f});
+    if (!p && std::fabs(at.y - eyes_.groundHeight()) > 3.0f)
+      p = nav->mesh()->nearestPoint(glm::vec3(f.x, eyes_.groundHeight(), f.z), {1.5f, 4.0f, 1.5f});
     if (!p || flatDistance(*p, f) > 2.0f || !eyes_.seenNear(*p)) continue;
     ++tried;
     const kb::NavPath path = nav->mesh()->findPath(at, *p);
-    if (path.status != kb::NavPathStatus::Complete) continue;
+    if (path.status != kb::NavPathStatus::Complete) {
+      noWayUntil_[PlayerEyes::cellOf(f)] = now_ + kNoWayPause;
+      continue;
+    }
     // The way there over seen ground only: a player walks where he has looked.
     bool known = true;
     for (const glm::vec3& c : path.corners) known = known && eyes_.seenNear(c);
-    if (!known) continue;
+    // No known way there yet: passed over for a while, so that the spots behind it get their turn.
+    if (!known) {
+      noWayUntil_[PlayerEyes::cellOf(f)] = now_ + kNoWayPause;
+      continue;
+    }
     const float s = pathLength(at, path) - 0.7f * glm::dot(*p - start_, startForward_);
     if (s < best) best = s, goal = *p;
   }
@@ -210,6 +223,7 @@ void PersonBot::explore(kb::World& world, const glm::vec3& at) {
   }
   exploring_ = true;
   exploreGoal_ = goal;
+  exploreFrom_ = trail_.size();
   goTo(world, at, goal, "exploring to");
 }
 

@@ -135,7 +135,9 @@ void PersonBot::think(kb::World& world, kb::Input& in) {
     if (kb::SceneObject* heal = world.find("HealPackButton"); heal && heal->activeInHierarchy() && now_ >= nextTap_)
       tap(world, in, "HealPackButton");
 
-  const int arrows = eyes_.arrows(), shurikens = eyes_.shurikens();
+  // A quiver or stand just taken counts as some in hand until its counter shows how many.
+  const int arrows = eyes_.arrowsUnread() ? std::max(eyes_.arrows(), 1) : eyes_.arrows();
+  const int shurikens = eyes_.shurikensUnread() ? std::max(eyes_.shurikens(), 1) : eyes_.shurikens();
   // Arrows in the quiver are loosed at a guard coming from afar, hint or not, except where the
   // hint wants shurikens.
   const bool bow = arrows > 0 && (intent.bow || !intent.shurikens);

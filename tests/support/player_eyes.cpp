@@ -87,7 +87,13 @@ void PlayerEyes::look(kb::World& world, double now) {
   for (SeenGuard& g : guards_)
     if (!live_.contains(g.guard)) g.fallen = true;
   for (SeenThing& t : checkpoints_) t.gone = t.gone || !live_.contains(t.object);
-  for (SeenThing& t : pickUps_) t.gone = t.gone || !live_.contains(t.object);
+  // A pick-up that vanishes while the hero stands on it is his: the player knows he took it.
+  for (SeenThing& t : pickUps_) {
+    const bool vanished = !live_.contains(t.object) || !t.object->activeInHierarchy();
+    if (!t.gone && vanished && flatDistance(t.at, at) < 3.5f)
+      ++(t.name.find("Arrows") != std::string::npos ? arrowsTaken_ : shurikensTaken_);
+    t.gone = t.gone || !live_.contains(t.object);
+  }
   for (SeenThing& t : gates_) t.gone = t.gone || !live_.contains(t.object);
   readHud(world);
   if (!haveView_) return;
@@ -225,11 +231,11 @@ void PlayerEyes::readHud(kb::World& world) {
   if (hud->playerHealthBar && hud->playerHealthBar->maxValue > 0.0f)
     health_ = hud->playerHealthBar->value() / hud->playerHealthBar->maxValue;
   // A counter shows only at times (its weapon drawn, a stock left): the last number read is kept.
-  auto counter = [](const kb::Text* t, int& kept) {
-    if (t && t->object().activeInHierarchy() && !t->text.empty()) kept = std::atoi(t->text.c_str());
+  auto counter = [](const kb::Text* t, int& kept, int& takenRead, int taken) {
+    if (t && t->object().activeInHierarchy() && !t->text.empty()) kept = std::atoi(t->text.c_str()), takenRead = taken;
   };
-  counter(hud->arrowCounter, arrows_);
-  counter(hud->surrikenCounter, shurikens_);
+  counter(hud->arrowCounter, arrows_, arrowsTakenRead_, arrowsTaken_);
+  counter(hud->surrikenCounter, shurikens_, shurikensTakenRead_, shurikensTaken_);
   throwShown_ = hud->throwBtn && hud->throwBtn->object().activeInHierarchy();
   if (hud->objectiveTxt && !hud->objectiveTxt->text.empty()) objective_ = hud->objectiveTxt->text;
   message_.clear();

@@ -63,6 +63,10 @@ class PlayerEyes {
   float health() const { return health_; }  // the health bar's fill, 0..1
   int arrows() const { return arrows_; }    // the counters as last shown
   int shurikens() const { return shurikens_; }
+  // A quiver (a shuriken stand) taken since its counter last showed: the hero holds more than the
+  // counter last read, though how many the counter tells only once shown.
+  bool arrowsUnread() const { return arrowsTaken_ > arrowsTakenRead_; }
+  bool shurikensUnread() const { return shurikensTaken_ > shurikensTakenRead_; }
   const std::string& objective() const { return objective_; }
   const std::string& message() const { return message_; }
   // A progress counter shown on the HUD ("3 / 10"): done and wanted; empty when none shows.
@@ -76,6 +80,7 @@ class PlayerEyes {
   // Cells seen that lie next to unseen ones: where looking further may show something new.
   std::vector<glm::vec3> frontier() const;
   glm::vec3 eye() const { return eye_; }
+  float groundHeight() const { return groundY_; }  // the level's ground, where the hero started
   glm::vec3 viewForward() const { return forward_; }
 
  private:
@@ -100,6 +105,7 @@ class PlayerEyes {
   bool haveView_ = false;
   float health_ = 1.0f;
   int arrows_ = 0, shurikens_ = 0;
+  int arrowsTaken_ = 0, shurikensTaken_ = 0, arrowsTakenRead_ = 0, shurikensTakenRead_ = 0;
   std::string objective_, message_;
   std::optional<std::pair<int, int>> progress_;
   bool mapShown_ = false;
