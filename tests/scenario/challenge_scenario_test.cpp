@@ -102,7 +102,7 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
   int asleep = 0;
   for (kb::Transform* c : object("Level0/Challenge").transform().children()) asleep += c->object().activeSelf() ? 0 : 1;
   EXPECT_EQ(asleep, 6) << "the later challenges' guards, quiver and waves sleep";
-  EXPECT_EQ(object("Level0/GateRing").getComponent<Ring>()->totalEnemies, 12);
+  EXPECT_EQ(object("Level0/GateRing").getComponent<Ring>()->totalEnemies, 13);
   auto* waves = object("Level0/Challenge/Wave0").getComponent<EnemyWaveController>();
   ASSERT_NE(waves, nullptr);
 
@@ -118,19 +118,19 @@ TEST_F(ChallengeScenario, TheFirstChallengeIsWonOnlyWithEveryGuardDead) {
   ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::LevelObjective; }, 4.0f))
       << "the hero stopped at " << heroPosition().x << ", " << heroPosition().z << " in state "
       << gameStateName(GameConstants::currentGameState);
-  EXPECT_LT(GameConstants::EnemyDiedCounter, 12);
+  EXPECT_LT(GameConstants::EnemyDiedCounter, 13);
   EXPECT_EQ(objectiveText(), GameConstants::dungeonTxts[0]);
   stick(0.0f, 0.0f);
   ASSERT_TRUE(tap("ObjectiveButton"));
   ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::GamePlay; }, 2.0f));
 
-  // The guards struck down as they come out, the wave's last ones too (one every 30 s).
+  // The guards struck down as they come out, the wave's last ones too (one every 25 s).
   place(gate - glm::vec3(0.0f, 0.0f, 10.0f), 0.0f);
-  for (int s = 0; s < 240 && (waves->isReleasing() || GameConstants::EnemyDiedCounter < 12); ++s) {
+  for (int s = 0; s < 240 && (waves->isReleasing() || GameConstants::EnemyDiedCounter < 13); ++s) {
     strikeDownTheGuardsOut();
     run(0.5f);
   }
-  EXPECT_EQ(GameConstants::EnemyDiedCounter, 12);
+  EXPECT_EQ(GameConstants::EnemyDiedCounter, 13);
   walkInto("Level0/GateRing");
   ASSERT_TRUE(runUntil([] { return GameConstants::currentGameState == GameState::LevelCompleted; }, 4.0f));
   run(2.0f);

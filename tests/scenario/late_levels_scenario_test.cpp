@@ -128,10 +128,10 @@ TEST_F(LateLevels, TheShurikenRackSoundsTheAlarmAndRushingToTheDoorFails) {
   EXPECT_EQ(GameConstants::currentGameState, GameState::GamePlay);
   EXPECT_FALSE(heroObj->getComponent<kb::RigidBody>()->isKinematic()) << "the rack frees the hero";
   run(0.5f);
-  EXPECT_EQ(activeGuards(), posted + 4) << "the first wave is out at once";
+  EXPECT_EQ(activeGuards(), posted + 3) << "the first wave is out at once";
   // Straight to the door without a strike: too few guards to ever make eight.
   const int out = alarmGuardsOut();
-  ASSERT_EQ(out, 4);
+  ASSERT_EQ(out, 3);
   walkInto("AlarmRing");
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelFailed);
   run(0.5f);
@@ -145,8 +145,14 @@ TEST_F(LateLevels, ShurikenStrikesOpenTheRoyalDoor) {
   GameConstants::isShieldVisible = true;  // the priest's blessing: the hunters cost no health here
   for (const char* g : {"GalleryGuardA", "GalleryGuardB", "GalleryGuardC"}) throwAt(g);
   throwAt("RoyalDoorGuard", 180.0f);
-  EXPECT_GE(GameConstants::EnemyDiedBySurrikenCounter, 8) << "two shurikens a guard";
-  EXPECT_GE(activeGuards(), 10) << "the waves are out by now";
+  // One shuriken fells a guard here: the alarm's hunters make up the rest of the eight.
+  for (int i = 1; i <= 12 && GameConstants::EnemyDiedBySurrikenCounter < 8; ++i) {
+    const std::string hunter = "Alarm" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    if (kb::SceneObject* g = inLevel(hunter); g && g->activeInHierarchy() && !g->getComponent<EnemyAI>()->isDied)
+      throwAt(hunter);
+  }
+  EXPECT_GE(GameConstants::EnemyDiedBySurrikenCounter, 8);
+  EXPECT_GT(alarmGuardsOut(), 0) << "hunters still about as the door is reached";
   const int out = alarmGuardsOut();
   walkInto("AlarmRing");
   EXPECT_EQ(GameConstants::currentGameState, GameState::LevelCompleted);

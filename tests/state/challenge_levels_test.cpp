@@ -38,7 +38,7 @@ struct ChallengeCase {
 const ChallengeCase kStory{-1, kStoryGuards, 0, 0, nullptr};
 // Each later challenge is harder: more guards, a larger wave, more captains.
 const ChallengeCase kChallenges[] = {
-    {0, 12, 4, 0, "Wave0"},
+    {0, 13, 5, 1, "Wave0"},
     {1, 16, 6, 3, "Wave1"},
     {2, 19, 8, 5, "Wave2"},
 };

@@ -117,17 +117,23 @@ def level0():
     return lv
 
 
-# The challenges' guards: two answered strikes fell one (the story level's take one), at the story
-# level's pace; the waves come one guard at a time. As first written (2.2 to 2.6 s strikes, 100 and
-# 200 health, pairs out of the woods, no quivers) the level bot lost them on every seed tried.
-# The walls and the gate (levels 1 and 2): their guards below strike a little quicker than the
-# fields' and take two cuts; the bow's targets fall to one arrow whatever their health.
-LEVEL1_PACE, LEVEL1_HEALTH = 3.2, 50
-LEVEL2_PACE, LEVEL2_HEALTH = 3.1, 60
-CHALLENGE_HEALTH = 60
+# The challenges' guards: three answered strikes fell an armed one (the story level's take one), at
+# the story level's pace; the waves come one guard at a time, the first challenge's with a captain.
+# As first written (2.2 to 2.6 s strikes, 100 and 200 health, pairs out of the woods, no quivers)
+# the level bot lost them on every seed tried; at two strikes the person bot won the first
+# challenge as often as level 1 that offers it.
+# Levels 1 to 4: a cut takes 50, so their guards below take two cuts on the walls (1), three at the
+# gate (2) and four in the town and the treasury yard (3, 4); the bow's targets fall to one arrow
+# whatever their health. Each step measured with the person bot (docs/levels.md).
+LEVEL1_PACE, LEVEL1_HEALTH = 3.2, 60
+LEVEL2_PACE, LEVEL2_HEALTH = 3.1, 110
+LEVEL3_HEALTH = 160
+LEVEL4_HEALTH = 160
+CHALLENGE_HEALTH = 110
 CHALLENGE_PACE = 3.2
 CAPTAIN_HEALTH = 80
 UNARMED_HEALTH = 40
+WAVE0_EVERY = 25
 WAVE1_EVERY, WAVE1_PER = 25, 1
 WAVE2_EVERY, WAVE2_PER = 20, 1
 
@@ -180,7 +186,7 @@ def level0_challenges(lv):
         return challenge_wave(lv, name, every, per_wave, [(k,) + side(i) + (pace,) for i, k in enumerate(kinds)])
 
     A, U, C = "GuardArmed", "GuardUnarmed", "GuardCaptain"
-    waves = [wave("Wave0", 30, 1, [A, A, A, A], CHALLENGE_PACE),
+    waves = [wave("Wave0", WAVE0_EVERY, 1, [A, A, C, A, A], CHALLENGE_PACE),
              wave("Wave1", WAVE1_EVERY, WAVE1_PER, [A, A, C, A, C, A], CHALLENGE_PACE),
              wave("Wave2", WAVE2_EVERY, WAVE2_PER, [A, A, C, A, A, C, A, C], CHALLENGE_PACE)]
     # Quivers along the road, woken with a challenge: its guards come in numbers, and an arrow fells
@@ -382,8 +388,8 @@ def level3():
         lv.piece("Barricade%dA" % i, "CastleBarricade", (-3 * gap, 0, z))
         lv.piece("Barricade%dB" % i, "CastleBarricade", (1 * gap, 0, z))
     lv.piece("BarricadeLane", "CastleBarricade", (-18, 0, -27.5), 90)
-    # Groups of two or three: the hero is struck often, but each guard falls to two cuts.
-    g = dict(hitDelayTime=3.8, currentHealth=60)
+    # Groups of two or three: the hero is struck often, and each guard takes four cuts.
+    g = dict(hitDelayTime=3.8, currentHealth=LEVEL3_HEALTH)
     # Group one behind the first barricade: the first two at once fall to one clean blow each.
     first = dict(g, currentHealth=50)
     lv.guard("GroupOneA", "GuardArmed", (-1.5, 0, -28), 180, rangeDistance=6, **first)
@@ -468,18 +474,18 @@ def level4():
         lv.piece("Cover%02d" % i, tpl, (x, 0, z), yaw)
     lv.piece("TreeW", "CastleTree", (-26, 0, 44))
     lv.piece("TreeE", "CastleTree", (27, 0, 2))
-    # Pairs in the yard; the two at the exit take a third cut.
-    g = dict(hitDelayTime=3.2, rangeDistance=5.5, currentHealth=60)
+    # Pairs in the yard; the two at the exit take one cut more than the rest.
+    g = dict(hitDelayTime=3.2, rangeDistance=5.5, currentHealth=LEVEL4_HEALTH)
     lv.guard("DoorGuardW", "GuardArmed", (-6, 0, 2), 180, **g)
     lv.guard("DoorGuardE", "GuardArmed", (6, 0, 2), 180, **g)
     lv.route("YardRoute", [(-18, 14), (18, 14), (18, 20), (-18, 20)])
     lv.guard("YardPatrol", "GuardUnarmed", (-18, 0, 14), 90, ("YardRoute", 4), rangeDistance=5, hitDelayTime=3.2,
-             currentHealth=60)
+             currentHealth=LEVEL4_HEALTH)
     lv.guard("YardTalkerA", "GuardUnarmed", (8, 0, 28), -90, isTalking=True, **g)
     # His mate stands apart by the crates: the yard's fights come one at a time.
     lv.guard("YardTalkerB", "GuardArmed", (-13, 0, 34), 90, **g)
-    lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, **dict(g, currentHealth=90))
-    lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, **dict(g, currentHealth=90))
+    lv.guard("ExitGuardW", "GuardArmed", (-5, 0, 44), 180, **dict(g, currentHealth=LEVEL4_HEALTH + 50))
+    lv.guard("ExitGuardE", "GuardArmed", (5, 0, 45), 180, **dict(g, currentHealth=LEVEL4_HEALTH + 50))
     # "Eliminate all the guards on the way": the exit waits for every guard of the level.
     guards = [o["name"] for o in lv.children if str(o.get("template", "")).startswith("Guard")]
     lv.piece("ExitRing", "CastleGoal", (0, 0, 49), active=False,

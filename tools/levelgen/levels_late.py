@@ -105,6 +105,10 @@ def level5():
 
 
 # ---------------------------------------------------------------- level 6
+# The alarm's waves: three guards every 15 s, each felled by one shuriken (BALANCE below).
+ALARM_EVERY, ALARM_PER_WAVE = 15, 3
+
+
 def level6():
     lv = Level("Level6", "The alarm inside, late afternoon: the hero starts in the armoury passage; the shuriken rack "
                          "is the first checkpoint (fifty shurikens) and sounds the alarm: waves of guards pour from the "
@@ -118,7 +122,9 @@ def level6():
     rooms = Rooms(lv, cols=3, rows=4)
     rooms.ground(ARMOURY_FLOOR)
     rooms.outer()
-    rooms.inner({(1, 0, "N"): "door", (1, 1, "N"): "door", (0, 2, "N"): "door",
+    # The gallery runs straight from the rack to the Royal area's door (its last doorway too), so
+    # that the door the alarm opens is in sight down the gallery.
+    rooms.inner({(1, 0, "N"): "door", (1, 1, "N"): "door", (1, 2, "N"): "door", (0, 2, "N"): "door",
                  (0, 0, "E"): "door", (1, 0, "E"): "door", (0, 1, "E"): "door", (1, 1, "E"): "door",
                  (0, 2, "E"): "door", (1, 2, "E"): "door", (0, 3, "E"): "door"})
     armoury_dressing(lv)
@@ -136,8 +142,8 @@ def level6():
     townsfolk(lv, "Chapel", "ChapelPoints", [("Priest", 24, -24, 180)])
     lv.add(solid("Altar", (24, 0.6, -33), (3.0, 1.2, 1.2), STONE_LIGHT))
     lv.piece("Surrikens01", "CastleSurrikens", (-30, 0, 30), comment="ten more in the west hall")
-    # The alarm: four guards every fifteen seconds from the side rooms, hunting the hero (at ten or
-    # twelve too many reached him together).
+    # The alarm: ALARM_PER_WAVE guards every ALARM_EVERY seconds from the side rooms, hunting the
+    # hero (four at a time overran a player who had just found the door, with guards of 80 health).
     doors = [(-24, 0), (24, 0), (-24, 24), (24, 24)]
     guards = []
     for i in range(12):
@@ -147,7 +153,8 @@ def level6():
                      comment="the door of the Royal area: eight shuriken strikes complete; opened by the rack")
     # The alarm's controller sits below the door, so the rack that opens the door sounds it; its
     # guards stand at the level's root, so they outlive the door when it goes (completed or failed).
-    waves = wave_group(lv, "Alarm", guards, every=15, per_wave=4, hunting=True, pace=2.2, guards_at="AlarmGuards")
+    waves = wave_group(lv, "Alarm", guards, every=ALARM_EVERY, per_wave=ALARM_PER_WAVE, hunting=True, pace=2.2,
+                       guards_at="AlarmGuards")
     waves["position"] = [0, 0, -56]  # back at the level's origin, under the door at z 56
     alarm["children"] = [waves]
     return lv
@@ -360,11 +367,13 @@ def extra_files():
     return ending_files()
 
 
-# The late levels' guards: strike pace and health (levels 0 to 4 set theirs where they place them:
-# 3.2 s and 30 on 0, 3.2 s and 50 on 1, 3.1 s and 60 on 2, 3.8 s and 50 to 60 on 3, 3.2 s and 60 on
-# 4). The campaign's quickest and toughest guards hold the courtyard and the royal walls. Sturdier
-# guards (written above 100) keep 20 more, the captains keep their own 200.
-BALANCE = {5: (2.9, 80), 6: (2.8, 80), 7: (2.6, 100), 8: (2.4, 100)}
+# The late levels' guards: strike pace and health. A sword cut or a shuriken takes 50 and an arrow
+# fells any guard, so what counts is the cuts a guard takes: 160 on 3 and 4 (four), 140 on 5 (three,
+# the sturdier four), 50 on 6 (one shuriken each: its difficulty is the alarm's numbers), 180 on 7
+# (four cuts for a wave guard who gets through the arrows), 50 on 8 (whose danger is the captains,
+# 200, and the King, 240). Measured with the person bot (docs/levels.md); sturdier guards (written
+# above 100) keep 20 more, the captains and the King their own.
+BALANCE = {5: (2.9, 140), 6: (2.8, 50), 7: (2.6, 180), 8: (2.4, 50)}
 
 
 def balance(lv, pace, health):
