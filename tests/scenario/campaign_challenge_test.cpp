@@ -97,7 +97,8 @@ TEST_F(FirstChallenge, AcceptedAfterLevelOnePlayedToItsEndThenNextStartsLevelTwo
   EXPECT_EQ(challenge.challenge, 0);
   EXPECT_EQ(challenge.level, 1);
   EXPECT_TRUE(challengeLayout) << "played on level 0's layout";
-  EXPECT_EQ(objective, GameConstants::dungeonTxts[0]);
+  // The challenge's objective (a walk into the gate too early shows it again with what is missing).
+  EXPECT_EQ(objective.substr(0, GameConstants::dungeonTxts[0].size()), GameConstants::dungeonTxts[0]) << objective;
   EXPECT_EQ(store_.getInt("unlockedLevel_ep", 0), 2) << "a challenge unlocks nothing";
   EXPECT_FALSE(GameConstants::isDungeonModeActivated);
   if (challenge.result == "completed") {
