@@ -205,7 +205,7 @@ TEST(ChallengeFromTheCompletedPanel, AfterLevelOnePlayedFromADevelopmentStartThe
                                    {"var", {{"name", "isDungeonModeActivated"}, {"value", true}}},
                                    {"log", {{"text", "LevelLoader: no development start in a challenge"}}},
                                    {"scene", {{"name", "GamePlay"}}},
-                                   {"log", {{"text", "Challenge:12"}}},
+                                   {"log", {{"text", "Challenge:13"}}},
                                    {"var", {{"name", "currentGameState"}, {"value", "LevelObjective"}}},
                                    {"var", {{"name", "currentGameState"}, {"value", "GamePlay"}}},
                                    {"log", {{"text", "CutSceneCompleted:E1:Dungeon:0"}}}});
