@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(LevelTwo, AtTheGateWithoutArrowKills, ::testing::Values
 
 // Under every level lies its floor: a hero who falls past it dies there, as by a blow, and the
 // level fails with its panel. He comes up in mid-air beyond the south bank of level 0, where no
-// ground is, with his shield on (the priest's blessing saves from blows, not from a fall).
+// ground is, with his shield on (the priest's blessing saves from blows, not from a fall). The
+// set-up puts him there because no player can get there: every edge he reaches has ground below
+// (LevelEdges, tests/state/level_edges_test.cpp); this is the floor's rule for whatever slips by.
 TEST(FallBelowTheFloor, FailsTheLevelAsADeath) {
   kbtest::ScenarioOptions o;
   o.scene = "GamePlay";

@@ -186,7 +186,9 @@ TEST(LevelStartScript, OnePanelAtATimeTheObjectiveWaitsForTheResume) {
 }
 
 // A level completed during its opening (the hero set down in level 0's gate checkpoint as the
-// cut scene plays) stays completed: the opening ends without asking for the objective.
+// cut scene plays) stays completed: the opening ends without asking for the objective. No control
+// reaches the hero before play begins, so only such a set-up gets him there: this is the opening's
+// own rule for a checkpoint reached meanwhile, not something a player does.
 TEST(LevelStartScript, ALevelCompletedDuringTheOpeningStaysCompleted) {
   Probe probe;
   kbtest::ScenarioOptions o{.scene = "GamePlay", .seconds = 10.0f, .input = "", .level = 0};
