@@ -264,6 +264,27 @@ TEST(LevelStartScript, NoControlReachesTheHeroDuringTheFlightButBackStillPauses)
   EXPECT_GT(glm::distance(probe.at(16.9).hero, start), 1.5f) << "the held stick walks him once play begins";
 }
 
+// Set down a step from the King (the strongest guard, who follows the hero once he has seen
+// him), the hero takes no blow through level 8's opening and its objective; the King's first
+// strike comes only once play has begun.
+TEST(LevelStartScript, TheGuardsStandStillUntilPlayBegins) {
+  const auto run = kbtest::runScenario({.scene = "GamePlay",
+                                        .seconds = 12.0f,
+                                        .input = "6.0 tap SkipButton\n7.0 tap ObjectiveButton\n",
+                                        .level = 8,
+                                        .noAds = true,
+                                        .settings = {{"dev_start", "King"}}});
+  ASSERT_EQ(run.status, 0) << run.error;
+  const auto play = run.all("var", {{"name", "isLevelOpening"}, {"value", false}});
+  ASSERT_EQ(play.size(), 1u);
+  EXPECT_NEAR(play[0]->t, 7.0, 2 * kFrame);
+  const auto health = run.all("var", {{"name", "hero.currentHealth"}});
+  ASSERT_GE(health.size(), 2u) << "the King never struck";
+  EXPECT_EQ(health[0]->data["value"], 100);
+  EXPECT_GT(health[1]->t, play[0]->t) << "a blow before play began";
+  EXPECT_LT(health[1]->data["value"].get<int>(), 100);
+}
+
 // An opening that plays to its end was never skipped: it hands over to the objective without the
 // skip button's click, which sounds only when the player taps Skip.
 TEST(LevelStartScript, AnOpeningThatEndsByItselfPlaysNoClick) {
