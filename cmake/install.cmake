@@ -26,6 +26,11 @@ add_custom_command(OUTPUT ${KB_GEN}/changelog.gz
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${KB_GEN}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(keepblade_package_files ALL DEPENDS ${KB_GEN}/keepblade.6.gz ${KB_GEN}/changelog.gz)
+# The package step builds the program and this target alone: whatever else the install copies out
+# of the build tree is made through it (the translations' catalogues).
+if(TARGET kb_translations)
+  add_dependencies(keepblade_package_files kb_translations)
+endif()
 # The desktop entry names the installed program by its full path: /usr/games is not on every
 # desktop session's PATH.
 set(KB_PROGRAM_PATH ${CMAKE_INSTALL_PREFIX}/${KB_INSTALL_BINDIR}/keepblade)
