@@ -32,6 +32,8 @@ namespace app {
 
 namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+// A window's frame budget for loading work: under 60 fps with the loading screen drawn too.
+constexpr double kLoadSliceSeconds = 0.012;
 constexpr float kDefaultHeadlessSeconds = 10.0f;
 constexpr int kNoDisplayStatus = 4;
 }  // namespace
@@ -74,7 +76,7 @@ void GameApp::setUpInput() {
     script.checkNames(input_->bindings());
     if (options_.replay) {
       if (script.frames.empty()) throw UsageError(*file + ": no frame lines: not a recorded session");
-      for (const auto& f : script.frames) replayFrames_.push_back(f.delta);
+      replayFrames_ = script.frames;
     }
     script_ = std::make_unique<kb::InputScriptPlayer>(std::move(script), *input_);
   } catch (const kb::InputScriptError& e) {
@@ -206,6 +208,9 @@ void GameApp::setUp() {
   engine.soundDevice = options_.mode == Options::Mode::Window;
   engine.masterVolume = kb::Settings::instance().getFloat("masterVolume", 1.0f);
   input_ = &installEngine(world_, engine);
+  // A window builds a loading scene for as long as a frame allows and draws the loading screen
+  // between; every other run takes one step a frame, the same on any machine.
+  if (options_.mode == Options::Mode::Window) world_.scenes().setSliceBudget(kLoadSliceSeconds);
   setUpInput();
   openStores();
   controls_ = std::make_unique<kb::ControlSettings>(*input_, *settingsStore_);
@@ -283,7 +288,10 @@ void GameApp::startManagers() {
 
 int GameApp::runHeadless() {
   if (options_.replay) {
-    for (std::size_t i = 0; i < replayFrames_.size() && !world_.quitRequested(); ++i) world_.frame(replayFrames_[i]);
+    for (std::size_t i = 0; i < replayFrames_.size() && !world_.quitRequested(); ++i) {
+      world_.scenes().setStepsOfNextSlice(replayFrames_[i].loadSteps);
+      world_.frame(replayFrames_[i].delta);
+    }
     return 0;
   }
   long frames =

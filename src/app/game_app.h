@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/core/log_file.h"
 #include "engine/core/world.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/key_value_store.h"
 
 namespace kb {
@@ -70,8 +71,8 @@ class GameApp {
   std::unique_ptr<TraceWriter> trace_;
   kb::Input* input_ = nullptr;  // adopted by the world
   std::unique_ptr<kb::InputScriptPlayer> script_;
-  std::vector<float> replayFrames_;  // a replay's frame deltas, in order
-  std::string replayStoreDir_;       // a replay's own store, removed at the end
+  std::vector<kb::InputScript::Frame> replayFrames_;  // a replay's frames, in order
+  std::string replayStoreDir_;                        // a replay's own store, removed at the end
   std::ofstream recordFile_;
   std::unique_ptr<kb::InputRecorder> recorder_;
   std::function<void(kb::World&)> beforeFirstFrame_;

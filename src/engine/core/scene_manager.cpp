@@ -1,6 +1,8 @@
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "engine/core/data_error.h"
 #include "engine/core/world.h"
@@ -56,6 +58,8 @@ void SceneManager::loadNow(const std::string& name) {
 }
 
 void SceneManager::processPending() {
+  stepsLastFrame_ = 0;
+  const int planned = std::exchange(plannedSteps_, 0);
   if (!pending_.empty()) {
     // An immediate load wins over a background one that is still preparing.
     std::string name = std::move(pending_);
@@ -68,7 +72,17 @@ void SceneManager::processPending() {
   if (!async_) return;
   // One slice a frame; progress stops at 0.9 until the scene is prepared and may activate.
   if (!asyncPrepared_) {
-    float p = asyncBuild_->advance();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto another = [&] {
+      if (planned > 0) return stepsLastFrame_ < planned;
+      return sliceBudget_ > 0.0 && std::chrono::duration<double>(Clock::now() - start).count() < sliceBudget_;
+    };
+    float p = 0.0f;
+    do {
+      p = asyncBuild_->advance();
+      ++stepsLastFrame_;
+    } while (p < 1.0f && another());
     asyncPrepared_ = p >= 1.0f;
     async_->progress = 0.9f * std::min(p, 1.0f);
     return;

@@ -1,8 +1,8 @@
 #pragma once
 // SceneManager: scenes by name and build index. A load asked for during a frame happens at the
-// end of that frame; a background load does a slice of work each frame, reporting its progress,
-// and then swaps the scenes at the end of a frame. Building scenes from files is the job of a
-// SceneSource (engine/data implements it).
+// end of that frame; a background load does a slice of work each frame (one or more steps of its
+// SceneBuild), reporting its progress, and then swaps the scenes at the end of a frame. Building scenes from files is
+// the job of a SceneSource (engine/data implements it).
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ namespace kb {
 
 class World;
 
-// A scene being prepared. advance() does one slice of work and returns the progress in [0, 1];
+// A scene being prepared. advance() does one step of work and returns the progress in [0, 1];
 // instantiate() creates the scene's objects in the world once progress has reached 1.
 class SceneBuild {
  public:
@@ -48,7 +48,7 @@ class SceneManager {
   // Replaces the current scene at the end of this frame.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);
-  // Prepares the scene over the next frames (one slice a frame, progress up to 0.9), then, once
+  // Prepares the scene over the next frames (a slice a frame, progress up to 0.9), then, once
   // allowSceneActivation holds, replaces the current one at the end of a frame (progress 1, done).
   std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
 
@@ -68,6 +68,15 @@ class SceneManager {
   // A background load is still building its scene (not yet waiting for its activation).
   bool isPreparing() const { return async_ != nullptr && !asyncPrepared_; }
 
+  // How many steps a frame's slice of a background load takes. By default one, the same on every
+  // machine (headless runs, tests). With a budget, steps until that much real time has gone (at
+  // least one), so a window loads as fast as the machine allows and still draws the loading
+  // screen between slices. A replay gives each frame the count its recording holds.
+  void setSliceBudget(double seconds) { sliceBudget_ = seconds; }
+  void setStepsOfNextSlice(int steps) { plannedSteps_ = steps; }
+  // Steps of a background load done in this frame's processPending (0 when none was preparing).
+  int stepsLastFrame() const { return stepsLastFrame_; }
+
  private:
   void swapTo(const std::string& name, SceneBuild& build);
 
@@ -78,6 +87,9 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> async_;
   std::unique_ptr<SceneBuild> asyncBuild_;
   bool asyncPrepared_ = false;
+  double sliceBudget_ = 0.0;
+  int plannedSteps_ = 0;
+  int stepsLastFrame_ = 0;
   std::vector<std::function<void(const std::string&)>> loaded_;
 };
 

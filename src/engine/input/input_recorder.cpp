@@ -1,5 +1,6 @@
 #include "engine/input/input_recorder.h"
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -31,7 +32,11 @@ void InputRecorder::fed(const InputEvent& e) { out_ << InputScript::format(e) <<
 void InputRecorder::beginFrame(World& world) { frameStart_ = world.unscaledTime(); }
 
 void InputRecorder::endFrame(World& world) {
-  out_ << InputScript::format(InputScript::Frame{frameStart_, world.unscaledDeltaTime()}) << "\n";
+  // A window's load takes as many steps a frame as its time budget allows: the count is the
+  // machine's, so the recording keeps it and a replay elsewhere repeats it.
+  out_ << InputScript::format(
+              InputScript::Frame{frameStart_, world.unscaledDeltaTime(), world.scenes().stepsLastFrame()})
+       << "\n";
   out_.flush();
 }
 

@@ -193,11 +193,19 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       e.b = static_cast<float>(p.number(w[3], "a height in pixels"));
       if (e.a < 1.0f || e.b < 1.0f || e.a > 16384.0f || e.b > 16384.0f) p.fail("a window from 1 to 16384 pixels");
     } else if (kind == "frame") {
-      p.arity(w, 3, "TIME frame DELTA");
+      if ((w.size() != 3 && w.size() != 5) || (w.size() == 5 && w[3] != "load"))
+        p.fail("expected \"TIME frame DELTA [load STEPS]\"");
       const double delta = p.number(w[2], "a frame's real delta in seconds");
       if (delta < 0.0 || delta > 60.0) p.fail("a frame's delta from 0 to 60 seconds");
       if (!script.frames.empty() && e.time < script.frames.back().time) p.fail("frames go forward in time");
-      script.frames.push_back({e.time, static_cast<float>(delta)});
+      int steps = 0;
+      if (w.size() == 5) {
+        const double n = p.number(w[4], "a count of loading steps");
+        if (n < 1.0 || n > 1e6 || n != static_cast<double>(static_cast<int>(n)))
+          p.fail("a frame's loading steps are a whole number from 1 to 1000000");
+        steps = static_cast<int>(n);
+      }
+      script.frames.push_back({e.time, static_cast<float>(delta), steps});
       continue;
     } else if (kind == "session") {
       if (w.size() < 3) p.fail("expected \"0 session KEY [VALUE]\"");
@@ -276,7 +284,11 @@ std::string InputScript::format(const InputEvent& e) {
   return s;
 }
 
-std::string InputScript::format(const Frame& f) { return exact(f.time) + " frame " + exact(f.delta); }
+std::string InputScript::format(const Frame& f) {
+  std::string s = exact(f.time) + " frame " + exact(f.delta);
+  if (f.loadSteps > 0) s += " load " + std::to_string(f.loadSteps);
+  return s;
+}
 
 InputScript InputScript::load(const std::string& path) {
   // A folder, a pipe or a device that never ends is refused before reading, as is a huge file.

@@ -15,7 +15,8 @@
 // Recordings of a windowed session (InputRecorder) use the same format with a few more lines,
 // each exactly what a device sent: `key A down` / `key A up`, `gamepad button a down`,
 // `gamepad axis leftx -0.5`, `wheel 1`, `size 1280 720` (the window's pixels), `frame 0.0166`
-// (one frame and its real delta; a script with frame lines is replayed frame by frame) and, at
+// (one frame and its real delta; a script with frame lines is replayed frame by frame), with
+// `load 3` after it when the frame built three steps of a loading scene, and, at
 // time 0, `session KEY VALUE` lines that tell how the session was started.
 //
 // Times are seconds of real time since the start of the run. A malformed line throws
@@ -77,6 +78,9 @@ class InputScript {
   struct Frame {
     double time = 0.0;  // real time at the frame's start
     float delta = 0.0f;
+    // Steps of a background scene load the frame did (0: none, or a recording from before they
+    // were written, whose loads took one step a frame).
+    int loadSteps = 0;
   };
   static std::string format(const Frame& f);
   // Refuses a button, axis or gamepad control that the bindings do not know, naming its line

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/core.h"
 
 using namespace kb;
 
 namespace {
 
-// A scene source whose scenes take `slices` calls of advance() to prepare.
+// A scene source whose scenes take `slices` calls of advance() to prepare, each `stepTime` long.
 struct FakeBuild : SceneBuild {
   std::string name;
   int slices, done = 0;
+  std::chrono::microseconds stepTime{0};
   float advance() override {
+    std::this_thread::sleep_for(stepTime);
     if (done < slices) ++done;
     return static_cast<float>(done) / static_cast<float>(slices);
   }
@@ -18,11 +23,14 @@ struct FakeBuild : SceneBuild {
 };
 
 struct FakeSource : SceneSource {
+  int slices = 4;
+  std::chrono::microseconds stepTime{0};
   std::vector<std::string> sceneNames() const override { return {"Splash", "MainMenu", "Loading", "GamePlay"}; }
   std::unique_ptr<SceneBuild> open(const std::string& name) override {
     auto b = std::make_unique<FakeBuild>();
     b->name = name;
-    b->slices = 4;
+    b->slices = slices;
+    b->stepTime = stepTime;
     return b;
   }
 };
@@ -81,6 +89,35 @@ TEST_F(Scenes, BackgroundLoadWaitsForActivation) {
   op->allowSceneActivation = true;
   world.frame(1.0f / 60);
   EXPECT_TRUE(op->isDone);
+}
+
+// The steps of each frame's slice until the scene is prepared, then the frame that activates it.
+std::vector<int> slicesOf(World& world, const std::function<void(int frame)>& beforeFrame = {}) {
+  auto op = world.scenes().loadSceneAsync("GamePlay");
+  std::vector<int> steps;
+  for (int f = 0; f < 50 && !op->isDone; ++f) {
+    if (beforeFrame) beforeFrame(f);
+    world.frame(1.0f / 60);
+    steps.push_back(world.scenes().stepsLastFrame());
+  }
+  EXPECT_TRUE(op->isDone);
+  return steps;
+}
+
+TEST_F(Scenes, ASliceTakesOneStepABudgetsWorthOrTheStepsItIsGiven) {
+  source.slices = 10;
+  EXPECT_EQ(slicesOf(world), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+  // A budget that ten steps fit easily: one frame prepares it all, the next activates.
+  world.scenes().setSliceBudget(10.0);
+  EXPECT_EQ(slicesOf(world), (std::vector<int>{10, 0}));
+  // Steps longer than the budget: still one a frame, so a load always moves on.
+  source.stepTime = std::chrono::microseconds(2000);
+  world.scenes().setSliceBudget(0.0005);
+  EXPECT_EQ(slicesOf(world), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+  // Given counts win over the budget; more than the scene needs ends at its last step.
+  const int given[] = {3, 1, 4, 9};
+  EXPECT_EQ(slicesOf(world, [&](int f) { world.scenes().setStepsOfNextSlice(given[f % 4]); }),
+            (std::vector<int>{3, 1, 4, 2, 0}));
 }
 
 }  // namespace

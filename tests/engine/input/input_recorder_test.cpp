@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <sstream>
+#include <thread>
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -59,6 +63,11 @@ TEST(InputScript, RecordingLinesAndTheirFaults) {
   ASSERT_EQ(s.session.size(), 2u);
   EXPECT_EQ(s.session[1], std::make_pair(std::string("set"), std::string("a b")));
   EXPECT_TRUE(s.events.empty());
+  const InputScript::Frame loading{0.5, 0.25f, 7};
+  const InputScript back = InputScript::parse(InputScript::format(loading) + "\n", "r.txt");
+  ASSERT_EQ(back.frames.size(), 1u);
+  EXPECT_EQ(back.frames[0].loadSteps, 7);
+  EXPECT_EQ(InputScript::format(InputScript::Frame{0.5, 0.25f, 0}).find("load"), std::string::npos);
 
   const std::pair<const char*, const char*> faults[] = {
       {"1 session seed 4\n", "r.txt:1: session lines come at time 0"},
@@ -71,6 +80,10 @@ TEST(InputScript, RecordingLinesAndTheirFaults) {
       {"0 gamepad button z\n", "r.txt:1: unknown gamepad button \"z\""},
       {"0 gamepad button a move\n", "r.txt:1: a gamepad button goes down or up"},
       {"0 size 0 720\n", "r.txt:1: a window from 1 to 16384 pixels"},
+      {"0 frame 0.1 load\n", "r.txt:1: expected \"TIME frame DELTA [load STEPS]\""},
+      {"0 frame 0.1 steps 2\n", "r.txt:1: expected \"TIME frame DELTA [load STEPS]\""},
+      {"0 frame 0.1 load 0\n", "r.txt:1: a frame's loading steps are a whole number from 1 to 1000000"},
+      {"0 frame 0.1 load 2.5\n", "r.txt:1: a frame's loading steps are a whole number from 1 to 1000000"},
   };
   for (const auto& [text, message] : faults) {
     try {
@@ -152,6 +165,69 @@ TEST(InputRecorder, AReplayGivesEveryFrameTheSameInput) {
   }
   EXPECT_EQ(replayed, live);
   EXPECT_TRUE(player.finished());
+}
+
+// Scenes of 40 steps, each as slow as the machine building them.
+struct TimedSource : SceneSource {
+  struct Build : SceneBuild {
+    std::chrono::microseconds stepTime;
+    int done = 0;
+    explicit Build(std::chrono::microseconds t) : stepTime(t) {}
+    float advance() override {
+      std::this_thread::sleep_for(stepTime);
+      return static_cast<float>(++done) / 40.0f;
+    }
+    void instantiate(World& w) override { w.spawn("Built"); }
+  };
+  std::chrono::microseconds stepTime;
+  explicit TimedSource(std::chrono::microseconds t) : stepTime(t) {}
+  std::vector<std::string> sceneNames() const override { return {"Loading", "GamePlay"}; }
+  std::unique_ptr<SceneBuild> open(const std::string&) override { return std::make_unique<Build>(stepTime); }
+};
+
+// Each frame's load progress and whether the scene is there yet.
+std::string loadState(World& world, const AsyncLoad& op) {
+  return std::to_string(op.progress) + (world.find("Built") ? " built" : "");
+}
+
+TEST(InputRecorder, AReplayRepeatsTheRecordedLoadSlicesWhateverTheMachinesSpeed) {
+  std::ostringstream text;
+  std::vector<std::string> live;
+  {
+    // The recording machine fits a few 1 ms steps into a 2.5 ms budget: how many is its own affair.
+    World world;
+    TimedSource slow(std::chrono::microseconds(1000));
+    world.scenes().setSource(&slow);
+    world.scenes().setSliceBudget(0.0025);
+    Input input;
+    input.install(world);
+    InputRecorder recorder(text, {});
+    recorder.install(world, input);
+    auto op = world.scenes().loadSceneAsync("GamePlay");
+    for (int f = 0; f < 45 && !op->isDone; ++f) {
+      world.frame(0.016f);
+      live.push_back(loadState(world, *op));
+    }
+    ASSERT_TRUE(op->isDone);
+  }
+  const InputScript script = InputScript::parse(text.str(), "rec.txt");
+  ASSERT_EQ(script.frames.size(), live.size());
+  EXPECT_LT(live.size(), 41u);                   // more than one step a frame, or the budget did nothing
+  EXPECT_EQ(script.frames.back().loadSteps, 0);  // the activation frame builds no slice
+
+  // The replaying machine is fast: its own budget would build the scene in one frame.
+  World world;
+  TimedSource fast(std::chrono::microseconds(0));
+  world.scenes().setSource(&fast);
+  world.scenes().setSliceBudget(1.0);
+  auto op = world.scenes().loadSceneAsync("GamePlay");
+  std::vector<std::string> replayed;
+  for (const InputScript::Frame& f : script.frames) {
+    world.scenes().setStepsOfNextSlice(f.loadSteps);
+    world.frame(f.delta);
+    replayed.push_back(loadState(world, *op));
+  }
+  EXPECT_EQ(replayed, live);
 }
 
 TEST(InputRecorder, StopsListeningWhenItGoes) {
