@@ -110,5 +110,6 @@ void LevelLoader::onCreate() {
       throw kb::DataError(where + ": cut scene: CutSceneController on \"" + cut->object().name() +
                           "\" has no cutScenes entry for level " + std::to_string(n));
   // The level's walkable ground is in place now; without a navigation system this does nothing.
-  kb::NavSystem::build(world());
+  // The tools bake each level's mesh ahead (kb_navbake); a stale bake is rebuilt with a warning.
+  kb::NavSystem::build(world(), world().assets().dataDir() + "/navmesh/" + chosen.name() + ".navmesh");
 }

@@ -6,6 +6,7 @@
 // NavBuildSettings; the app installs a NavSystem per World and calls NavSystem::build after
 // instantiating a level. Game code uses NavAgent only and never sees a Recast or Detour type.
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_build_settings.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"

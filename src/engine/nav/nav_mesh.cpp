@@ -4,6 +4,7 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,24 @@
 #include "engine/nav/detail/nav_impl.h"
 
 namespace kb {
+
+namespace {
+
+void require(bool ok, const char* stage) {
+  if (!ok) throw DataError(std::string("the navigation mesh build failed: ") + stage);
+}
+
+// The size of a tile with this header, laid out as dtCreateNavMeshData lays it out.
+std::size_t tileBytes(const dtMeshHeader& h) {
+  auto a4 = [](std::size_t n) { return (n + 3) & ~static_cast<std::size_t>(3); };
+  auto n = [](int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); };
+  return a4(sizeof(dtMeshHeader)) + a4(sizeof(float) * 3 * n(h.vertCount)) + a4(sizeof(dtPoly) * n(h.polyCount)) +
+         a4(sizeof(dtLink) * n(h.maxLinkCount)) + a4(sizeof(dtPolyDetail) * n(h.detailMeshCount)) +
+         a4(sizeof(float) * 3 * n(h.detailVertCount)) + a4(sizeof(unsigned char) * 4 * n(h.detailTriCount)) +
+         a4(sizeof(dtBVNode) * n(h.bvNodeCount)) + a4(sizeof(dtOffMeshConnection) * n(h.offMeshConCount));
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -62,6 +81,25 @@ void NavMeshData::findIslands() {
   }
 }
 
+void NavMeshData::attach() {
+  const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data());
+  require(tile.size() >= sizeof(dtMeshHeader) && header->magic == DT_NAVMESH_MAGIC &&
+              header->version == DT_NAVMESH_VERSION && tile.size() == tileBytes(*header),
+          "Detour data (not a whole tile)");
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  require(copy, "Detour data (out of memory)");
+  std::memcpy(copy, tile.data(), tile.size());
+  nav = dtAllocNavMesh();
+  if (!nav || dtStatusFailed(nav->init(copy, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);
+    require(false, "Detour mesh");
+  }
+  query = dtAllocNavMeshQuery();
+  require(query && dtStatusSucceed(query->init(nav, 4096)), "Detour query");
+  polygons = header->polyCount;
+  findIslands();
+}
+
 dtPolyRef NavMeshData::nearestReachable(const glm::vec3& p, dtPolyRef from, glm::vec3& out) const {
   const int island = islandOf(from);
   glm::vec3 ext(2, 4, 2);
@@ -108,10 +146,6 @@ struct RecastScratch {
   }
 };
 
-void require(bool ok, const char* stage) {
-  if (!ok) throw DataError(std::string("the navigation mesh build failed: ") + stage);
-}
-
 // The grid a build would take for the ground's bounds, refused before Recast allocates it.
 void checkExtent(const float* bmin, const float* bmax, float cs) {
   const double dx = static_cast<double>(bmax[0]) - bmin[0], dz = static_cast<double>(bmax[2]) - bmin[2];
@@ -141,6 +175,20 @@ float NavPath::length() const {
 NavMesh::~NavMesh() = default;
 
 int NavMesh::polygonCount() const { return data_ ? data_->polygons : 0; }
+
+const std::vector<unsigned char>& NavMesh::tileData() const { return data_->tile; }
+
+std::unique_ptr<NavMesh> NavMesh::fromTileData(std::vector<unsigned char> tile, const NavMeshConfig& config) {
+  std::unique_ptr<NavMesh> mesh(new NavMesh());
+  mesh->config_ = config;
+  mesh->data_ = std::make_unique<detail::NavMeshData>();
+  mesh->data_->filter.setIncludeFlags(detail::kWalkFlag);
+  mesh->data_->filter.setExcludeFlags(0);
+  if (tile.empty()) return mesh;
+  mesh->data_->tile = std::move(tile);
+  mesh->data_->attach();
+  return mesh;
+}
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshConfig& config) {
   std::unique_ptr<NavMesh> mesh(new NavMesh());
@@ -241,17 +289,10 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshCon
   unsigned char* navData = nullptr;
   int navDataSize = 0;
   require(dtCreateNavMeshData(&p, &navData, &navDataSize), "Detour data (too many vertices for one tile?)");
-
   detail::NavMeshData& d = *mesh->data_;
-  d.nav = dtAllocNavMesh();
-  if (!d.nav || dtStatusFailed(d.nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-    dtFree(navData);
-    require(false, "Detour mesh");
-  }
-  d.query = dtAllocNavMeshQuery();
-  require(d.query && dtStatusSucceed(d.query->init(d.nav, 4096)), "Detour query");
-  d.polygons = s.pmesh->npolys;
-  d.findIslands();
+  d.tile.assign(navData, navData + navDataSize);
+  dtFree(navData);
+  d.attach();
   return mesh;
 }
 

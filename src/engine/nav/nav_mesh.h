@@ -35,7 +35,13 @@ class NavMesh {
  public:
   // Throws std::runtime_error naming the Recast stage that failed; empty geometry gives an empty mesh.
   static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshConfig& config);
+  // A mesh from the Detour tile another build made (NavBake); throws DataError when the bytes are
+  // not a whole tile. No tile gives an empty mesh.
+  static std::unique_ptr<NavMesh> fromTileData(std::vector<unsigned char> tile, const NavMeshConfig& config);
   ~NavMesh();
+
+  // The Detour tile's bytes, as built; empty for an empty mesh.
+  const std::vector<unsigned char>& tileData() const;
 
   const NavMeshConfig& config() const { return config_; }
   int polygonCount() const;

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/data_error.h"
+#include "engine/core/log.h"
 #include "engine/core/portable_math.h"
 #include "engine/core/world.h"
 #include "engine/nav/detail/nav_impl.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_build_settings.h"
 #include "engine/nav/nav_geometry.h"
 
@@ -27,6 +31,12 @@ constexpr float kResume = 0.25f;
 const glm::vec3 kPlaceExtents{2, 4, 2};
 
 glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+// KEEPBLADE_NAV_BAKE=off builds every mesh at load (to compare the two).
+bool bakeSwitchedOff() {
+  const char* v = std::getenv("KEEPBLADE_NAV_BAKE");
+  return v && std::string(v) == "off";
+}
 
 float remainingAlong(const dtCrowdAgent& ag, const glm::vec3& target) {
   const glm::vec3 pos = vec(ag.npos);
@@ -109,14 +119,14 @@ NavSystem::~NavSystem() {
 
 NavSystem* NavSystem::of(const World& world) { return world.service<NavSystem>(); }
 
-bool NavSystem::build(World& world) {
+bool NavSystem::build(World& world, const std::string& bakedFile) {
   NavSystem* ns = of(world);
   if (!ns) return false;
-  ns->rebuild();
+  ns->rebuild(bakedFile);
   return true;
 }
 
-void NavSystem::rebuild() {
+void NavSystem::rebuild(const std::string& bakedFile) {
   const auto t0 = std::chrono::steady_clock::now();
   NavMeshConfig config;
   const NavBuildSettings* from = nullptr;
@@ -126,8 +136,18 @@ void NavSystem::rebuild() {
       from = s;
       break;
     }
+  const NavGeometry geometry = NavGeometry::gather(*world_);
+  lastKey_ = NavBake::keyOf(geometry, config);
+  lastBaked_ = false;
+  mesh_.reset();
+  if (!bakedFile.empty() && !bakeSwitchedOff()) {
+    std::string why;
+    mesh_ = NavBake::read(bakedFile, lastKey_, config, why);
+    lastBaked_ = mesh_ != nullptr;
+    if (!mesh_) Log::write("warning: navigation mesh " + bakedFile + " " + why + ": built at load instead");
+  }
   try {
-    mesh_ = NavMesh::build(NavGeometry::gather(*world_), config);
+    if (!mesh_) mesh_ = NavMesh::build(geometry, config);
   } catch (const DataError& e) {
     // The settings come from the level's data: name the object that carries them.
     throw DataError(from ? "NavBuildSettings on \"" + from->object().name() + "\": " + e.what()

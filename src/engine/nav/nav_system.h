@@ -6,7 +6,9 @@
 // once the level is instantiated; without that, the first crowd update builds the mesh itself.
 // The crowd advances once per frame in the animation phase (after update, before animators), by
 // the frame's scaled time. A scene unload drops the mesh.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -30,14 +32,20 @@ class NavSystem : public FrameSystem {
 
   static NavSystem* of(const World& world);
   // Builds the mesh of `world`'s current level through its NavSystem; false when none is installed.
-  static bool build(World& world);
+  // With a baked file (NavBake), takes the mesh from it when it was baked from this very geometry
+  // and these settings; a missing, stale or damaged file is a warning and the mesh is built.
+  static bool build(World& world, const std::string& bakedFile = {});
   // Builds from the world's NavSurfaces now, replacing any mesh; agents rejoin where they stand.
-  void rebuild();
+  void rebuild(const std::string& bakedFile = {});
   // Uses a mesh made elsewhere (tests, tools).
   void setMesh(std::unique_ptr<NavMesh> mesh);
   const NavMesh* mesh() const { return mesh_.get(); }
-  // Milliseconds the last build took.
+  // Milliseconds the last build took (or the read of its baked file).
   double lastBuildMilliseconds() const { return lastBuildMs_; }
+  // The bake key (NavBake::keyOf) of the last build's geometry and settings, and whether its mesh
+  // came from a baked file.
+  std::uint64_t lastBuildKey() const { return lastKey_; }
+  bool lastBuildWasBaked() const { return lastBaked_; }
 
   // One crowd update by dt seconds (the frame phase calls it; benchmarks may too).
   void updateCrowd(float dt);
@@ -62,6 +70,8 @@ class NavSystem : public FrameSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<Impl> impl_;
   double lastBuildMs_ = 0.0;
+  std::uint64_t lastKey_ = 0;
+  bool lastBaked_ = false;
 };
 
 }  // namespace kb

@@ -26,6 +26,7 @@ struct NavMeshData {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
   int polygons = 0;
+  std::vector<unsigned char> tile;  // what Detour was given, kept for baking
 
   std::vector<int> islands;  // connected part of the mesh, per polygon index
 
@@ -35,6 +36,8 @@ struct NavMeshData {
   // The polygon and point nearest p among those connected to `from`; 0 when none is near.
   dtPolyRef nearestReachable(const glm::vec3& p, dtPolyRef from, glm::vec3& out) const;
   void findIslands();
+  // Hands a copy of `tile` to a new Detour mesh and query; throws DataError when Detour refuses it.
+  void attach();
 };
 
 struct AgentEntry {
