@@ -19,11 +19,6 @@ endif()
 function(kb_warnings target)
   # Designated initializers leave the rest at their defaults on purpose.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-  # GCC 12 at -O3 (Release) warns of overlapping copies inside std::string's own inlined code
-  # (a known false positive of -Wrestrict); it says nothing about ours.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-restrict)
-  endif()
   if(KB_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
     # GCC 12 at -O3 reports std::string copies inside its own library as overlapping (-Wrestrict),
