@@ -13,6 +13,7 @@ import argparse
 import json
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -94,6 +95,17 @@ def main():
         gameplay = os.path.join(args.out, "scenes", "GamePlay.json")
         update_gameplay(levels, range(len(levels)), gameplay)
         write_arena(gameplay, os.path.join(args.out, "scenes", "Arena.json"))
+    if os.path.abspath(args.out) == os.path.abspath(DATA):
+        bake_navigation_meshes()
+
+
+def bake_navigation_meshes():
+    """The levels' navigation meshes follow their geometry (data/navmesh, docs/navigation.md)."""
+    tool = os.path.join(os.path.dirname(DATA), "build", "tools", "navbake", "kb_navbake")
+    if not os.access(tool, os.X_OK):
+        print("make_levels: build the program, then run build/tools/navbake/kb_navbake to bake the meshes again")
+        return
+    subprocess.run([tool, DATA], check=True, stdout=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":
