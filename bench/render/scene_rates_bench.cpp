@@ -1,9 +1,10 @@
 // bench_render_scenes [--frames N] [--presets low,medium,high]
 //
-// Frames per second of the main menu (its 3D backdrop and UI) and of the arena in play (after the
-// opening is skipped as a player would, the hero walking in) at 1280x720 off-screen, for each
-// graphics quality preset. A frame is the world's frame, render and glFinish, as a window without
-// vsync would run. The GL renderer and the preset's parts are printed with the figures.
+// Frames per second of the main menu (its 3D backdrop and UI), of the arena and of story levels 0, 3
+// and 8 in play (after the opening is skipped as a player would, the hero walking in) at 1280x720
+// off-screen, for each graphics quality preset, with each preset's frame time against low's. A frame is the world's
+// frame, render and glFinish, as a window without vsync would run. The GL renderer and the preset's parts are printed
+// with the figures.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -78,7 +79,7 @@ Rate measure(kb::World& w, kb::Renderer& r, int frames) {
 // One scene in a fresh world, warmed up for `warm` seconds (with the script, if any), then timed
 // at each preset; the preset changes between runs as a settings screen would change it.
 void benchScene(kb::Renderer& r, const char* label, const char* scene, const std::string& script, double warm,
-                const std::vector<kb::QualityPreset>& presets, int frames) {
+                const std::vector<kb::QualityPreset>& presets, int frames, int level = -1) {
   kb::World w;
   app::EngineSetup setup;
   setup.dataDir = KB_SOURCE_DIR "/data";
@@ -93,24 +94,43 @@ void benchScene(kb::Renderer& r, const char* label, const char* scene, const std
     player->install(w);
   }
   GameConstants::resetToInitialValues();
+  if (level >= 0) GameConstants::currentLevel = level;
   w.scenes().loadNow(scene);
   // Warm-up frames are rendered too, so that the atlases and meshes are made before timing.
   for (int f = 0; f < static_cast<int>(warm * 60.0); ++f) {
     w.frame(1.0f / 60.0f);
     if (f % 10 == 0) r.render(w, kW, kH, false);
   }
-  for (kb::QualityPreset p : presets) {
-    kb::Settings::instance().set(kb::QualitySetting::kKey, kb::RenderQuality::name(p));
-    for (int f = 0; f < 5; ++f) {
-      w.frame(1.0f / 60.0f);
-      r.render(w, kW, kH, false);
+  // The presets take turns in rounds of a few frames each (three untimed after each change), so a
+  // machine whose speed drifts, shared as it is, weighs on all of them alike.
+  constexpr int kRounds = 6;
+  std::vector<std::vector<Rate>> rounds(presets.size());
+  for (int round = 0; round < kRounds; ++round)
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+      kb::Settings::instance().set(kb::QualitySetting::kKey, kb::RenderQuality::name(presets[i]));
+      for (int f = 0; f < 3; ++f) {
+        w.frame(1.0f / 60.0f);
+        r.render(w, kW, kH, false);
+      }
+      rounds[i].push_back(measure(w, r, std::max(2, frames / kRounds)));
     }
-    Rate rate = measure(w, r, frames);
+  double lowMs = 0.0;
+  for (std::size_t i = 0; i < presets.size(); ++i) {
+    auto pick = [&](double Rate::*field) {
+      std::vector<double> v;
+      for (const Rate& x : rounds[i]) v.push_back(x.*field);
+      return median(v);
+    };
+    const Rate& last = rounds[i].back();
+    const double medianMs = pick(&Rate::medianMs);
+    if (presets[i] == kb::QualityPreset::Low) lowMs = medianMs;
     std::printf(
-        "%-9s %-6s  median %7.2f ms  p95 %7.2f ms  = %6.1f fps  (world %.2f, render %.2f, finish %.2f ms; %d draw "
-        "calls, %d ui quads, %d instances, %d static triangles)\n",
-        label, kb::RenderQuality::name(p), rate.medianMs, rate.p95Ms, 1000.0 / rate.medianMs, rate.worldMs,
-        rate.renderMs, rate.finishMs, rate.drawCalls, rate.uiQuads, rate.instances, rate.staticTriangles);
+        "%-9s %-6s  median %7.2f ms  p95 %7.2f ms  = %6.1f fps  %s  (world %.2f, render %.2f, finish %.2f ms; %d "
+        "draw calls, %d ui quads, %d instances, %d static triangles)\n",
+        label, kb::RenderQuality::name(presets[i]), medianMs, pick(&Rate::p95Ms), 1000.0 / medianMs,
+        lowMs > 0.0 ? ("x" + std::to_string(medianMs / lowMs).substr(0, 4) + " low").c_str() : "", pick(&Rate::worldMs),
+        pick(&Rate::renderMs), pick(&Rate::finishMs), last.drawCalls, last.uiQuads, last.instances,
+        last.staticTriangles);
     std::fflush(stdout);
   }
   w.setService<kb::WindowState>(nullptr);
@@ -160,7 +180,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_render_scenes: %s\n", error.c_str());
     return 1;
   }
-  std::printf("GL renderer: %s; %dx%d off-screen, %d timed frames a run, medians\n",
+  std::printf("GL renderer: %s; %dx%d off-screen, %d timed frames a preset in 6 rounds, medians of the rounds\n",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), kW, kH, frames);
   for (kb::QualityPreset p : presets) {
     kb::RenderQuality q = kb::RenderQuality::of(p);
@@ -171,5 +191,11 @@ int main(int argc, char** argv) {
   }
   benchScene(renderer, "MainMenu", "MainMenu", "", 3.0, presets, frames);
   benchScene(renderer, "Arena", "Arena", KB_SOURCE_DIR "/shots/scripts/exploring.txt", 6.5, presets, frames);
+  // The story levels the issue of preset costs named, the hero walking in from his start.
+  for (int level : {0, 3, 8}) {
+    const std::string label = "Level" + std::to_string(level);
+    benchScene(renderer, label.c_str(), "GamePlay", KB_SOURCE_DIR "/shots/scripts/exploring.txt", 6.5, presets, frames,
+               level);
+  }
   return 0;
 }

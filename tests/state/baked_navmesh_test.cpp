@@ -1,5 +1,5 @@
 // The navigation meshes baked under data/navmesh/ are those of the levels as they are now: every
-// story level and the challenges on level 0's layout load their mesh from the bake, without a
+// story level, the challenges on level 0's layout and the arena load their mesh from the bake, without a
 // warning. A level changed without baking again fails here, naming the tool to run.
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@ class BakedNavMesh : public kbtest::LevelWorld {
   });
   ~BakedNavMesh() override { kb::Log::instance().removeSink(sink); }
 
-  void expectBaked(const std::string& what) {
+  void expectBaked(const std::string& what, const std::string& scene = GameConstants::GAMEPLAY_SCREEN) {
     SCOPED_TRACE(what);
     warnings.clear();
-    w.scenes().loadNow(GameConstants::GAMEPLAY_SCREEN);
+    w.scenes().loadNow(scene);
     ASSERT_NE(nav->mesh(), nullptr);
     EXPECT_TRUE(nav->lastBuildWasBaked()) << what << ": data/navmesh is stale: run build/tools/navbake/kb_navbake ("
                                           << testing::PrintToString(warnings) << ")";
@@ -46,6 +46,8 @@ TEST_F(BakedNavMesh, EveryLevelLoadsItsMeshFromTheBake) {
     GameConstants::currentDungeonLevel = challenge;
     expectBaked("challenge " + std::to_string(challenge));
   }
+  GameConstants::resetToInitialValues();
+  expectBaked("the arena", "Arena");
 }
 
 }  // namespace

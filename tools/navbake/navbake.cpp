@@ -1,4 +1,5 @@
-// kb_navbake: bakes the navigation mesh of every story level into DATA_DIR/navmesh/LevelN.navmesh
+// kb_navbake: bakes the navigation mesh of every story level and of the arena into
+// DATA_DIR/navmesh/<level template>.navmesh
 // (engine/nav NavBake), so that a level's load reads its mesh instead of building it. Run it after
 // changing a level, the castle kit or the build settings; a level whose bake is stale still loads,
 // building its mesh with a warning.
@@ -24,20 +25,23 @@ int main(int argc, char** argv) {
   });
   int written = 0;
   try {
-    for (int level = 0; level <= 8; ++level) {
+    // Every story level in the gameplay scene, then the arena.
+    for (int run = 0; run <= 9; ++run) {
+      const bool arena = run == 9;
       kb::World w;
       app::EngineSetup setup;
       setup.dataDir = data;
       app::installEngine(w, setup);
       GameConstants::resetToInitialValues();
-      GameConstants::currentLevel = level;
-      w.scenes().loadNow(GameConstants::GAMEPLAY_SCREEN);
+      GameConstants::currentLevel = arena ? 0 : run;
+      w.scenes().loadNow(arena ? "Arena" : GameConstants::GAMEPLAY_SCREEN);
       const kb::NavSystem* nav = kb::NavSystem::of(w);
-      if (!nav || !nav->mesh()) {
-        std::fprintf(stderr, "kb_navbake: level %d has no navigation mesh\n", level);
+      if (!nav || !nav->mesh() || nav->lastBakeFile().empty()) {
+        std::fprintf(stderr, "kb_navbake: %s has no navigation mesh to bake\n",
+                     arena ? "the arena" : ("level " + std::to_string(run)).c_str());
         return 1;
       }
-      const std::string file = data + "/navmesh/Level" + std::to_string(level) + ".navmesh";
+      const std::string& file = nav->lastBakeFile();
       std::string why;
       if (!kb::NavBake::write(file, nav->lastBuildKey(), *nav->mesh(), why)) {
         std::fprintf(stderr, "kb_navbake: %s\n", why.c_str());
@@ -53,5 +57,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kb_navbake: %s\n", e.what());
     return 1;
   }
-  return written == 9 ? 0 : 1;
+  return written == 10 ? 0 : 1;
 }

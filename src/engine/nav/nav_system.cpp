@@ -139,6 +139,7 @@ void NavSystem::rebuild(const std::string& bakedFile) {
   const NavGeometry geometry = NavGeometry::gather(*world_);
   lastKey_ = NavBake::keyOf(geometry, config);
   lastBaked_ = false;
+  lastBakeFile_ = bakedFile;
   mesh_.reset();
   if (!bakedFile.empty() && !bakeSwitchedOff()) {
     std::string why;

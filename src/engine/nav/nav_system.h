@@ -46,6 +46,8 @@ class NavSystem : public FrameSystem {
   // came from a baked file.
   std::uint64_t lastBuildKey() const { return lastKey_; }
   bool lastBuildWasBaked() const { return lastBaked_; }
+  // The baked file the last build was asked to read (empty when none): where the tools bake it.
+  const std::string& lastBakeFile() const { return lastBakeFile_; }
 
   // One crowd update by dt seconds (the frame phase calls it; benchmarks may too).
   void updateCrowd(float dt);
@@ -72,6 +74,7 @@ class NavSystem : public FrameSystem {
   double lastBuildMs_ = 0.0;
   std::uint64_t lastKey_ = 0;
   bool lastBaked_ = false;
+  std::string lastBakeFile_;
 };
 
 }  // namespace kb
