@@ -10,8 +10,8 @@
 //   step    one step a frame, no frame cap, baked meshes
 //   capped  one step a frame held to 60 fps, meshes built (the loading before either change)
 // Then start-up to the first menu frame: a fresh renderer and world with the engine installed, the
-// main menu loaded and its first frame drawn (the window and GL context are opened once, timed
-// apart).
+// main menu loaded and its first frame drawn (the window and GL context opened before, timed
+// apart). Every figure comes from a process of its own, the ways taking turns.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <epoxy/gl.h>
 
@@ -123,27 +125,10 @@ std::vector<int> listOf(const char* text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<int> levels{0, 1, 2, 3, 4, 5, 6, 7, 8};
-  std::vector<kb::QualityPreset> presets{kb::QualityPreset::Low, kb::QualityPreset::High};
-  int runs = 3;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--levels" && i + 1 < argc) {
-      levels = listOf(argv[++i]);
-    } else if (a == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--presets" && i + 1 < argc) {
-      presets.clear();
-      std::stringstream list(argv[++i]);
-      std::string name;
-      while (std::getline(list, name, ','))
-        if (auto p = kb::RenderQuality::parse(name)) presets.push_back(*p);
-    } else {
-      std::fprintf(stderr, "usage: bench_loading [--levels 0,3,8] [--presets low,high] [--runs N]\n");
-      return 2;
-    }
-  }
+// One measurement in this process (the pictures atlas is the process's, so each world that shows
+// the menu gets a process of its own): "start" prints the start-up in ms, a way prints the first
+// and the later tap to first level frame.
+int one(const std::string& preset, const std::string& wayName, int level) {
   const Clock::time_point begin = Clock::now();
   app::registerAllTypes();
   // The game's log lines ("CL:3") are not the bench's; warnings still show.
@@ -162,41 +147,100 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_loading: %s\n", error.c_str());
     return 1;
   }
-  std::printf("GL renderer: %s; %dx%d off-screen; window and GL context opened in %.1f ms\n",
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), kW, kH, ms(Clock::now() - begin));
+  const double windowMs = ms(Clock::now() - begin);
+  kb::Settings::instance().set(kb::QualitySetting::kKey, preset);
+  if (wayName == "start") {
+    const Clock::time_point s = Clock::now();
+    Game g;
+    GameConstants::resetToInitialValues();
+    g.w.scenes().loadNow(GameConstants::MAIN_SCREEN);
+    g.frame(false);
+    std::printf("%.3f %.3f %s\n", ms(Clock::now() - s), windowMs,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return 0;
+  }
+  for (const Way& way : kWays) {
+    if (wayName != way.name) continue;
+    if (way.baked)
+      unsetenv("KEEPBLADE_NAV_BAKE");
+    else
+      setenv("KEEPBLADE_NAV_BAKE", "off", 1);
+    Game g;
+    g.w.scenes().setSliceBudget(way.budget);
+    g.menu();
+    const double first = g.tap(level, way.capped);
+    g.menu();
+    const double later = g.tap(level, way.capped);
+    std::printf("%.3f %.3f\n", first, later);
+    return 0;
+  }
+  return 2;
+}
 
-  for (kb::QualityPreset p : presets) {
-    kb::Settings::instance().set(kb::QualitySetting::kKey, kb::RenderQuality::name(p));
-    std::vector<double> starts;
-    for (int i = 0; i < runs + 1; ++i) {
-      const Clock::time_point s = Clock::now();
-      Game g;
-      GameConstants::resetToInitialValues();
-      g.w.scenes().loadNow(GameConstants::MAIN_SCREEN);
-      g.frame(false);
-      if (i > 0) starts.push_back(ms(Clock::now() - s));  // the first warms the sound cache and the OS's
+// Runs one measurement in a process of its own and reads its figures.
+std::vector<double> child(const std::string& args) {
+  std::vector<double> out;
+  char exe[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return out;
+  FILE* p = popen((std::string(exe) + " --one " + args).c_str(), "r");
+  if (!p) return out;
+  double a = 0, b = 0;
+  if (std::fscanf(p, "%lf %lf", &a, &b) == 2) out = {a, b};
+  char rest[512] = {};
+  if (std::fgets(rest, sizeof rest, p) && out.size() == 2 && args.find("start") != std::string::npos)
+    std::printf("GL renderer:%s", rest);
+  pclose(p);
+  return out;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--one") return one(argv[2], argv[3], std::atoi(argv[4]));
+  std::vector<int> levels{0, 1, 2, 3, 4, 5, 6, 7, 8};
+  std::vector<std::string> presets{"low", "high"};
+  int runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--levels" && i + 1 < argc) {
+      levels = listOf(argv[++i]);
+    } else if (a == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--presets" && i + 1 < argc) {
+      presets.clear();
+      std::stringstream list(argv[++i]);
+      std::string name;
+      while (std::getline(list, name, ','))
+        if (kb::RenderQuality::parse(name)) presets.push_back(name);
+    } else {
+      std::fprintf(stderr, "usage: bench_loading [--levels 0,3,8] [--presets low,high] [--runs N]\n");
+      return 2;
     }
-    std::printf("\npreset %s: start-up to the first menu frame (engine, menu scene, first frame): median %.1f ms\n",
-                kb::RenderQuality::name(p), median(starts));
-    std::printf("  tap to first level frame, ms (median of %d; first load in a fresh world / a later load)\n", runs);
-    std::printf("  level");
+  }
+  std::printf("bench_loading: %dx%d off-screen, each figure a process of its own, medians of %d\n", kW, kH, runs);
+  for (const std::string& p : presets) {
+    std::vector<double> starts, windows;
+    for (int i = 0; i < runs + 1; ++i) {
+      const std::vector<double> f = child(p + " start 0");
+      if (f.size() == 2 && i > 0) {  // the first warms the sound cache and the OS's file cache
+        starts.push_back(f[0]);
+        windows.push_back(f[1]);
+      }
+    }
+    std::printf(
+        "\npreset %s: start-up to the first menu frame: %.1f ms (engine, menu scene, first frame drawn), "
+        "after %.1f ms opening the window and GL context\n",
+        p.c_str(), median(starts), median(windows));
+    std::printf("  tap to first level frame, ms (first load in the process / a later load)\n  level");
     for (const Way& way : kWays) std::printf("  %17s", way.name);
     std::printf("  budget/capped\n");
     for (int level : levels) {
       std::vector<std::vector<double>> first(std::size(kWays)), later(std::size(kWays));
       for (int run = 0; run < runs; ++run)
         for (std::size_t k = 0; k < std::size(kWays); ++k) {
-          const Way& way = kWays[k];
-          if (way.baked)
-            unsetenv("KEEPBLADE_NAV_BAKE");
-          else
-            setenv("KEEPBLADE_NAV_BAKE", "off", 1);
-          Game g;
-          g.w.scenes().setSliceBudget(way.budget);
-          g.menu();
-          first[k].push_back(g.tap(level, way.capped));
-          g.menu();
-          later[k].push_back(g.tap(level, way.capped));
+          const std::vector<double> f = child(p + " " + kWays[k].name + " " + std::to_string(level));
+          if (f.size() != 2) continue;
+          first[k].push_back(f[0]);
+          later[k].push_back(f[1]);
         }
       std::printf("  %5d", level);
       for (std::size_t k = 0; k < std::size(kWays); ++k)
@@ -205,6 +249,5 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  unsetenv("KEEPBLADE_NAV_BAKE");
   return 0;
 }
