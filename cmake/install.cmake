@@ -41,7 +41,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${KB_INSTALL_GAMEDATADIR
 install(FILES ${KB_GEN}/keepblade.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${KB_GEN}/${KB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/${KB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES packaging/${KB_APP_ID}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+# The icon at the desktop's usual sizes and as a drawing (tools/icons/make_icons.sh renders them).
+foreach(size 48 64 128 256)
+  install(FILES packaging/icons/${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${KB_APP_ID}.png)
+endforeach()
+install(FILES packaging/icons/${KB_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES packaging/copyright DESTINATION ${KB_DOCDIR})
 install(FILES ${KB_GEN}/changelog.gz DESTINATION ${KB_DOCDIR})
 

@@ -152,7 +152,9 @@ package() {
   for f in usr/games/keepblade usr/share/games/keepblade/scenes/scenes.json usr/share/man/man6/keepblade.6.gz \
     usr/share/applications/org.keepblade.Keepblade.desktop \
     usr/share/metainfo/org.keepblade.Keepblade.metainfo.xml \
-    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png usr/share/doc/keepblade/copyright \
+    usr/share/icons/hicolor/48x48/apps/org.keepblade.Keepblade.png \
+    usr/share/icons/hicolor/256x256/apps/org.keepblade.Keepblade.png \
+    usr/share/icons/hicolor/scalable/apps/org.keepblade.Keepblade.svg usr/share/doc/keepblade/copyright \
     usr/share/doc/keepblade/changelog.gz; do
     [ -e "$root/$f" ] || { echo "ci-extra: the package lacks /$f"; return 1; }
   done

@@ -53,6 +53,7 @@ flow() {
 pid=\$!
 win=\$(xdotool search --sync --onlyvisible --name . | head -1)
 xdotool windowactivate --sync "\$win" 2>/dev/null || true
+xprop -id "\$win" _NET_WM_ICON | head -1 >"$work/icon.txt"
 shot() { [[ -z "$pictures" ]] || import -window root "$pictures/\$1.png"; }
 click() { xdotool mousemove --window "\$win" \$1 \$2 click 1; sleep \$3; shot \$4; }
 sleep 7; shot menu
@@ -128,6 +129,7 @@ flow "$work/flow.jsonl"
 expect "the clicks go through the menu to the level" "$(grep -o '"ev":"scene","name":"[A-Za-z]*"' "$work/flow.jsonl" | sed 's/.*"name":"//; s/"$//' | tr '\n' ' ')" "Splash MainMenu Loading GamePlay"
 expect "skip, objective, pause and resume" "$(values "$work/flow.jsonl" currentGameState)" "GamePlay LevelObjective GamePlay LevelPaused GamePlay"
 expect "the HUD's panel follows" "$(values "$work/flow.jsonl" hud.currentMeue)" "LevelObjective GamePlayHUD LevelPaused GamePlayHUD"
+expect "the window carries the game's icon" "$(cat "$work/icon.txt" 2>/dev/null)" "Icon (64 x 64)"
 expect "the pointer shows on the menus and panels, hides in play" "$(grep -o '"ev":"pointer","visible":[a-z]*' "$work/flow.jsonl" | sed 's/.*://' | tr '\n' ' ')" "true false true false true false"
 
 exit $failed

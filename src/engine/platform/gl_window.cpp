@@ -119,6 +119,14 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowConfig& c, std::string* e
   return made;
 }
 
+void GlWindow::setIcon(const unsigned char* rgba, int width, int height) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(impl_->window, icon);  // SDL keeps its own copy
+  SDL_FreeSurface(icon);
+}
+
 glm::ivec2 GlWindow::windowSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(impl_->window, &w, &h);

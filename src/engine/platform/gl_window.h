@@ -35,6 +35,8 @@ class GlWindow {
   // Makes this window's context current again (after another context was used).
   void makeCurrent();
   void setFullscreen(bool on);
+  // The icon the desktop shows for the window: 8-bit RGBA rows, top row first.
+  void setIcon(const unsigned char* rgba, int width, int height);
   bool fullscreen() const;
   bool vsync() const;
   bool gles() const;

@@ -1,12 +1,14 @@
 #include "engine/platform/window_loop.h"
 
 #include <SDL.h>
+#include <stb/stb_image.h>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -111,6 +113,19 @@ void WindowRun::finish() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
+// A missing or unreadable icon leaves the desktop's default: the game plays the same without it.
+void setWindowIcon(GlWindow& window, const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgba = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!rgba) {
+    const char* why = stbi_failure_reason();
+    Log::write("warning: no window icon: " + file + " (" + (why ? why : "unreadable") + ")");
+    return;
+  }
+  window.setIcon(rgba, w, h);
+  stbi_image_free(rgba);
+}
+
 }  // namespace
 
 int runWindowed(World& world, const WindowOptions& o) {
@@ -128,6 +143,7 @@ int runWindowed(World& world, const WindowOptions& o) {
     std::fprintf(stderr, "keepblade: %s\n", error.c_str());
     return 1;
   }
+  setWindowIcon(*run->window, world.assets().dataDir() + "/icon.png");
   run->renderer.setSamples(o.samples);
   if (!run->renderer.init(&error)) {
     std::fprintf(stderr, "keepblade: %s\n", error.c_str());
