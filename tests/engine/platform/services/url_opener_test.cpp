@@ -1,5 +1,6 @@
 #include "engine/platform/services/url_opener.h"
 
+#include <SDL.h>
 #include <signal.h>
 
 #include <chrono>
@@ -131,7 +132,13 @@ TEST_F(UrlOpenerTest, ARefusalSaysWhy) {
 
 // Waits for `open` with a deadline, so that a hang fails the test instead of stalling the suite.
 bool opensWithin(const std::string& url, std::chrono::seconds limit) {
-  auto done = std::async(std::launch::async, [url] { return kb::UrlOpener::open(url); });
+  auto done = std::async(std::launch::async, [url] {
+    const bool opened = kb::UrlOpener::open(url);
+    // SDL keeps the text of its last error per thread and frees it only for threads it started
+    // itself: this one frees it before it ends, or the leak check counts it.
+    SDL_TLSCleanup();
+    return opened;
+  });
   if (done.wait_for(limit) == std::future_status::ready) return done.get();
   std::fprintf(stderr, "UrlOpener::open hung\n");
   std::_Exit(1);
