@@ -49,9 +49,11 @@ std::uint64_t NavBake::keyOf(const NavGeometry& g, const NavMeshConfig& c) {
   Fnv f;
   f.value(kBuildVersion);
   for (float v : {c.agentRadius, c.agentHeight, c.agentClimb, c.agentSlope, c.cellSize, c.cellHeight}) f.value(v);
-  f.value(g.vertices.size());
+  // Counts as 64 bits: a size_t is 4 bytes in the web build and 8 on the desktop, and both must
+  // find the same files fresh.
+  f.value(static_cast<std::uint64_t>(g.vertices.size()));
   f.bytes(g.vertices.data(), g.vertices.size() * sizeof(glm::vec3));
-  f.value(g.triangles.size());
+  f.value(static_cast<std::uint64_t>(g.triangles.size()));
   f.bytes(g.triangles.data(), g.triangles.size() * sizeof(int));
   for (bool w : g.walkable) f.value(static_cast<unsigned char>(w));
   return f.h;
