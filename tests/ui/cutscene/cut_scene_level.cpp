@@ -1,6 +1,7 @@
 #include "ui/cutscene/cut_scene_level.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/core.h"
 #include "engine/core/log.h"
@@ -70,6 +71,18 @@ std::vector<SoundAt> CutSceneLevel::sounds(const std::string& kind, int slot) co
   for (const SoundAt& s : heard)
     if (s.kind == kind && s.slot == slot) out.push_back(s);
   return out;
+}
+
+void CutSceneLevel::playFromLoad(const std::string& script) {
+  std::istringstream lines(script);
+  std::ostringstream out;
+  const double base = w.unscaledTime() - now();
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t end = 0;
+    const double t = std::stod(line, &end);
+    out << base + t << line.substr(end) << "\n";
+  }
+  play(out.str());
 }
 
 bool CutSceneLevel::logged(const std::string& line) const {

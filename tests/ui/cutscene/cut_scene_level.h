@@ -39,6 +39,10 @@ class CutSceneLevel : public LevelWorld {
   void play(const std::string& script);
   // Seconds of game time since the level was loaded.
   double now() const;
+  // Runs on to `t` seconds after the load.
+  void runTo(double t) { run(static_cast<float>(t - now())); }
+  // `play`, with the script's times counted from the level's load.
+  void playFromLoad(const std::string& script);
 
   std::vector<SoundAt> sounds(const std::string& kind, int slot) const;
   int count(const std::string& kind, int slot) const { return static_cast<int>(sounds(kind, slot).size()); }

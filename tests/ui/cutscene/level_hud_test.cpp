@@ -14,19 +14,6 @@ namespace {
 
 class LevelHudWiring : public kbtest::CutSceneLevel {
  protected:
-  void runTo(double t) { run(static_cast<float>(t - now())); }
-  // `script` with its times counted from the level's load.
-  void playFromLoad(const std::string& script) {
-    std::istringstream lines(script);
-    std::ostringstream out;
-    const double base = w.unscaledTime() - now();
-    for (std::string line; std::getline(lines, line);) {
-      std::size_t end = 0;
-      const double t = std::stod(line, &end);
-      out << base + t << line.substr(end) << "\n";
-    }
-    play(out.str());
-  }
   // Skips the opening and closes the objective as a player does: play begins at 4 s.
   static constexpr const char* kIntoPlay = "2.5 tap SkipButton\n4.0 tap ObjectiveButton\n";
   bool mapShown() const { return hud->mMap && hud->mMap->visible; }

@@ -15,19 +15,6 @@ namespace {
 
 class LevelStart : public kbtest::CutSceneLevel {
  protected:
-  void runTo(double t) { run(static_cast<float>(t - now())); }
-  // `script` with its times counted from the level's load.
-  void playFromLoad(const std::string& script) {
-    std::istringstream lines(script);
-    std::ostringstream out;
-    const double base = w.unscaledTime() - now();
-    for (std::string line; std::getline(lines, line);) {
-      std::size_t end = 0;
-      const double t = std::stod(line, &end);
-      out << base + t << line.substr(end) << "\n";
-    }
-    play(out.str());
-  }
   const kb::Sprite* mapButtonPicture() const {
     kb::Image* img = hud->showCamBtn->object().getComponent<kb::Image>();
     return img ? img->sprite : nullptr;

@@ -24,18 +24,6 @@ void SettingsLevel::TearDown() {
   SettingsStore::setCurrent(nullptr);
 }
 
-void SettingsLevel::playFromLoad(const std::string& script) {
-  std::istringstream lines(script);
-  std::ostringstream out;
-  const double base = w.unscaledTime() - now();
-  for (std::string line; std::getline(lines, line);) {
-    std::size_t end = 0;
-    const double t = std::stod(line, &end);
-    out << base + t << line.substr(end) << "\n";
-  }
-  play(out.str());
-}
-
 std::string SettingsLevel::throughAccessPage(const std::string& taps) {
   return "2.3 tap SkipButton\n2.8 tap ObjectiveButton\n3.5 tap PauseButton\n4.0 tap SettingsButton\n"
          "4.5 tap AccessTab\n" +

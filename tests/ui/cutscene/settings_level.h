@@ -15,8 +15,6 @@ class SettingsLevel : public CutSceneLevel {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void runTo(double t) { run(static_cast<float>(t - now())); }
-  void playFromLoad(const std::string& script);
   // Into play, then the pause panel's settings on their Access page; `taps` from 5.0 s; play again
   // from 6.0 s.
   static std::string throughAccessPage(const std::string& taps);
